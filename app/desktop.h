@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/live_window.h"
+
+#include <cstddef>
+
+namespace quillora::app {
+
+// What the window table needs of a platform: a few calls, each about one live
+// window. The platform keeps its own widgets for the live windows it was
+// given and reports the user's actions back to the table by name.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Builds the top-level window and its controls for a new live window,
+    // shows it at its described place, makes it active and puts the focus
+    // on its first control in Tab order.
+    virtual void open(ui::LiveWindow& window) = 0;
+
+    // Makes an open window the active one, in front of the others.
+    virtual void raise(ui::LiveWindow& window) = 0;
+
+    // A label's caption changed; its window repaints that label.
+    virtual void captionChanged(ui::LiveWindow& window, std::size_t control) = 0;
+
+    // Takes the window off the screen at once. The live window stays valid
+    // until the event being handled is over, but the platform must not use
+    // it after this call.
+    virtual void close(ui::LiveWindow& window) = 0;
+
+    // The program is over: leave the event loop with exit status 0.
+    virtual void quit() = 0;
+};
+
+} // namespace quillora::app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/font_metrics.h"
+
+#include <map>
+#include <memory>
+
+namespace quillora::testing {
+
+// A font where every character is the same width, so tests can say exactly
+// where a line must break.
+class FixedFont : public ui::FontMetrics {
+public:
+    FixedFont(int charWidth, int lineHeight) : charWidth_(charWidth), lineHeight_(lineHeight) {}
+    int advance(std::string_view text) const override {
+        return static_cast<int>(text.size()) * charWidth_;
+    }
+    int lineHeight() const override { return lineHeight_; }
+
+private:
+    int charWidth_;
+    int lineHeight_;
+};
+
+// Every font gets a fixed width of one pixel per 1.5 of its pixel height.
+class FixedFonts : public ui::FontMetricsSource {
+public:
+    const ui::FontMetrics& metrics(const ui::Font& font) override {
+        auto& slot = fonts_[font.centipoints * 2 + (font.bold ? 1 : 0)];
+        if (!slot)
+            slot = std::make_unique<FixedFont>(font.pixelHeight() * 2 / 3, font.pixelHeight() + 2);
+        return *slot;
+    }
+
+private:
+    std::map<int, std::unique_ptr<FixedFont>> fonts_;
+};
+
+} // namespace quillora::testing

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillora::ui {
+
+// Captions are single-byte Windows-1252 text. Toolkits want Unicode; this maps
+// each byte to its code point (0x85 becomes U+2026, the ellipsis).
+char32_t cp1252ToCodePoint(unsigned char byte);
+std::u16string cp1252ToUtf16(std::string_view text);
+
+} // namespace quillora::ui

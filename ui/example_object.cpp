@@ -1,0 +1,55 @@
+#include "ui/example_object.h"
+
+#include "ui/units.h"
+
+#include <algorithm>
+
+namespace quillora::ui {
+namespace {
+
+Rect intersect(const Rect& a, const Rect& b) {
+    const int x = std::max(a.x, b.x);
+    const int y = std::max(a.y, b.y);
+    const int r = std::min(a.right(), b.right());
+    const int bt = std::min(a.bottom(), b.bottom());
+    return {x, y, std::max(0, r - x), std::max(0, bt - y)};
+}
+
+} // namespace
+
+ExamplePictureLayout examplePictureLayout(std::string_view fileName) {
+    ExamplePictureLayout layout;
+    if (fileName == "homepage1.html") {
+        // The longer name needs a wider picture; the icon moves to stay centred.
+        layout.gridWidth = 97;
+        layout.naturalWidthTwips = 1470;
+        layout.icon = {33, 0};
+        layout.captionCentreX = 49;
+    }
+    return layout;
+}
+
+PaintList paintExampleObject(const ExamplePage& page, int boxWidth, int boxHeight,
+                             FontMetricsSource& fonts) {
+    const ExamplePictureLayout layout = examplePictureLayout(page.fileName);
+    const Rect box{0, 0, boxWidth, boxHeight};
+    const Rect picture{0, 0, twipsToPixels(layout.naturalWidthTwips),
+                       twipsToPixels(layout.naturalHeightTwips)};
+    const Rect clip = intersect(box, picture);
+    // Grid units to pixels of the picture at its natural size.
+    const auto px = [&](int units) { return units * picture.width / layout.gridWidth; };
+    const auto py = [&](int units) { return units * picture.height / layout.gridHeight; };
+
+    PaintList out;
+    out.push_back(FillRect{box, black});
+    out.push_back(DrawMaskedIcon{{px(layout.icon.x), py(layout.icon.y)}, clip});
+    const int textWidth = fonts.metrics(examplePictureFont).advance(page.fileName);
+    out.push_back(DrawText{{px(layout.captionCentreX) - textWidth / 2, py(layout.captionTop)},
+                           clip,
+                           page.fileName,
+                           examplePictureFont,
+                           examplePictureTextColour});
+    return out;
+}
+
+} // namespace quillora::ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/example_page.h"
+#include "ui/font_metrics.h"
+#include "ui/paint_ops.h"
+
+namespace quillora::ui {
+
+// Where the parts of an example object's picture lie. The picture is laid out
+// on a grid of units that is stretched to the picture's natural size; one
+// unit is about one pixel.
+struct ExamplePictureLayout {
+    int gridWidth = 90;
+    int gridHeight = 50;
+    int naturalWidthTwips = 1365;
+    int naturalHeightTwips = 765;
+    Point icon{29, 0};       // in grid units
+    int captionCentreX = 45; // in grid units
+    int captionTop = 33;     // in grid units
+};
+
+ExamplePictureLayout examplePictureLayout(std::string_view fileName);
+
+// The caption's font: the picture asks for a character height of 8 units.
+inline constexpr Font examplePictureFont{"MS Sans Serif", 600, false};
+
+// The caption is drawn in the picture's own near-black, not in the window's
+// white text colour, so on the black box only the icon stands out.
+inline constexpr Colour examplePictureTextColour{0x00000001};
+
+// The object's drawing inside its own box of boxWidth x boxHeight pixels:
+// the black background, then the picture at its natural size from the
+// top-left corner, cut by the box and never scaled to it.
+PaintList paintExampleObject(const ExamplePage& page, int boxWidth, int boxHeight,
+                             FontMetricsSource& fonts);
+
+} // namespace quillora::ui

@@ -1,0 +1,77 @@
+#include "ui/live_window.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace quillora::ui {
+
+LiveWindow::LiveWindow(const WindowDescription& description)
+    : description_(&description), captions_(description.controls.size()) {}
+
+std::optional<std::size_t> LiveWindow::find(std::string_view name,
+                                            std::optional<int> index) const {
+    const auto& controls = description_->controls;
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (controls[i].name == name && controls[i].index == index)
+            return i;
+    return std::nullopt;
+}
+
+std::string_view LiveWindow::caption(std::size_t control) const {
+    if (captions_[control])
+        return *captions_[control];
+    return description_->controls[control].caption;
+}
+
+bool LiveWindow::setCaption(std::string_view name, std::string_view text,
+                            std::optional<int> index) {
+    const auto found = find(name, index);
+    if (!found)
+        return false;
+    captions_[*found] = std::string(text);
+    ++revision_;
+    return true;
+}
+
+std::vector<std::size_t> focusOrder(const WindowDescription& description) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < description.controls.size(); ++i)
+        if (description.controls[i].takesFocus())
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return description.controls[a].tabIndex.value_or(0) <
+               description.controls[b].tabIndex.value_or(0);
+    });
+    return order;
+}
+
+std::optional<std::size_t> initialFocus(const WindowDescription& description) {
+    const auto order = focusOrder(description);
+    if (order.empty())
+        return std::nullopt;
+    return order.front();
+}
+
+Rect pixelBox(const ControlDescription& c) {
+    if (c.kind != Kind::Line)
+        return {twipsToPixels(c.left), twipsToPixels(c.top), twipsToPixels(c.width),
+                twipsToPixels(c.height)};
+    // A line covers both of its end points. A thick line is centred on the
+    // described position, the extra pixel going up or to the left.
+    const int x1 = twipsToPixels(std::min(c.x1(), c.x2()));
+    const int x2 = twipsToPixels(std::max(c.x1(), c.x2()));
+    const int y1 = twipsToPixels(std::min(c.y1(), c.y2()));
+    const int y2 = twipsToPixels(std::max(c.y1(), c.y2()));
+    const int w = std::max(1, c.borderWidth);
+    const int before = w / 2;
+    if (y1 == y2)
+        return {x1, y1 - before, x2 - x1 + 1, w};
+    return {x1 - before, y1, w, y2 - y1 + 1};
+}
+
+Rect pixelBox(const WindowDescription& w) {
+    return {twipsToPixels(w.left), twipsToPixels(w.top), twipsToPixels(w.width),
+            twipsToPixels(w.height)};
+}
+
+} // namespace quillora::ui

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui/description.h"
+#include "ui/units.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillora::ui {
+
+// The state of one open window that is not in its description: the captions
+// that handlers have replaced. It is made from the description when the window
+// is built and dies with the window, so a window built again starts afresh.
+class LiveWindow {
+public:
+    explicit LiveWindow(const WindowDescription& description);
+
+    const WindowDescription& description() const { return *description_; }
+    std::string_view name() const { return description_->name; }
+
+    // The position of a control in the description, or nullopt if there is
+    // no control of that name (and index, for an array element).
+    std::optional<std::size_t> find(std::string_view name,
+                                    std::optional<int> index = std::nullopt) const;
+
+    std::string_view caption(std::size_t control) const;
+    // Replaces a control's caption; returns false for an unknown control.
+    bool setCaption(std::string_view name, std::string_view text,
+                    std::optional<int> index = std::nullopt);
+
+    // Bumped on every caption change, so a platform can tell a stale layout.
+    unsigned revision() const { return revision_; }
+
+private:
+    const WindowDescription* description_;
+    std::vector<std::optional<std::string>> captions_;
+    unsigned revision_ = 0;
+};
+
+// The controls that take the focus, in Tab order (ascending TabIndex).
+std::vector<std::size_t> focusOrder(const WindowDescription& description);
+
+// Where the focus goes when the window is built, if anywhere.
+std::optional<std::size_t> initialFocus(const WindowDescription& description);
+
+// A control's box in pixels; for a line, the rectangle its pixels cover.
+Rect pixelBox(const ControlDescription& control);
+
+// The window's client rectangle in screen pixels.
+Rect pixelBox(const WindowDescription& window);
+
+} // namespace quillora::ui

@@ -1,0 +1,77 @@
+#include "ui/painter.h"
+
+#include "ui/line_breaker.h"
+
+#include <algorithm>
+
+namespace quillora::ui {
+namespace {
+
+void paintShape(PaintList& out, const ControlDescription& shape, const DesktopColours& desktop) {
+    const Rect box = pixelBox(shape);
+    if (shape.effectiveBackStyle() == BackStyle::Opaque)
+        out.push_back(FillRect{box, shape.backColor.value_or(black)});
+    // The outline grows inwards from the box's edges.
+    const Colour c = shape.borderColor.value_or(desktop.windowText);
+    const int w = std::min({std::max(1, shape.borderWidth), box.width, box.height});
+    out.push_back(FillRect{{box.x, box.y, box.width, w}, c});
+    out.push_back(FillRect{{box.x, box.bottom() - w, box.width, w}, c});
+    out.push_back(FillRect{{box.x, box.y + w, w, box.height - 2 * w}, c});
+    out.push_back(FillRect{{box.right() - w, box.y + w, w, box.height - 2 * w}, c});
+}
+
+} // namespace
+
+void paintLabel(PaintList& out, const ControlDescription& label, std::string_view caption,
+                FontMetricsSource& fonts) {
+    const Rect box = pixelBox(label);
+    if (label.effectiveBackStyle() == BackStyle::Opaque)
+        out.push_back(FillRect{box, label.backColor.value_or(black)});
+    const FontMetrics& metrics = fonts.metrics(label.font);
+    const int lineHeight = metrics.lineHeight();
+    int y = box.y;
+    for (const TextLine& line : breakLines(caption, box.width, metrics)) {
+        if (y >= box.bottom())
+            break; // cut off at the box's lower edge
+        int x = box.x;
+        if (label.alignment == Alignment::Right)
+            x = box.right() - line.width;
+        else if (label.alignment == Alignment::Centre)
+            x = box.x + (box.width - line.width) / 2;
+        out.push_back(DrawText{{x, y}, box, caption.substr(line.begin, line.length), label.font,
+                               label.foreColor});
+        y += lineHeight;
+    }
+}
+
+PaintList paintClientArea(const LiveWindow& window, FontMetricsSource& fonts,
+                          const DesktopColours& desktop) {
+    const WindowDescription& d = window.description();
+    PaintList out;
+    out.push_back(FillRect{{0, 0, twipsToPixels(d.width), twipsToPixels(d.height)}, d.backColor});
+    for (std::size_t i = d.controls.size(); i-- > 0;) {
+        const ControlDescription& c = d.controls[i];
+        switch (c.kind) {
+        case Kind::Label:
+            paintLabel(out, c, window.caption(i), fonts);
+            break;
+        case Kind::Line:
+            out.push_back(FillRect{pixelBox(c), c.borderColor.value_or(desktop.windowText)});
+            break;
+        case Kind::Shape:
+            paintShape(out, c, desktop);
+            break;
+        case Kind::Image: {
+            const Rect box = pixelBox(c);
+            out.push_back(DrawImage{{box.x, box.y}, box, c.picture});
+            break;
+        }
+        case Kind::CommandButton:
+        case Kind::OLE:
+            break; // windowed: drawn by their own widgets, in front
+        }
+    }
+    return out;
+}
+
+} // namespace quillora::ui
