@@ -1,0 +1,42 @@
+#pragma once
+
+#include "content/addresses.h"
+#include "content/concat.h"
+
+#include <string_view>
+
+namespace quillora::content {
+
+// The welcome window's greeting, shown in `active` when the window opens.
+inline constexpr std::string_view welcomeText =
+    "For some people HTML is a very complicated thing and they will never try it. But making a "
+    "website is a very fun thing to do. In this program I will teach you the basics. And when "
+    "you're through with the program you can make cool looking web pages.   ";
+
+namespace detail {
+inline constexpr std::string_view aboutLead =
+    "Hi, I'm Brennik Ostra from the Netherlands. I like making programs to help people. I also "
+    "love making web sites. View my site at: ";
+inline constexpr std::string_view aboutTail =
+    " In this program I will learn you to make great WebPages. Please continue. ";
+inline constexpr auto aboutStorage = join<aboutLead, makerSite, aboutTail>();
+
+inline constexpr std::string_view makerNoticeLead =
+    "This program is brought to you by DUVRA. For more of our work, visit ";
+inline constexpr auto makerNoticeStorage = join<makerNoticeLead, makerSite>();
+} // namespace detail
+
+// The author's few words, which About puts in place of the greeting.
+inline constexpr std::string_view aboutText = detail::aboutStorage.view();
+
+// The maker's notice under the logo; it ends with the maker's site.
+inline constexpr std::string_view makerNotice = detail::makerNoticeStorage.view();
+
+inline constexpr std::string_view welcomeVersion = "Version 1.0.0";
+inline constexpr std::string_view menuVersion = "Version: 1.0.0";
+
+// The lesson menu's heading over the lessons that have no window yet.
+inline constexpr std::string_view laterLessonsHeading =
+    "Advanced lessons (coming in a later version)";
+
+} // namespace quillora::content
