@@ -10,7 +10,7 @@ namespace quillora::app {
 // window. The platform keeps its own widgets for the live windows it was
 // given and reports the user's actions back to the table by name.
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
 
     // Builds the top-level window and its controls for a new live window,

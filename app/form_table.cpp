@@ -2,9 +2,15 @@
 
 namespace quillora::app {
 
-void HandlerContext::show(std::string_view window) { table_.show(window); }
-void HandlerContext::unloadSelf() { table_.unload(self_.name()); }
-void HandlerContext::end() { table_.end(); }
+void HandlerContext::show(std::string_view window) {
+    table_.show(window);
+}
+void HandlerContext::unloadSelf() {
+    table_.unload(self_.name());
+}
+void HandlerContext::end() {
+    table_.end();
+}
 
 void HandlerContext::setCaption(std::string_view control, std::string_view text) {
     // A handler only changes its own window, and only while it is open.
@@ -14,8 +20,7 @@ void HandlerContext::setCaption(std::string_view control, std::string_view text)
         table_.desktop_.captionChanged(self_, *i);
 }
 
-FormTable::FormTable(std::span<const WindowEntry> entries, Desktop& desktop)
-    : desktop_(desktop) {
+FormTable::FormTable(std::span<const WindowEntry> entries, Desktop& desktop) : desktop_(desktop) {
     slots_.reserve(entries.size());
     for (const WindowEntry& e : entries)
         slots_.push_back(Slot{&e, nullptr});
@@ -99,8 +104,7 @@ void FormTable::releaseUnloaded() {
         unloaded_.clear();
 }
 
-void FormTable::click(std::string_view window, std::string_view control,
-                      std::optional<int> index) {
+void FormTable::click(std::string_view window, std::string_view control, std::optional<int> index) {
     Slot* s = slot(window);
     if (ended_ || !s || !s->live)
         return;
@@ -117,6 +121,8 @@ void FormTable::click(std::string_view window, std::string_view control,
     }
 }
 
-void FormTable::closeCommand(std::string_view window) { unload(window); }
+void FormTable::closeCommand(std::string_view window) {
+    unload(window);
+}
 
 } // namespace quillora::app

@@ -18,13 +18,13 @@ class FormTable;
 // name, unload its own window (as its last step), end the program, or change
 // a caption in its own window.
 class HandlerContext {
-public:
+  public:
     void show(std::string_view window);
     void unloadSelf();
     void end();
     void setCaption(std::string_view control, std::string_view text);
 
-private:
+  private:
     friend class FormTable;
     HandlerContext(FormTable& table, ui::LiveWindow& self) : table_(table), self_(self) {}
     FormTable& table_;
@@ -50,7 +50,7 @@ struct WindowEntry {
 class FormTable {
     friend class HandlerContext;
 
-public:
+  public:
     FormTable(std::span<const WindowEntry> entries, Desktop& desktop);
     ~FormTable();
     FormTable(const FormTable&) = delete;
@@ -73,7 +73,7 @@ public:
     ui::LiveWindow* live(std::string_view window) const;
     std::vector<std::string_view> openWindows() const;
 
-private:
+  private:
     struct Slot {
         const WindowEntry* entry;
         std::unique_ptr<ui::LiveWindow> live;

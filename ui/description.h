@@ -101,17 +101,39 @@ struct Example {
 
 namespace detail {
 
-constexpr void set(ControlDescription& c, TabIndex v) { c.tabIndex = v.value; }
-constexpr void set(ControlDescription& c, Index v) { c.index = v.value; }
-constexpr void set(ControlDescription& c, ForeColor v) { c.foreColor = v.value; }
-constexpr void set(ControlDescription& c, BackColor v) { c.backColor = v.value; }
-constexpr void set(ControlDescription& c, BorderColor v) { c.borderColor = v.value; }
-constexpr void set(ControlDescription& c, BorderWidth v) { c.borderWidth = v.value; }
-constexpr void set(ControlDescription& c, BackStyle v) { c.backStyle = v; }
-constexpr void set(ControlDescription& c, Alignment v) { c.alignment = v; }
-constexpr void set(ControlDescription& c, Font v) { c.font = v; }
-constexpr void set(ControlDescription& c, art::PictureId v) { c.picture = v; }
-constexpr void set(ControlDescription& c, Example v) { c.example = v.page; }
+constexpr void set(ControlDescription& c, TabIndex v) {
+    c.tabIndex = v.value;
+}
+constexpr void set(ControlDescription& c, Index v) {
+    c.index = v.value;
+}
+constexpr void set(ControlDescription& c, ForeColor v) {
+    c.foreColor = v.value;
+}
+constexpr void set(ControlDescription& c, BackColor v) {
+    c.backColor = v.value;
+}
+constexpr void set(ControlDescription& c, BorderColor v) {
+    c.borderColor = v.value;
+}
+constexpr void set(ControlDescription& c, BorderWidth v) {
+    c.borderWidth = v.value;
+}
+constexpr void set(ControlDescription& c, BackStyle v) {
+    c.backStyle = v;
+}
+constexpr void set(ControlDescription& c, Alignment v) {
+    c.alignment = v;
+}
+constexpr void set(ControlDescription& c, Font v) {
+    c.font = v;
+}
+constexpr void set(ControlDescription& c, art::PictureId v) {
+    c.picture = v;
+}
+constexpr void set(ControlDescription& c, Example v) {
+    c.example = v.page;
+}
 
 template <class... P>
 constexpr ControlDescription make(Kind kind, std::string_view name, int a, int b, int w, int h,
@@ -131,8 +153,8 @@ constexpr ControlDescription make(Kind kind, std::string_view name, int a, int b
 } // namespace detail
 
 template <class... P>
-constexpr ControlDescription button(std::string_view name, int left, int top, int width,
-                                    int height, std::string_view caption, P... props) {
+constexpr ControlDescription button(std::string_view name, int left, int top, int width, int height,
+                                    std::string_view caption, P... props) {
     return detail::make(Kind::CommandButton, name, left, top, width, height, caption, props...);
 }
 
@@ -158,8 +180,8 @@ constexpr ControlDescription shape(std::string_view name, int left, int top, int
 }
 
 template <class... P>
-constexpr ControlDescription image(std::string_view name, int left, int top, int width,
-                                   int height, P... props) {
+constexpr ControlDescription image(std::string_view name, int left, int top, int width, int height,
+                                   P... props) {
     return detail::make(Kind::Image, name, left, top, width, height, {}, props...);
 }
 

@@ -10,7 +10,7 @@ namespace quillora::ui {
 // desktop renders it. The platform layer answers from the real font; tests
 // can answer from a fixed table.
 class FontMetrics {
-public:
+  public:
     virtual ~FontMetrics() = default;
     // Advance width in pixels of a run of Windows-1252 text.
     virtual int advance(std::string_view text) const = 0;
@@ -19,7 +19,7 @@ public:
 };
 
 class FontMetricsSource {
-public:
+  public:
     virtual ~FontMetricsSource() = default;
     virtual const FontMetrics& metrics(const Font& font) = 0;
 };

@@ -8,8 +8,7 @@ namespace quillora::ui {
 LiveWindow::LiveWindow(const WindowDescription& description)
     : description_(&description), captions_(description.controls.size()) {}
 
-std::optional<std::size_t> LiveWindow::find(std::string_view name,
-                                            std::optional<int> index) const {
+std::optional<std::size_t> LiveWindow::find(std::string_view name, std::optional<int> index) const {
     const auto& controls = description_->controls;
     for (std::size_t i = 0; i < controls.size(); ++i)
         if (controls[i].name == name && controls[i].index == index)

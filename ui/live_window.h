@@ -14,7 +14,7 @@ namespace quillora::ui {
 // that handlers have replaced. It is made from the description when the window
 // is built and dies with the window, so a window built again starts afresh.
 class LiveWindow {
-public:
+  public:
     explicit LiveWindow(const WindowDescription& description);
 
     const WindowDescription& description() const { return *description_; }
@@ -33,7 +33,7 @@ public:
     // Bumped on every caption change, so a platform can tell a stale layout.
     unsigned revision() const { return revision_; }
 
-private:
+  private:
     const WindowDescription* description_;
     std::vector<std::optional<std::string>> captions_;
     unsigned revision_ = 0;

@@ -38,8 +38,8 @@ void paintLabel(PaintList& out, const ControlDescription& label, std::string_vie
             x = box.right() - line.width;
         else if (label.alignment == Alignment::Centre)
             x = box.x + (box.width - line.width) / 2;
-        out.push_back(DrawText{{x, y}, box, caption.substr(line.begin, line.length), label.font,
-                               label.foreColor});
+        out.push_back(DrawText{
+            {x, y}, box, caption.substr(line.begin, line.length), label.font, label.foreColor});
         y += lineHeight;
     }
 }

@@ -10,21 +10,21 @@ namespace quillora::testing {
 // A font where every character is the same width, so tests can say exactly
 // where a line must break.
 class FixedFont : public ui::FontMetrics {
-public:
+  public:
     FixedFont(int charWidth, int lineHeight) : charWidth_(charWidth), lineHeight_(lineHeight) {}
     int advance(std::string_view text) const override {
         return static_cast<int>(text.size()) * charWidth_;
     }
     int lineHeight() const override { return lineHeight_; }
 
-private:
+  private:
     int charWidth_;
     int lineHeight_;
 };
 
 // Every font gets a fixed width of one pixel per 1.5 of its pixel height.
 class FixedFonts : public ui::FontMetricsSource {
-public:
+  public:
     const ui::FontMetrics& metrics(const ui::Font& font) override {
         auto& slot = fonts_[font.centipoints * 2 + (font.bold ? 1 : 0)];
         if (!slot)
@@ -32,7 +32,7 @@ public:
         return *slot;
     }
 
-private:
+  private:
     std::map<int, std::unique_ptr<FixedFont>> fonts_;
 };
 

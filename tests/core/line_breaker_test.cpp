@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LineBreaker,
     ::testing::Values(
         BreakCase{"fits_on_one_line", "one two", 7, {"one two"}},
-        BreakCase{"breaks_before_the_word_that_overflows", "one two three", 8, {"one two", "three"}},
+        BreakCase{
+            "breaks_before_the_word_that_overflows", "one two three", 8, {"one two", "three"}},
         // A line ending exactly at the box edge still fits.
         BreakCase{"exact_fit", "abc def", 7, {"abc def"}},
         // The blanks at a break are dropped: they must not shift a centred
@@ -46,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A word wider than the box is split, not lost.
         BreakCase{"long_word_split", "abcdefghij xy", 4, {"abcd", "efgh", "ij", "xy"}},
         BreakCase{"leading_blank_kept_on_first_line", " Hi there", 3, {" Hi", "the", "re"}},
-        BreakCase{"empty", "", 10, {}},
-        BreakCase{"only_blanks", "   ", 10, {}}),
+        BreakCase{"empty", "", 10, {}}, BreakCase{"only_blanks", "   ", 10, {}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LineBreakerWidth, ReportsMeasuredWidthOfEachLine) {
