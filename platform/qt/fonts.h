@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/font_metrics.h"
+
+#include <QFont>
+#include <QString>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string_view>
+
+namespace quillora::qt {
+
+QString toQString(std::string_view cp1252);
+
+// Measures Windows-1252 text in a real font. Each byte's advance is taken
+// once from the toolkit; text is drawn without kerning, so the sum of the
+// advances is exactly what the line takes on screen.
+class QtFontMetrics : public ui::FontMetrics {
+  public:
+    // overstrike: the face has no bold of its own, so bold is made as the
+    // desktop makes it for bitmap faces: every glyph drawn a second time one
+    // pixel to the right, and one pixel wider.
+    QtFontMetrics(const QFont& font, bool overstrike);
+    int advance(std::string_view text) const override;
+    int lineHeight() const override { return lineHeight_; }
+    int ascent() const { return ascent_; }
+    const QFont& font() const { return font_; }
+    bool overstrike() const { return overstrike_; }
+
+  private:
+    QFont font_;
+    bool overstrike_ = false;
+    std::array<int, 256> advances_{};
+    int lineHeight_ = 0;
+    int ascent_ = 0;
+};
+
+// The program's fonts. The faces the descriptions name are Windows faces; on
+// this desktop each is resolved to the closest face that is installed:
+// "MS Sans Serif" to the bitmap face built into the program at the strike
+// that matches the size, "OCR A Extended" to the OCR-A family, and any face
+// that is missing to the toolkit's own choice at the same size.
+class QtFonts : public ui::FontMetricsSource {
+  public:
+    const ui::FontMetrics& metrics(const ui::Font& font) override { return get(font); }
+    const QtFontMetrics& get(const ui::Font& font);
+
+    // Registers the fonts built into the program; call once after the
+    // application object exists. Returns false if there were none to load.
+    static bool registerBuiltInFonts();
+    // The toolkit font for a described one, and whether bold must be made by
+    // overstriking.
+    static QFont resolve(const ui::Font& font, bool* overstrike = nullptr);
+
+  private:
+    std::map<std::tuple<std::string_view, int, bool>, std::unique_ptr<QtFontMetrics>> cache_;
+};
+
+// One set of fonts for the whole program, built on first use.
+QtFonts& programFonts();
+
+} // namespace quillora::qt
