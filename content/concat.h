@@ -9,14 +9,12 @@ namespace quillora::content {
 // Joins string constants at compile time, so a text that quotes an address
 // can be a constant while the address is written in one place only.
 // Use: inline constexpr auto storage = join<a, b, c>(); then storage.view().
-template <std::size_t N>
-struct Joined {
+template <std::size_t N> struct Joined {
     std::array<char, N> chars{};
     constexpr std::string_view view() const { return {chars.data(), N}; }
 };
 
-template <const std::string_view&... Parts>
-constexpr auto join() {
+template <const std::string_view&... Parts> constexpr auto join() {
     constexpr std::size_t n = (Parts.size() + ... + 0);
     Joined<n> out;
     std::size_t at = 0;

@@ -58,9 +58,11 @@ constexpr app::HandlerBinding handlers[] = {
 
 } // namespace
 
-constexpr WindowDescription form1{
-    "Form1", "Quillora. By Brennik", 1140, 1800, 8340, 6720, black, PictureId::QuestionIcon,
-    controls, menu};
+// clang-format off
+//                                name     Caption                 Left  Top   Width Height
+constexpr WindowDescription form1{"Form1", "Quillora. By Brennik", 1140, 1800, 8340, 6720,
+                                  black, PictureId::QuestionIcon, controls, menu};
+// clang-format on
 
 constexpr app::WindowEntry form1Entry{&form1, handlers};
 

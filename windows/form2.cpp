@@ -47,13 +47,13 @@ constexpr ControlDescription controls[] = {
           TabIndex{5}),
     label("Label6", 2040, 3120, 2535, 255, "Links (text links, image links)", ForeColor{white},
           TabIndex{4}),
-    label("Label5", 2040, 2880, 2535, 255, "Continuing (alignment, text, images)",
-          ForeColor{white}, TabIndex{3}),
+    label("Label5", 2040, 2880, 2535, 255, "Continuing (alignment, text, images)", ForeColor{white},
+          TabIndex{3}),
     label("Label4", 2040, 2640, 2535, 255, "Starting (HTML, head, titel, body)", ForeColor{white},
           TabIndex{2}),
     label("Label3", 2040, 2400, 3855, 255, "What is HTML?", ForeColor{white}, TabIndex{1}),
-    label("Label2", 600, 720, 855, 375, content::menuVersion, ForeColor{yellow},
-          Alignment::Centre, TabIndex{0}),
+    label("Label2", 600, 720, 855, 375, content::menuVersion, ForeColor{yellow}, Alignment::Centre,
+          TabIndex{0}),
 };
 
 void showIntroduction(app::HandlerContext& self) { self.show("introduction"); }
@@ -75,9 +75,11 @@ constexpr app::HandlerBinding handlers[] = {
 
 } // namespace
 
-constexpr WindowDescription form2{
-    "Form2", "Quillora. By Brennik", 1140, 1515, 9750, 7155, black, PictureId::QuestionIcon,
-    controls, {}};
+// clang-format off
+//                                name     Caption                 Left  Top   Width Height
+constexpr WindowDescription form2{"Form2", "Quillora. By Brennik", 1140, 1515, 9750, 7155,
+                                  black, PictureId::QuestionIcon, controls, {}};
+// clang-format on
 
 constexpr app::WindowEntry form2Entry{&form2, handlers};
 
