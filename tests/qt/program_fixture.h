@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/form_table.h"
+#include "content/texts.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/qt_desktop.h"
+#include "windows/windows.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quillora::testing {
+
+// The whole program on real widgets, minus the event loop: the window table,
+// the Qt desktop, and a record of the pages the example objects opened.
+struct Program {
+    std::vector<std::string> opened;
+    qt::QtDesktop desktop{[this](const ui::ExamplePage& p) { opened.emplace_back(p.fileName); }};
+    app::FormTable table{windows::programWindows(), desktop};
+
+    Program() {
+        desktop.attach(table);
+        table.start();
+        settle();
+    }
+
+    qt::FormWindow* window(std::string_view name) const { return desktop.window(name); }
+
+    QWidget* control(std::string_view window, std::string_view name) const {
+        qt::FormWindow* w = desktop.window(window);
+        return w ? w->findChild<QWidget*>(qt::toQString(name)) : nullptr;
+    }
+
+    // Deleted windows go away only when the event loop turns.
+    static void settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    static int visibleTopLevels() {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible() && qobject_cast<QMainWindow*>(w) ? 1 : 0;
+        return n;
+    }
+};
+
+inline void registerFontsOnce() {
+    static const bool done = (qt::QtFonts::registerBuiltInFonts(), true);
+    (void)done;
+}
+
+} // namespace quillora::testing

@@ -1,0 +1,213 @@
+// The program's windows on real widgets: what the user sees at start,
+// keyboard and mouse on the buttons, the menu, stacking and closing.
+#include "tests/qt/program_fixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+using quillora::testing::Program;
+
+class WindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+        quillora::testing::registerFontsOnce();
+    }
+
+    void startShowsTheWelcomeWindowAlone() {
+        Program p;
+        QCOMPARE(Program::visibleTopLevels(), 1);
+        auto* form1 = p.window("Form1");
+        QVERIFY(form1);
+        QCOMPARE(form1->windowTitle(), QStringLiteral("Quillora. By Brennik"));
+        // The client area is the described 8340 x 6720 twips, under the menu bar.
+        QCOMPARE(form1->canvas()->size(), QSize(556, 448));
+        QVERIFY(form1->menuBar()->isVisible());
+        QCOMPARE(form1->canvas()->mapTo(form1, QPoint(0, 0)).y(),
+                 form1->menuBar()->geometry().bottom() + 1);
+        QCOMPARE(QApplication::focusWidget(), p.control("Form1", "Command2"));
+    }
+
+    void menuHoldsStartProgramAndAbout() {
+        Program p;
+        const QList<QAction*> top = p.window("Form1")->menuBar()->actions();
+        QCOMPARE(top.size(), 1);
+        QCOMPARE(top[0]->text(), QStringLiteral("Options"));
+        QStringList items;
+        for (QAction* a : top[0]->menu()->actions())
+            items << a->text();
+        QCOMPARE(items, (QStringList{"Start Program", "About"}));
+    }
+
+    // Tab runs through the focusable controls by TabIndex and wraps.
+    void tabOrderWraps_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("Form1") << "Form1" << QStringList{"Command2", "Command3", "Command2"};
+        QTest::newRow("Form2") << "Form2"
+                               << QStringList{"Command1", "Command2",  "Command3",  "Command4",
+                                              "Command5", "Command6",  "Command7",  "Command8",
+                                              "Command9", "Command10", "Command11", "Command12",
+                                              "Command1"};
+    }
+    void tabOrderWraps() {
+        QFETCH(QString, window);
+        QFETCH(QStringList, order);
+        Program p;
+        if (window == "Form2") {
+            p.table.click("Form1", "Command2");
+            Program::settle();
+        }
+        QWidget* w = p.window(window.toStdString());
+        w->activateWindow();
+        QCOMPARE(QApplication::focusWidget()->objectName(), order.front());
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+        }
+        for (qsizetype i = order.size() - 2; i >= 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+        }
+    }
+
+    // Enter, Return and Space each press the focused button exactly once.
+    void keysPressTheFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void keysPressTheFocusedButton() {
+        QFETCH(int, key);
+        Program p;
+        QTest::keyClick(p.control("Form1", "Command2"), Qt::Key(key));
+        Program::settle();
+        QVERIFY(!p.window("Form1"));
+        QVERIFY(p.window("Form2"));
+        QCOMPARE(Program::visibleTopLevels(), 1);
+        QCOMPARE(QApplication::focusWidget(), p.control("Form2", "Command1"));
+    }
+
+    void noButtonIsADefaultButton() {
+        Program p;
+        for (auto* b : p.window("Form1")->findChildren<QPushButton*>()) {
+            QVERIFY(!b->isDefault());
+            QVERIFY(!b->autoDefault());
+        }
+    }
+
+    void aboutReplacesTheGreeting() {
+        Program p;
+        auto* about = p.window("Form1")->findChild<QAction*>("about");
+        QVERIFY(about);
+        about->trigger();
+        about->trigger();
+        const auto* live = p.table.live("Form1");
+        QCOMPARE(live->caption(*live->find("active")), quillora::content::aboutText);
+        QCOMPARE(Program::visibleTopLevels(), 1);
+    }
+
+    void endAndCloseBoxEndTheProgram_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("End button") << false;
+        QTest::newRow("close box") << true;
+    }
+    void endAndCloseBoxEndTheProgram() {
+        QFETCH(bool, closeBox);
+        Program p;
+        if (closeBox)
+            p.window("Form1")->close();
+        else
+            QTest::mouseClick(p.control("Form1", "Command3"), Qt::LeftButton);
+        Program::settle();
+        QVERIFY(p.table.ended());
+        QVERIFY(p.desktop.quitRequested());
+        QCOMPARE(Program::visibleTopLevels(), 0);
+    }
+
+    // Lesson buttons open their windows beside the menu, each at most once;
+    // a closed lesson comes back at its described place.
+    void lessonWindowsOpenOnceAndReopenFresh() {
+        Program p;
+        p.table.click("Form1", "start");
+        Program::settle();
+        QTest::mouseClick(p.control("Form2", "Command2"), Qt::LeftButton);
+        QTest::mouseClick(p.control("Form2", "Command3"), Qt::LeftButton);
+        QTest::mouseClick(p.control("Form2", "Command2"), Qt::LeftButton);
+        Program::settle();
+        QCOMPARE(Program::visibleTopLevels(), 3);
+        auto* starting = p.window("starting");
+        QCOMPARE(starting->canvas()->size(), QSize(649, 647));
+        starting->move(400, 300);
+        starting->close();
+        Program::settle();
+        QVERIFY(!p.window("starting"));
+        QTest::mouseClick(p.control("Form2", "Command2"), Qt::LeftButton);
+        Program::settle();
+        QCOMPARE(p.window("starting")->geometry().topLeft(), QPoint(77, 101));
+        QCOMPARE(p.window("starting")->windowTitle(), QStringLiteral("starting"));
+    }
+
+    void endOnLessonMenuLeavesLessonsOpen() {
+        Program p;
+        p.table.click("Form1", "Command2");
+        Program::settle();
+        QTest::mouseClick(p.control("Form2", "Command4"), Qt::LeftButton);
+        QTest::mouseClick(p.control("Form2", "Command11"), Qt::LeftButton);
+        Program::settle();
+        QVERIFY(!p.table.ended());
+        QVERIFY(p.window("Links"));
+        p.window("Links")->close();
+        Program::settle();
+        QVERIFY(p.table.ended());
+    }
+
+    // Of two overlapping windowed controls the earlier listed lies in front,
+    // and windowed controls cover the labels under them.
+    void stacking_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QString>("expected");
+        // Command2 is listed before Command1 and lies below it: the shared
+        // pixel row belongs to Command2.
+        QTest::newRow("shared row of lesson buttons") << "Form2" << QPoint(120, 176) << "Command2";
+        QTest::newRow("row above the overlap") << "Form2" << QPoint(120, 175) << "Command1";
+        QTest::newRow("object over its hint label") << "starting" << QPoint(330, 570) << "OLE1";
+    }
+    void stacking() {
+        QFETCH(QString, window);
+        QFETCH(QPoint, at);
+        QFETCH(QString, expected);
+        Program p;
+        p.table.click("Form1", "Command2");
+        if (window == "starting")
+            p.table.click("Form2", "Command2");
+        Program::settle();
+        auto* canvas = p.window(window.toStdString())->canvas();
+        QWidget* hit = canvas->childAt(at);
+        QVERIFY(hit);
+        QCOMPARE(hit->objectName(), expected);
+    }
+
+    // Enlarging the window moves nothing and shows black in the new area.
+    void resizingMovesNothing() {
+        Program p;
+        auto* form1 = p.window("Form1");
+        auto* end = p.control("Form1", "Command3");
+        const QRect before = end->geometry();
+        form1->resize(900, 800);
+        Program::settle();
+        QCOMPARE(end->geometry(), before);
+        const QImage shot = form1->canvas()->grab().toImage();
+        QCOMPARE(shot.size(), form1->canvas()->size());
+        QCOMPARE(shot.pixelColor(850, 700), QColor(Qt::black));
+    }
+};
+
+QTEST_MAIN(WindowsTest)
+#include "windows_test.moc"

@@ -1,0 +1,35 @@
+# Installs the Debian packages that building, running and testing need, when
+# some are missing. Sourced by tools/run and tools/test.
+
+quillora_packages_build=(cmake g++ make pkg-config qt6-base-dev libgl-dev
+    fonts-wine fonts-ocr-a python3-fonttools)
+quillora_packages_test=(googletest libgtest-dev xvfb xauth openbox x11-utils xdotool
+    imagemagick desktop-file-utils appstream xdg-utils chromium)
+
+quillora_missing() {
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q "install ok installed" ||
+            echo "$p"
+    done
+}
+
+quillora_install() {
+    local missing
+    missing=$(quillora_missing "$@")
+    [ -z "$missing" ] && return 0
+    echo "Installing missing Debian packages: $(echo $missing)"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null; then
+            sudo="sudo"
+        else
+            echo "Please install as root: apt-get install $(echo $missing)" >&2
+            return 1
+        fi
+    fi
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
+    # shellcheck disable=SC2086
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        $missing >/dev/null
+}
