@@ -12,7 +12,7 @@ using quillora::testing::Program;
 class WindowsTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() {
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
         quillora::testing::registerFontsOnce();

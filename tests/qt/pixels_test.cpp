@@ -1,0 +1,135 @@
+// What the windows look like at 96 dpi, checked pixel by pixel on the
+// client areas as the program draws them.
+#include "platform/qt/fonts.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/paint_executor.h"
+#include "windows/windows.h"
+
+#include <QTest>
+
+using namespace quillora;
+
+namespace {
+
+class NoEvents : public qt::WindowEvents {
+  public:
+    void click(std::string_view, std::string_view, std::optional<int>) override {}
+    void closeCommand(std::string_view) override {}
+    void openExample(const ui::ExamplePage&) override {}
+};
+
+QImage clientArea(const ui::WindowDescription& d) {
+    NoEvents events;
+    ui::LiveWindow live(d);
+    qt::FormWindow window(live, events);
+    window.show();
+    QImage shot = window.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    window.detach();
+    return shot;
+}
+
+const ui::WindowDescription* byName(const QString& name) {
+    for (const app::WindowEntry& e : windows::programWindows())
+        if (qt::toQString(e.description->name) == name)
+            return e.description;
+    return nullptr;
+}
+
+} // namespace
+
+class PixelsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { qt::QtFonts::registerBuiltInFonts(); }
+
+    void pixels_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QColor>("colour");
+        const QColor yellow(255, 255, 0), black(0, 0, 0), white(255, 255, 255);
+        // The frames on the welcome window and Line1 over their shared edge.
+        QTest::newRow("Shape2 top edge") << "Form1" << QPoint(100, 184) << yellow;
+        QTest::newRow("Shape2 right edge above Shape3") << "Form1" << QPoint(232, 250) << yellow;
+        QTest::newRow("Line1 hides the shared edge") << "Form1" << QPoint(232, 300) << black;
+        QTest::newRow("Line1 reaches the bottom corner") << "Form1" << QPoint(232, 344) << black;
+        QTest::newRow("Shape3 top edge") << "Form1" << QPoint(300, 272) << yellow;
+        QTest::newRow("Shape3 right edge") << "Form1" << QPoint(504, 300) << yellow;
+        QTest::newRow("Shape3 is not filled") << "Form1" << QPoint(240, 280) << black;
+        // Rules are two pixels thick; the lesson title is transparent over them.
+        QTest::newRow("introduction top rule, upper row")
+            << "introduction" << QPoint(300, 55) << yellow;
+        QTest::newRow("introduction top rule under title")
+            << "introduction" << QPoint(300, 56) << yellow;
+        QTest::newRow("lesson menu rule") << "Form2" << QPoint(300, 128) << yellow;
+        // The colour chart: each swatch its colour, the black one outlined in white.
+        QTest::newRow("Shape1 red") << "starting" << QPoint(100, 292) << QColor(255, 0, 0);
+        QTest::newRow("Shape2 yellow") << "starting" << QPoint(100, 316) << yellow;
+        QTest::newRow("Shape3 white") << "starting" << QPoint(100, 340) << white;
+        QTest::newRow("Shape4 blue") << "starting" << QPoint(340, 292) << QColor(0, 0, 255);
+        QTest::newRow("Shape5 green") << "starting" << QPoint(340, 316) << QColor(0, 255, 0);
+        QTest::newRow("Shape6 white border") << "starting" << QPoint(328, 340) << white;
+        QTest::newRow("Shape6 black inside") << "starting" << QPoint(340, 340) << black;
+        QTest::newRow("red swatch has a black border") << "starting" << QPoint(88, 292) << black;
+    }
+    void pixels() {
+        QFETCH(QString, window);
+        QFETCH(QPoint, at);
+        QFETCH(QColor, colour);
+        const QImage shot = clientArea(*byName(window));
+        QCOMPARE(shot.pixelColor(at), colour);
+    }
+
+    // Pictures show pixel for pixel at their boxes, never scaled.
+    void picturesArePixelExact_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QPoint>("origin");
+        QTest::addColumn<int>("picture");
+        QTest::newRow("Form1 banner") << "Form1" << QPoint(144, 8) << int(art::PictureId::Banner);
+        QTest::newRow("Form1 logo") << "Form1" << QPoint(56, 192) << int(art::PictureId::Logo);
+        QTest::newRow("Form2 banner") << "Form2" << QPoint(184, 16) << int(art::PictureId::Banner);
+    }
+    void picturesArePixelExact() {
+        QFETCH(QString, window);
+        QFETCH(QPoint, origin);
+        QFETCH(int, picture);
+        const QImage shot = clientArea(*byName(window));
+        const QImage image =
+            qt::pictureImage(art::PictureId(picture)).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!image.isNull());
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (shot.pixel(origin + QPoint(x, y)) != image.pixel(x, y))
+                    QFAIL(qPrintable(QString("differs at %1,%2").arg(x).arg(y)));
+        // No border of its own: the row above the picture is the window's black.
+        QCOMPARE(shot.pixelColor(origin + QPoint(image.width() / 2, -1)), QColor(Qt::black));
+    }
+
+    // Labels are drawn by the window: a label's text shows in its colour
+    // inside its box, and nothing of it outside.
+    void labelTextShowsInItsColour_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("greeting") << "Form1" << QRect(56, 64, 457, 65) << QColor(Qt::white);
+        QTest::newRow("maker's notice") << "Form1" << QRect(240, 288, 249, 49) << QColor(Qt::red);
+        QTest::newRow("version") << "Form1" << QRect(56, 352, 137, 25) << QColor(Qt::yellow);
+        QTest::newRow("title") << "starting" << QRect(120, 24, 409, 41) << QColor(255, 0, 255);
+        QTest::newRow("dark red heading")
+            << "Form2" << QRect(112, 136, 417, 17) << QColor(0xC0, 0, 0);
+    }
+    void labelTextShowsInItsColour() {
+        QFETCH(QString, window);
+        QFETCH(QRect, box);
+        QFETCH(QColor, colour);
+        const QImage shot = clientArea(*byName(window));
+        int count = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                count += shot.pixelColor(x, y) == colour ? 1 : 0;
+        QVERIFY2(count > 20, qPrintable(QString("%1 text pixels").arg(count)));
+    }
+};
+
+QTEST_MAIN(PixelsTest)
+#include "pixels_test.moc"
