@@ -79,6 +79,8 @@ QFont QtFonts::resolve(const ui::Font& font, bool* overstrike) {
     const int height = font.pixelHeight();
     QFont q;
     bool bold = font.bold;
+    // On a scaled screen the toolkit picks the strike nearest to the device
+    // pixel size, which keeps the layout's widths within a few percent.
     if (font.face == "MS Sans Serif" && bitmapFaceLoaded()) {
         q.setFamily(QStringLiteral("MS Sans Serif"));
         q.setPixelSize(strikeFor(height));
@@ -87,7 +89,16 @@ QFont QtFonts::resolve(const ui::Font& font, bool* overstrike) {
         bold = false;
     } else {
         QString family = toQString(font.face);
-        if (font.face == "OCR A Extended") {
+        if (font.face == "MS Sans Serif") {
+            // A scalable face of about the same widths, where the bitmap
+            // face is missing or cannot be used.
+            const QString sans = installedFamily({QStringLiteral("Liberation Sans"),
+                                                  QStringLiteral("Nimbus Sans"),
+                                                  QStringLiteral("Arimo"),
+                                                  QStringLiteral("DejaVu Sans")});
+            if (!sans.isEmpty())
+                family = sans;
+        } else if (font.face == "OCR A Extended") {
             const QString ocr =
                 installedFamily({QStringLiteral("OCR A Extended"), QStringLiteral("OCRA"),
                                  QStringLiteral("OCR A Std")});
