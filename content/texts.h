@@ -14,23 +14,20 @@ inline constexpr std::string_view welcomeText =
     "you're through with the program you can make cool looking web pages.   ";
 
 namespace detail {
-inline constexpr std::string_view aboutLead =
-    "Hi, I'm Brennik Ostra from the Netherlands. I like making programs to help people. I also "
-    "love making web sites. View my site at: ";
-inline constexpr std::string_view aboutTail =
-    " In this program I will learn you to make great WebPages. Please continue. ";
-inline constexpr auto aboutStorage = join<aboutLead, makerSite, aboutTail>();
-
-inline constexpr std::string_view makerNoticeLead =
-    "This program is brought to you by DUVRA. For more of our work, visit ";
-inline constexpr auto makerNoticeStorage = join<makerNoticeLead, makerSite>();
+inline constexpr auto aboutChars =
+    join("Hi, I'm Brennik Ostra from the Netherlands. I like making programs to help people. I "
+         "also love making web sites. View my site at: ",
+         address<makerSite>,
+         " In this program I will learn you to make great WebPages. Please continue. ");
+inline constexpr auto makerNoticeChars = join(
+    "This program is brought to you by DUVRA. For more of our work, visit ", address<makerSite>);
 } // namespace detail
 
 // The author's few words, which About puts in place of the greeting.
-inline constexpr std::string_view aboutText = detail::aboutStorage.view();
+inline constexpr std::string_view aboutText = detail::aboutChars.view();
 
 // The maker's notice under the logo; it ends with the maker's site.
-inline constexpr std::string_view makerNotice = detail::makerNoticeStorage.view();
+inline constexpr std::string_view makerNotice = detail::makerNoticeChars.view();
 
 inline constexpr std::string_view welcomeVersion = "Version 1.0.0";
 inline constexpr std::string_view menuVersion = "Version: 1.0.0";
