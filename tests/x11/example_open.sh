@@ -1,0 +1,107 @@
+#!/bin/bash
+# End to end on the real X11 platform: the user starts the program, opens
+# the lesson "continuing" and double-clicks its example object with the
+# mouse. The desktop's opener for text/html is a recorder; the test checks
+# that it got the path of the written page, that the file holds the page
+# byte for byte, and that Chromium loads it.
+#   example_open.sh <quillora> <x11_print_page> [screenshot.png]
+set -euo pipefail
+program=$1
+print_page=$2
+shot=${3:-}
+# shellcheck source=tests/x11/x11_session.sh
+source "$(dirname "$0")/x11_session.sh"
+x11_prepare
+
+# The recorder is the only application for text/html: xdg-open, which Qt
+# runs on a desktop without a desktop environment, finds it through
+# XDG_DATA_HOME and the default set by xdg-mime in XDG_CONFIG_HOME.
+recorder="$x11_work/recorder"
+opened="$x11_work/opened"
+cat >"$recorder" <<SCRIPT
+#!/bin/sh
+for argument in "\$@"; do printf '%s\n' "\$argument"; done >>"$opened"
+SCRIPT
+chmod +x "$recorder"
+mkdir -p "$XDG_DATA_HOME/applications"
+cat >"$XDG_DATA_HOME/applications/quillora-recorder.desktop" <<ENTRY
+[Desktop Entry]
+Type=Application
+Name=Page recorder
+Exec=$recorder %f
+MimeType=text/html;
+NoDisplay=true
+ENTRY
+xdg-mime default quillora-recorder.desktop text/html
+[ "$(xdg-mime query default text/html)" = "quillora-recorder.desktop" ] ||
+    x11_fail "xdg-mime did not take the recorder as default for text/html"
+# Should xdg-open fall back past the default application, it must not reach
+# a real browser: no mailcap entries, and $BROWSER is a second recorder.
+: >"$x11_work/mailcap"
+export MAILCAPS="$x11_work/mailcap"
+fallback="$x11_work/fallback"
+printf '#!/bin/sh\necho "$@" >>"%s"\n' "$x11_work/fallback.log" >"$fallback"
+chmod +x "$fallback"
+export BROWSER="$fallback"
+
+tmp="$x11_work/tmp"
+mkdir -m 0700 "$tmp"
+
+x11_start
+x11_start_program "$program" TMPDIR="$tmp"
+
+# Form1: Start Program, at (840, 5760) twips in the client area at
+# (76, 120) pixels, 129 x 33 pixels.
+form1=$(x11_window "Quillora. By Brennik")
+x11_click $((76 + 56 + 64)) $((120 + 384 + 16))
+x11_wait_gone "$form1"
+
+# Form2, client area at (76, 101): the lesson button Command3 at
+# (1680, 2880) twips, 17 x 17 pixels.
+form2=$(x11_window "Quillora. By Brennik" "$form1")
+x11_wait_geometry "$form2" "76 101 650 477"
+x11_click $((76 + 112 + 8)) $((101 + 192 + 8))
+
+# continuing, client area at (76, 101), 659 x 647: OLE1 at (5400, 6360)
+# twips, 97 x 57 pixels. A real double-click in its middle.
+lesson=$(x11_window "Continuing")
+x11_wait_geometry "$lesson" "76 101 659 647"
+[ ! -e "$opened" ] || x11_fail "something was opened before the double-click"
+# The lesson as the user sees it, kept for looking at.
+if [ -n "$shot" ]; then
+    sleep 0.3
+    import -window root "$shot"
+fi
+xdotool mousemove --sync $((76 + 360 + 48)) $((101 + 424 + 28))
+xdotool click --repeat 2 --delay 60 1
+
+for _ in $(seq 100); do
+    [ -s "$opened" ] && break
+    sleep 0.1
+done
+[ -s "$opened" ] || x11_fail "the opener got nothing; program log: $(cat "$x11_work/program.log")"
+[ ! -e "$x11_work/fallback.log" ] || x11_fail "xdg-open fell back to \$BROWSER"
+page="$tmp/quillora-$(id -u)/homepage.html"
+# One request, for exactly the written file.
+sleep 0.5
+[ "$(cat "$opened")" = "$page" ] || x11_fail "the opener got '$(cat "$opened")', not '$page'"
+cmp "$page" <("$print_page" continuing) || x11_fail "the written file is not the page"
+[ "$(stat -c %a "$(dirname "$page")")" = 700 ] || x11_fail "the page's folder is open to others"
+
+# The program is still running and its lesson window still there.
+kill -0 "$x11_program_pid" || x11_fail "the program ended"
+x11_window "Continuing" >/dev/null
+
+# Debian's Chromium, headless, loads the written page. Every host name
+# fails at once, so the page's picture from the web costs no time.
+chromium_flags=(--headless --disable-gpu --no-first-run --disable-background-networking
+    --disable-component-update --disable-sync --host-resolver-rules="MAP * ~NOTFOUND"
+    --user-data-dir="$x11_work/chromium-profile")
+[ "$(id -u)" -ne 0 ] || chromium_flags+=(--no-sandbox)
+mkdir "$x11_work/chromium-profile"
+dom=$(DISPLAY='' timeout 90 chromium "${chromium_flags[@]}" --dump-dom "file://$page" \
+    2>"$x11_work/chromium.log") || x11_fail "chromium failed: $(tail -5 "$x11_work/chromium.log")"
+grep -q "<h2>" <<<"$dom" || x11_fail "no heading in the DOM: $dom"
+grep -q "Hello, welcome to my home page" <<<"$dom" || x11_fail "no greeting in the DOM: $dom"
+grep -q "<title>My web page</title>" <<<"$dom" || x11_fail "no title in the DOM: $dom"
+echo "PASS: $page opened and loaded"

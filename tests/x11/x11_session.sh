@@ -1,0 +1,147 @@
+# shellcheck shell=bash
+# Helpers for the tests that run the program on a real X server: a private
+# Xvfb display with openbox as window manager, and waiting for windows.
+# Sourced by the test scripts; every process started here is ended by its
+# PID when the script exits.
+
+x11_pids=()
+x11_work=""
+
+x11_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Ends the processes this script started, newest first, then removes the
+# work folder.
+x11_cleanup() {
+    local i pid
+    for ((i = ${#x11_pids[@]} - 1; i >= 0; i--)); do
+        pid=${x11_pids[i]}
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ -n "$x11_work" ] && [ -z "${X11_KEEP_WORK:-}" ]; then
+        rm -rf "$x11_work"
+    fi
+}
+
+# Makes the work folder and a home, config, data and cache of its own, so
+# that nothing of the caller's desktop settings takes part.
+x11_prepare() {
+    x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-x11.XXXXXX")
+    trap x11_cleanup EXIT
+    export HOME="$x11_work/home"
+    export XDG_CONFIG_HOME="$x11_work/config"
+    export XDG_DATA_HOME="$x11_work/data"
+    export XDG_CACHE_HOME="$x11_work/cache"
+    export XDG_RUNTIME_DIR="$x11_work/runtime"
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    # A generic X11 desktop: no desktop environment, no session bus, and the
+    # real X11 platform plugin.
+    unset DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION \
+        KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DBUS_SESSION_BUS_ADDRESS BROWSER \
+        QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+    export QT_QPA_PLATFORM=xcb
+}
+
+# Starts Xvfb on a display number that it picks itself among the free ones,
+# then openbox, and waits until both are ready.
+x11_start() {
+    local fd_file="$x11_work/display"
+    : >"$fd_file"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fd_file" \
+        >"$x11_work/xvfb.log" 2>&1 &
+    x11_pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$fd_file" ] && break
+        kill -0 "${x11_pids[-1]}" 2>/dev/null || x11_fail "Xvfb did not start: $(cat "$x11_work/xvfb.log")"
+        sleep 0.1
+    done
+    [ -s "$fd_file" ] || x11_fail "Xvfb reported no display"
+    DISPLAY=":$(tr -d "[:space:]" <"$fd_file")"
+    export DISPLAY
+    xdpyinfo >/dev/null 2>&1 || x11_fail "display $DISPLAY does not answer"
+
+    openbox --sm-disable >"$x11_work/openbox.log" 2>&1 &
+    x11_pids+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        sleep 0.1
+    done
+    x11_fail "openbox did not come up: $(cat "$x11_work/openbox.log")"
+}
+
+# Starts the program in the background with the given environment
+# assignments; its PID is in x11_program_pid.
+x11_start_program() {
+    local program=$1
+    shift
+    env "$@" "$program" >"$x11_work/program.log" 2>&1 &
+    x11_program_pid=$!
+    x11_pids+=("$x11_program_pid")
+}
+
+# Prints the id of the visible window with exactly this title once there
+# is exactly one; fails after ten seconds. Ids in $2 (space separated) are
+# not counted, for windows of the same title that are known to be closing.
+x11_window() {
+    local title=$1 skip=${2:-} ids id found
+    for _ in $(seq 100); do
+        ids=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null || true)
+        found=()
+        for id in $ids; do
+            [[ " $skip " == *" $id "* ]] || found+=("$id")
+        done
+        if [ ${#found[@]} -eq 1 ]; then
+            echo "${found[0]}"
+            return 0
+        fi
+        kill -0 "$x11_program_pid" 2>/dev/null ||
+            x11_fail "the program ended early: $(cat "$x11_work/program.log")"
+        sleep 0.1
+    done
+    x11_fail "no single visible window titled '$title'"
+}
+
+# Waits until the window is gone from the screen.
+x11_wait_gone() {
+    for _ in $(seq 100); do
+        xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
+        sleep 0.1
+    done
+    x11_fail "window $1 is still on screen"
+}
+
+# The client window's geometry as "x y width height" in screen pixels.
+x11_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        /^ *Width:/ { w = $NF }
+        /^ *Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+
+# Waits until the window's client area lies at the given place and size.
+x11_wait_geometry() {
+    local id=$1 want=$2 got
+    for _ in $(seq 50); do
+        got=$(x11_geometry "$id")
+        [ "$got" = "$want" ] && return 0
+        sleep 0.1
+    done
+    x11_fail "window $id at '$got', expected '$want'"
+}
+
+# A real click of the left button at a screen position.
+x11_click() {
+    xdotool mousemove --sync "$1" "$2"
+    xdotool click 1
+}
