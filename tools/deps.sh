@@ -2,7 +2,7 @@
 # some are missing. Sourced by tools/run and tools/test.
 
 quillora_packages_build=(cmake g++ make pkg-config qt6-base-dev libgl-dev
-    fonts-wine fonts-ocr-a python3-fonttools)
+    fonts-wine fonts-ocr-a fonts-liberation2 python3-fonttools)
 quillora_packages_test=(googletest libgtest-dev xvfb xauth openbox x11-utils xdotool
     imagemagick desktop-file-utils appstream xdg-utils chromium)
 

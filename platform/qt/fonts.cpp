@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillora::qt {
 namespace {
@@ -28,7 +32,12 @@ bool& bitmapFaceLoaded() {
 }
 
 QString installedFamily(const QStringList& candidates) {
-    const QStringList families = QFontDatabase::families();
+    // The database names a family once per foundry, as "Name [foundry]".
+    QStringList families = QFontDatabase::families();
+    for (QString& f : families)
+        if (const qsizetype bracket = f.indexOf(QLatin1String(" ["));
+            bracket > 0 && f.endsWith(QLatin1Char(']')))
+            f.truncate(bracket);
     for (const QString& c : candidates)
         if (families.contains(c, Qt::CaseInsensitive))
             return c;
@@ -42,8 +51,9 @@ QString toQString(std::string_view cp1252) {
     return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
 }
 
-QtFontMetrics::QtFontMetrics(const QFont& font, bool overstrike)
-    : font_(font), overstrike_(overstrike) {
+QtFontMetrics::QtFontMetrics(const ResolvedFont& resolved)
+    : font_(resolved.font), overstrike_(resolved.overstrike), wholePixels_(resolved.bitmap) {
+    const bool overstrike = overstrike_;
     const QFontMetrics fm(font_);
     const int extra = overstrike ? 1 : 0;
     for (int b = 0; b < 256; ++b)
@@ -58,6 +68,11 @@ QtFontMetrics::QtFontMetrics(const QFont& font, bool overstrike)
 }
 
 int QtFontMetrics::advance(std::string_view text) const {
+    if (!wholePixels_) {
+        // Scalable faces advance by fractions of a pixel; the run is measured
+        // as a whole and rounded up, so a line measured to fit does fit.
+        return static_cast<int>(std::ceil(QFontMetricsF(font_).horizontalAdvance(toQString(text))));
+    }
     int sum = 0;
     for (char c : text)
         sum += advances_[static_cast<unsigned char>(c)];
@@ -75,40 +90,9 @@ bool QtFonts::registerBuiltInFonts() {
     return any;
 }
 
-QFont QtFonts::resolve(const ui::Font& font, bool* overstrike) {
-    const int height = font.pixelHeight();
-    QFont q;
-    bool bold = font.bold;
-    // On a scaled screen the toolkit picks the strike nearest to the device
-    // pixel size, which keeps the layout's widths within a few percent.
-    if (font.face == "MS Sans Serif" && bitmapFaceLoaded()) {
-        q.setFamily(QStringLiteral("MS Sans Serif"));
-        q.setPixelSize(strikeFor(height));
-        if (overstrike)
-            *overstrike = bold;
-        bold = false;
-    } else {
-        QString family = toQString(font.face);
-        if (font.face == "MS Sans Serif") {
-            // A scalable face of about the same widths, where the bitmap
-            // face is missing or cannot be used.
-            const QString sans = installedFamily({QStringLiteral("Liberation Sans"),
-                                                  QStringLiteral("Nimbus Sans"),
-                                                  QStringLiteral("Arimo"),
-                                                  QStringLiteral("DejaVu Sans")});
-            if (!sans.isEmpty())
-                family = sans;
-        } else if (font.face == "OCR A Extended") {
-            const QString ocr =
-                installedFamily({QStringLiteral("OCR A Extended"), QStringLiteral("OCRA"),
-                                 QStringLiteral("OCR A Std")});
-            if (!ocr.isEmpty())
-                family = ocr;
-        }
-        q.setFamily(family);
-        q.setPixelSize(height);
-        q.setStyleHint(QFont::SansSerif);
-    }
+namespace {
+
+QFont finish(QFont q, bool bold) {
     q.setBold(bold);
     // Text is drawn glyph by glyph as it is measured: no kerning, and no
     // shaping, which would turn the "TM" of "HTML" into the face's
@@ -118,13 +102,74 @@ QFont QtFonts::resolve(const ui::Font& font, bool* overstrike) {
     return q;
 }
 
+QFont bitmapSans(int characterHeight) {
+    QFont q(QStringLiteral("MS Sans Serif"));
+    q.setPixelSize(strikeFor(characterHeight));
+    return finish(q, false);
+}
+
+QFont scalable(const QString& family, int characterHeight, bool bold) {
+    QFont q(family);
+    q.setPixelSize(characterHeight);
+    q.setStyleHint(QFont::SansSerif);
+    return finish(q, bold);
+}
+
+QString sansStandIn() {
+    return installedFamily({QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                            QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+}
+
+// On a scaled screen the bitmap strikes would be drawn at their own pixel
+// size but spaced by scaled advances. A scalable face takes their place
+// there, narrowed or widened to a little under the strike's widths, so that
+// no label needs more lines than at 96 dpi.
+QFont scaledStandIn(int characterHeight, bool bold) {
+    const QString sample =
+        QStringLiteral("The quick brown fox jumps over the lazy dog. HTML <BODY> 0123456789");
+    const QFontMetrics strike(bitmapSans(characterHeight));
+    QFont q = scalable(sansStandIn(), characterHeight, bold);
+    const int target = strike.horizontalAdvance(sample) + (bold ? int(sample.size()) : 0);
+    // Stretching does not scale advances exactly in proportion, so the
+    // factor is refined against the stretched face a few times.
+    int stretch = 100;
+    for (int round = 0; round < 4; ++round) {
+        q.setStretch(stretch);
+        const qreal width = QFontMetricsF(q).horizontalAdvance(sample);
+        if (width <= 0)
+            break;
+        stretch = std::clamp(int(stretch * 0.97 * target / width), 50, 200);
+    }
+    q.setStretch(stretch);
+    return q;
+}
+
+} // namespace
+
+ResolvedFont QtFonts::resolveFully(const ui::Font& font) {
+    const int height = font.pixelHeight();
+    if (font.face == "MS Sans Serif" && bitmapFaceLoaded()) {
+        if (!qFuzzyCompare(qApp ? qApp->devicePixelRatio() : 1.0, 1.0))
+            return {scaledStandIn(height, font.bold), false, false};
+        return {bitmapSans(height), font.bold, true};
+    }
+    QString family = toQString(font.face);
+    if (font.face == "MS Sans Serif") {
+        if (const QString sans = sansStandIn(); !sans.isEmpty())
+            family = sans;
+    } else if (font.face == "OCR A Extended") {
+        const QString ocr = installedFamily({QStringLiteral("OCR A Extended"),
+                                             QStringLiteral("OCRA"), QStringLiteral("OCR A Std")});
+        if (!ocr.isEmpty())
+            family = ocr;
+    }
+    return {scalable(family, height, font.bold), false, false};
+}
+
 const QtFontMetrics& QtFonts::get(const ui::Font& font) {
     auto& slot = cache_[{font.face, font.centipoints, font.bold}];
-    if (!slot) {
-        bool overstrike = false;
-        const QFont q = resolve(font, &overstrike);
-        slot = std::make_unique<QtFontMetrics>(q, overstrike);
-    }
+    if (!slot)
+        slot = std::make_unique<QtFontMetrics>(resolveFully(font));
     return *slot;
 }
 

@@ -14,15 +14,23 @@ namespace quillora::qt {
 
 QString toQString(std::string_view cp1252);
 
+// A described font as this desktop draws it.
+struct ResolvedFont {
+    QFont font;
+    // The face has no bold of its own, so bold is made as the desktop makes
+    // it for bitmap faces: every glyph drawn a second time one pixel to the
+    // right, and one pixel wider.
+    bool overstrike = false;
+    // A bitmap face: every advance is a whole pixel.
+    bool bitmap = false;
+};
+
 // Measures Windows-1252 text in a real font. Each byte's advance is taken
 // once from the toolkit; text is drawn without kerning, so the sum of the
 // advances is exactly what the line takes on screen.
 class QtFontMetrics : public ui::FontMetrics {
   public:
-    // overstrike: the face has no bold of its own, so bold is made as the
-    // desktop makes it for bitmap faces: every glyph drawn a second time one
-    // pixel to the right, and one pixel wider.
-    QtFontMetrics(const QFont& font, bool overstrike);
+    explicit QtFontMetrics(const ResolvedFont& resolved);
     int advance(std::string_view text) const override;
     int lineHeight() const override { return lineHeight_; }
     int ascent() const { return ascent_; }
@@ -32,6 +40,7 @@ class QtFontMetrics : public ui::FontMetrics {
   private:
     QFont font_;
     bool overstrike_ = false;
+    bool wholePixels_ = true; // a bitmap face: every advance a whole pixel
     std::array<int, 256> advances_{};
     int lineHeight_ = 0;
     int ascent_ = 0;
@@ -50,9 +59,8 @@ class QtFonts : public ui::FontMetricsSource {
     // Registers the fonts built into the program; call once after the
     // application object exists. Returns false if there were none to load.
     static bool registerBuiltInFonts();
-    // The toolkit font for a described one, and whether bold must be made by
-    // overstriking.
-    static QFont resolve(const ui::Font& font, bool* overstrike = nullptr);
+    static ResolvedFont resolveFully(const ui::Font& font);
+    static QFont resolve(const ui::Font& font) { return resolveFully(font).font; }
 
   private:
     std::map<std::tuple<std::string_view, int, bool>, std::unique_ptr<QtFontMetrics>> cache_;

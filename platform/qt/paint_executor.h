@@ -18,8 +18,6 @@ const QImage& pictureImage(art::PictureId id);
 // A window icon with both of its sizes.
 QIcon windowIcon(art::PictureId id);
 
-inline QColor toQColor(ui::Colour c) {
-    return {c.red(), c.green(), c.blue()};
-}
+inline QColor toQColor(ui::Colour c) { return {c.red(), c.green(), c.blue()}; }
 
 } // namespace quillora::qt

@@ -78,6 +78,8 @@ class TextFitTest : public QObject {
         QTest::newRow("title 15.75") << "OCR A Extended" << 1575 << "OCRA" << 21;
     }
     void fontsResolveToTheirFaces() {
+        if (!qFuzzyCompare(qApp->devicePixelRatio(), 1.0))
+            QSKIP("a scaled screen draws the bitmap face's stand-in");
         QFETCH(QString, face);
         QFETCH(int, centipoints);
         QFETCH(QString, family);
@@ -99,6 +101,8 @@ class TextFitTest : public QObject {
     // lines measured to fit would overflow their box: the face's "TM"
     // ligature and kerning are kept off.
     void drawnWidthEqualsMeasuredWidth() {
+        if (!qFuzzyCompare(qApp->devicePixelRatio(), 1.0))
+            QSKIP("only the bitmap face measures in whole pixels");
         const ui::Font body{"MS Sans Serif", 975, false};
         const qt::QtFontMetrics& m = qt::programFonts().get(body);
         const QString html = QStringLiteral("HTML");
