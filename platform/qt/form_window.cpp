@@ -11,7 +11,25 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quillora::qt {
+namespace {
+
+// A button whose caption says nothing (the lesson menu's ".") is named for
+// screen readers by the label on its row, to its right.
+QString accessibleButtonName(const ui::WindowDescription& d, const ui::ControlDescription& b) {
+    const QString caption = toQString(b.caption);
+    for (const QChar ch : caption)
+        if (ch.isLetterOrNumber())
+            return caption;
+    for (const ui::ControlDescription& c : d.controls)
+        if (c.kind == ui::Kind::Label && c.top == b.top && c.left > b.left)
+            return toQString(c.caption);
+    return caption;
+}
+
+} // namespace
 
 ClientCanvas::ClientCanvas(const ui::LiveWindow& live, QWidget* parent)
     : QWidget(parent), live_(&live), background_(live.description().backColor) {
@@ -142,6 +160,11 @@ FormWindow::FormWindow(ui::LiveWindow& live, WindowEvents& events)
         if (!w)
             continue;
         w->setObjectName(toQString(c.name));
+        if (c.kind == ui::Kind::CommandButton)
+            w->setAccessibleName(accessibleButtonName(d, c));
+        else if (c.example)
+            w->setAccessibleName(toQString(c.example->fileName) +
+                                 QStringLiteral(": example page, press Enter to open it"));
         const ui::Rect box = ui::pixelBox(c);
         w->setGeometry(box.x, box.y, box.width, box.height);
         controls_[i] = w;
@@ -159,7 +182,26 @@ FormWindow::FormWindow(ui::LiveWindow& live, WindowEvents& events)
             setTabOrder(previous, controls_[i]);
         previous = controls_[i];
     }
+    describeForAssistiveTools();
     placeAtDescribedRect();
+}
+
+void FormWindow::describeForAssistiveTools() {
+    if (!live_)
+        return;
+    const ui::WindowDescription& d = live_->description();
+    std::vector<std::size_t> labels;
+    for (std::size_t i = 0; i < d.controls.size(); ++i)
+        if (d.controls[i].kind == ui::Kind::Label)
+            labels.push_back(i);
+    std::stable_sort(labels.begin(), labels.end(), [&](std::size_t a, std::size_t b) {
+        return d.controls[a].tabIndex.value_or(0) < d.controls[b].tabIndex.value_or(0);
+    });
+    QStringList texts;
+    for (std::size_t i : labels)
+        texts << toQString(live_->caption(i)).trimmed();
+    canvas_->setAccessibleName(toQString(d.caption));
+    canvas_->setAccessibleDescription(texts.join(QLatin1Char('\n')));
 }
 
 void FormWindow::buildMenu(const ui::WindowDescription& d) {

@@ -91,7 +91,10 @@ class FormWindow : public QMainWindow {
     void focusFirstControl();
     // Places the window so that its client area is the described rectangle.
     void placeAtDescribedRect();
-    void captionChanged() { canvas_->update(); }
+    void captionChanged() {
+        canvas_->update();
+        describeForAssistiveTools();
+    }
     // The live window is gone: from now on the widget only waits for deletion.
     void detach();
 
@@ -100,6 +103,9 @@ class FormWindow : public QMainWindow {
 
   private:
     void buildMenu(const ui::WindowDescription& d);
+    // The labels are painted, not widgets, so their texts are handed to
+    // screen readers as the client area's description, in TabIndex order.
+    void describeForAssistiveTools();
 
     std::string_view name_;
     ui::LiveWindow* live_;
