@@ -124,22 +124,6 @@ TEST_F(ProgramWindows, ShowOfAnOpenWindowRaisesItWithoutRebuilding) {
     EXPECT_EQ(desktop.log.back(), "raise starting");
 }
 
-TEST_F(ProgramWindows, ReopenedWindowStartsFromItsDescription) {
-    table.start();
-    table.click("Form1", "about");
-    ASSERT_EQ(table.live("Form1")->caption(*table.live("Form1")->find("active")),
-              content::aboutText);
-    // A fresh table is the only way to see Form1 again; a lesson window
-    // closed and reopened is rebuilt the same way.
-    table.click("Form1", "Command2");
-    table.click("Form2", "Command1");
-    table.closeCommand("introduction");
-    EXPECT_EQ(table.live("introduction"), nullptr);
-    table.click("Form2", "Command1");
-    ASSERT_NE(table.live("introduction"), nullptr);
-    EXPECT_EQ(table.live("introduction")->revision(), 0u);
-}
-
 TEST_F(ProgramWindows, AboutReplacesTheGreetingAndStaysReplaced) {
     table.start();
     ui::LiveWindow& form1 = *table.live("Form1");
@@ -212,6 +196,38 @@ TEST(FormTableLifetime, UnloadedWindowOutlivesItsHandler) {
     EXPECT_TRUE(UnloadThenTouch::touched);
     EXPECT_TRUE(table.ended());
     EXPECT_EQ(desktop.log, (std::vector<std::string>{"open W", "close W", "quit"}));
+}
+
+// A window closed and shown again is built afresh: a caption that a handler
+// changed in the earlier instance is gone.
+TEST(FormTableLifetime, ReopenedWindowStartsFromItsDescription) {
+    static constexpr ui::ControlDescription controls[] = {
+        ui::button("Change", 0, 0, 150, 150, "x", ui::TabIndex{0}),
+        ui::button("Open", 0, 150, 150, 150, "y", ui::TabIndex{1}),
+        ui::label("Label1", 150, 0, 150, 150, "described", ui::TabIndex{2}),
+    };
+    static constexpr ui::WindowDescription hub{
+        "Hub", "", 0, 0, 300, 300, ui::black, art::PictureId::None, controls, {}};
+    static constexpr ui::WindowDescription other{
+        "Other", "", 0, 0, 300, 300, ui::black, art::PictureId::None, controls, {}};
+    static constexpr app::HandlerBinding handlers[] = {
+        {"Change", [](app::HandlerContext& self) { self.setCaption("Label1", "changed"); }},
+        {"Open", [](app::HandlerContext& self) { self.show("Other"); }},
+    };
+    static const app::WindowEntry entries[] = {{&hub, handlers}, {&other, handlers}};
+    testing::RecordingDesktop desktop;
+    app::FormTable table(entries, desktop);
+    table.start();
+    table.click("Hub", "Open");
+    table.click("Other", "Change");
+    const auto caption = [&] {
+        const ui::LiveWindow* w = table.live("Other");
+        return std::string(w->caption(*w->find("Label1")));
+    };
+    EXPECT_EQ(caption(), "changed");
+    table.closeCommand("Other");
+    table.click("Hub", "Open");
+    EXPECT_EQ(caption(), "described");
 }
 
 } // namespace
