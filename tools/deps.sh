@@ -2,8 +2,8 @@
 # some are missing. Sourced by tools/run and tools/test.
 
 quillora_packages_build=(cmake g++ make pkg-config qt6-base-dev libgl-dev
-    fonts-wine fonts-ocr-a fonts-liberation2 python3-fonttools)
-quillora_packages_test=(googletest libgtest-dev xvfb xauth openbox x11-utils xdotool
+    fonts-wine fonts-ocr-a fonts-liberation2 python3-fonttools libx11-dev)
+quillora_packages_test=(googletest libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool
     imagemagick desktop-file-utils appstream xdg-utils chromium)
 
 quillora_missing() {

@@ -52,30 +52,34 @@ QString toQString(std::string_view cp1252) {
 }
 
 QtFontMetrics::QtFontMetrics(const ResolvedFont& resolved)
-    : font_(resolved.font), overstrike_(resolved.overstrike), wholePixels_(resolved.bitmap) {
-    const bool overstrike = overstrike_;
-    const QFontMetrics fm(font_);
-    const int extra = overstrike ? 1 : 0;
-    for (int b = 0; b < 256; ++b)
-        advances_[static_cast<std::size_t>(b)] =
-            fm.horizontalAdvance(QChar(
-                static_cast<char16_t>(ui::cp1252ToCodePoint(static_cast<unsigned char>(b))))) +
-            extra;
-    if (overstrike)
+    : font_(resolved.font), plain_(resolved.font), scalable_(resolved.font),
+      overstrike_(resolved.overstrike), wholePixels_(resolved.bitmap) {
+    advances_.fill(-1);
+    if (overstrike_)
         font_.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    lineHeight_ = fm.height();
-    ascent_ = fm.ascent();
+    lineHeight_ = plain_.height();
+    ascent_ = plain_.ascent();
 }
 
 int QtFontMetrics::advance(std::string_view text) const {
     if (!wholePixels_) {
         // Scalable faces advance by fractions of a pixel; the run is measured
         // as a whole and rounded up, so a line measured to fit does fit.
-        return static_cast<int>(std::ceil(QFontMetricsF(font_).horizontalAdvance(toQString(text))));
+        return static_cast<int>(std::ceil(scalable_.horizontalAdvance(toQString(text))));
     }
     int sum = 0;
-    for (char c : text)
-        sum += advances_[static_cast<unsigned char>(c)];
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        int& a = advances_[byte];
+        // Measured on first use: asking for a byte the face has no glyph for
+        // sends the toolkit through every fallback face, so only the bytes
+        // the program really shows are asked for.
+        if (a < 0)
+            a = plain_.horizontalAdvance(
+                    QChar(static_cast<char16_t>(ui::cp1252ToCodePoint(byte)))) +
+                (overstrike_ ? 1 : 0);
+        sum += a;
+    }
     return sum;
 }
 

@@ -3,6 +3,8 @@
 #include "ui/font_metrics.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QString>
 
 #include <array>
@@ -25,9 +27,9 @@ struct ResolvedFont {
     bool bitmap = false;
 };
 
-// Measures Windows-1252 text in a real font. Each byte's advance is taken
-// once from the toolkit; text is drawn without kerning, so the sum of the
-// advances is exactly what the line takes on screen.
+// Measures Windows-1252 text in a real font. In a bitmap face each byte's
+// advance is taken once from the toolkit; text is drawn without kerning, so
+// the sum of the advances is exactly what the line takes on screen.
 class QtFontMetrics : public ui::FontMetrics {
   public:
     explicit QtFontMetrics(const ResolvedFont& resolved);
@@ -39,9 +41,11 @@ class QtFontMetrics : public ui::FontMetrics {
 
   private:
     QFont font_;
+    QFontMetrics plain_;     // the face without the overstrike's extra pixel
+    QFontMetricsF scalable_; // for faces that advance by fractions of a pixel
     bool overstrike_ = false;
     bool wholePixels_ = true; // a bitmap face: every advance a whole pixel
-    std::array<int, 256> advances_{};
+    mutable std::array<int, 256> advances_{};
     int lineHeight_ = 0;
     int ascent_ = 0;
 };
