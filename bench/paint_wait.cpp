@@ -1,0 +1,234 @@
+// Starts a program on the current X display and measures, from outside, how
+// long it takes until its first window is on the screen and painted, and its
+// peak resident memory.
+//
+//   quillora_paint_wait [--settle MS] [--timeout MS] --probe X,Y,W,H,RRGGBB,TOL ...
+//                       -- PROGRAM [ARG...]
+//
+// The window is the first managed client window (from the window manager's
+// client list) whose _NET_WM_PID is the started process. It counts as
+// painted when every probe matches: some pixel in the probe's rectangle, in
+// the window's own coordinates, is within TOL of the colour on each channel.
+// The program then runs for --settle milliseconds more, its VmHWM is read
+// from /proc and the process is ended by its id (SIGTERM, then SIGKILL).
+//
+// Prints one line: "startup_ms=<float> hwm_kb=<int>"; exits 1 on a timeout
+// or when the program ends by itself.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Probe {
+    int x, y, w, h;
+    unsigned colour;
+    int tolerance;
+};
+
+// Pixels are read while the window may still be unmapped or gone; such
+// errors only mean "not painted yet".
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+std::optional<Probe> parseProbe(const char* text) {
+    Probe p{};
+    unsigned colour = 0;
+    if (std::sscanf(text, "%d,%d,%d,%d,%x,%d", &p.x, &p.y, &p.w, &p.h, &colour, &p.tolerance) !=
+            6 ||
+        p.w <= 0 || p.h <= 0)
+        return std::nullopt;
+    p.colour = colour;
+    return p;
+}
+
+std::vector<Window> clientList(Display* dpy) {
+    static const Atom list = XInternAtom(dpy, "_NET_CLIENT_LIST", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Window> windows;
+    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), list, 0, 4096, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* ids = reinterpret_cast<const unsigned long*>(data);
+        windows.assign(ids, ids + count);
+    }
+    if (data)
+        XFree(data);
+    return windows;
+}
+
+std::optional<long> windowPid(Display* dpy, Window w) {
+    static const Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<long> pid;
+    if (XGetWindowProperty(dpy, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && count == 1 && format == 32)
+        pid = static_cast<long>(*reinterpret_cast<const unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+std::optional<Window> findWindow(Display* dpy, pid_t pid) {
+    for (Window w : clientList(dpy))
+        if (windowPid(dpy, w) == pid)
+            return w;
+    return std::nullopt;
+}
+
+bool near(unsigned a, unsigned b, int tolerance) {
+    for (int shift : {0, 8, 16}) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (d > tolerance || d < -tolerance)
+            return false;
+    }
+    return true;
+}
+
+bool probeMatches(Display* dpy, Window w, const Probe& p) {
+    XImage* image = XGetImage(dpy, w, p.x, p.y, static_cast<unsigned>(p.w),
+                              static_cast<unsigned>(p.h), AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    bool found = false;
+    for (int y = 0; y < p.h && !found; ++y)
+        for (int x = 0; x < p.w && !found; ++x)
+            found = near(static_cast<unsigned>(XGetPixel(image, x, y)) & 0xFFFFFF, p.colour,
+                         p.tolerance);
+    XDestroyImage(image);
+    return found;
+}
+
+bool painted(Display* dpy, Window w, const std::vector<Probe>& probes) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(dpy, w, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    for (const Probe& p : probes)
+        if (!probeMatches(dpy, w, p))
+            return false;
+    return true;
+}
+
+long peakResidentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+void endProcess(pid_t pid) {
+    kill(pid, SIGTERM);
+    const auto deadline = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < deadline) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+int usage() {
+    std::fputs("usage: quillora_paint_wait [--settle MS] [--timeout MS] "
+               "--probe X,Y,W,H,RRGGBB,TOL ... -- PROGRAM [ARG...]\n",
+               stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int settleMs = 500;
+    int timeoutMs = 20000;
+    std::vector<Probe> probes;
+    int i = 1;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (i + 1 >= argc)
+            return usage();
+        if (std::strcmp(argv[i], "--settle") == 0)
+            settleMs = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--timeout") == 0)
+            timeoutMs = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--probe") == 0) {
+            const auto p = parseProbe(argv[++i]);
+            if (!p)
+                return usage();
+            probes.push_back(*p);
+        } else
+            return usage();
+    }
+    if (i + 1 >= argc || probes.empty())
+        return usage();
+    char** command = argv + i + 1;
+
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) {
+        std::fputs("quillora_paint_wait: cannot open the display\n", stderr);
+        return 1;
+    }
+    XSetErrorHandler(ignoreErrors);
+
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return 1;
+    if (pid == 0) {
+        execv(command[0], command);
+        _exit(127);
+    }
+
+    const auto deadline = start + std::chrono::milliseconds(timeoutMs);
+    std::optional<Window> window;
+    bool done = false;
+    while (Clock::now() < deadline) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            std::fprintf(stderr, "quillora_paint_wait: %s ended by itself\n", command[0]);
+            return 1;
+        }
+        if (!window)
+            window = findWindow(dpy, pid);
+        if (window && painted(dpy, *window, probes)) {
+            done = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    const auto paintedAt = Clock::now();
+    if (!done) {
+        std::fprintf(stderr, "quillora_paint_wait: no painted window from %s\n", command[0]);
+        endProcess(pid);
+        return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+    const long hwm = peakResidentKb(pid);
+    endProcess(pid);
+    XCloseDisplay(dpy);
+    const double ms = std::chrono::duration<double, std::milli>(paintedAt - start).count();
+    std::printf("startup_ms=%.2f hwm_kb=%ld\n", ms, hwm);
+    return 0;
+}

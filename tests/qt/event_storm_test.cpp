@@ -1,0 +1,450 @@
+// A seeded storm of what a user can do to the program's windows: clicks on
+// any control, Tab, Shift+Tab, Return, Enter and Space on the focused widget,
+// the menu, double-clicks on the example objects, close commands, resizes and
+// maximising. After every event the window table, the real widgets and a
+// small model of the navigation rules must agree; when the program ends, a
+// fresh one is started and the storm goes on.
+//
+//   QUILLORA_STORM_SEED=N    replays the storm of a printed seed
+//   QUILLORA_STORM_EVENTS=N  the number of events (default 5000)
+#include "app/form_table.h"
+#include "content/example_pages.h"
+#include "content/texts.h"
+#include "platform/posix/page_file.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_desktop.h"
+#include "tests/qt/offscreen_quiet.h"
+#include "windows/windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace quillora;
+
+namespace {
+
+// What the navigation rules say the open windows are after each action, kept
+// apart from the program: the welcome window alone at start; Start Program
+// swaps it for the lesson menu; End there ends everything; the lesson
+// buttons add their lessons; End on the menu and every close command remove
+// one window; the program is over when no window is left.
+struct Model {
+    std::set<std::string> open{"Form1"};
+    bool ended = false;
+
+    void press(const std::string& window, const std::string& control) {
+        if (ended || !open.count(window))
+            return;
+        static const std::map<std::string, std::string> lessons = {
+            {"Command1", "introduction"}, {"Command2", "starting"}, {"Command3", "continuing"},
+            {"Command4", "Links"},        {"Command5", "text"},     {"Command6", "optimize"},
+        };
+        if (window == "Form1" && (control == "start" || control == "Command2")) {
+            open.insert("Form2");
+            remove("Form1");
+        } else if (window == "Form1" && control == "Command3") {
+            open.clear();
+            ended = true;
+        } else if (window == "Form2" && control == "Command11") {
+            remove("Form2");
+        } else if (window == "Form2" && lessons.count(control)) {
+            open.insert(lessons.at(control));
+        }
+    }
+
+    void remove(const std::string& window) {
+        open.erase(window);
+        if (open.empty())
+            ended = true;
+    }
+};
+
+// The page each lesson's example object stands for.
+const ui::ExamplePage* lessonPage(const std::string& window) {
+    static const std::map<std::string, const ui::ExamplePage*> pages = {
+        {"starting", &content::startingPage}, {"continuing", &content::continuingPage},
+        {"Links", &content::linksPage},       {"text", &content::textPage},
+        {"optimize", &content::optimizePage},
+    };
+    const auto it = pages.find(window);
+    return it == pages.end() ? nullptr : it->second;
+}
+
+// The program as it runs, with the real page opener: pages are written to
+// the temporary folder and handed to the desktop's open service.
+struct Program {
+    qt::QtDesktop desktop{qt::openExamplePage};
+    app::FormTable table{windows::programWindows(), desktop};
+
+    Program() {
+        desktop.attach(table);
+        table.start();
+    }
+};
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+std::vector<qt::FormWindow*> formWindows() {
+    std::vector<qt::FormWindow*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<qt::FormWindow*>(w))
+            found.push_back(f);
+    return found;
+}
+
+std::optional<unsigned long long> envNumber(const char* name) {
+    const QByteArray value = qgetenv(name);
+    bool ok = false;
+    const unsigned long long n = value.toULongLong(&ok);
+    return ok ? std::optional(n) : std::nullopt;
+}
+
+} // namespace
+
+class EventStormTest : public QObject {
+    Q_OBJECT
+
+  public slots:
+    // The desktop's open service for file URLs while the storm runs.
+    void openUrl(const QUrl& url) { urls_.push_back(url); }
+
+  private slots:
+    void initTestCase() {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+        quillora::testing::quietOffscreenPlatform();
+        qt::QtFonts::registerBuiltInFonts();
+        QVERIFY(temp_.isValid());
+        oldTmpdir_ = qgetenv("TMPDIR");
+        hadTmpdir_ = qEnvironmentVariableIsSet("TMPDIR");
+        qputenv("TMPDIR", temp_.path().toLocal8Bit());
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+    }
+
+    void cleanupTestCase() {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        if (hadTmpdir_)
+            qputenv("TMPDIR", oldTmpdir_);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+    void stormKeepsTheWindowTableConsistent() {
+        seed_ = envNumber("QUILLORA_STORM_SEED").value_or(std::random_device{}());
+        const auto events = envNumber("QUILLORA_STORM_EVENTS").value_or(5000);
+        qInfo("storm seed %llu, %llu events; replay: QUILLORA_STORM_SEED=%llu", seed_, events,
+              seed_);
+        rng_.seed(seed_);
+        restart();
+        for (step_ = 1; step_ <= events; ++step_) {
+            if (model_.ended) {
+                afterEnd();
+                if (QTest::currentTestFailed())
+                    return;
+                ++programs_;
+                restart();
+                continue;
+            }
+            event();
+            settle();
+            mostOpen_ = std::max(mostOpen_, model_.open.size());
+            if (QTest::currentTestFailed())
+                return;
+            if (const std::string v = violation(); !v.empty())
+                QFAIL(report(v).c_str());
+        }
+        qInfo("%d programs ran to their end; at most %zu windows open at once; %d pages opened",
+              programs_, mostOpen_, pagesOpened_);
+        program_.reset();
+        settle();
+    }
+
+  private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+
+    void restart() {
+        program_.reset();
+        settle();
+        program_ = std::make_unique<Program>();
+        model_ = Model{};
+        settle();
+        log("start");
+    }
+
+    // One open window, as the model knows them; the order is fixed, so a
+    // seed always gives the same storm.
+    std::string anyOpenWindow() {
+        const std::vector<std::string> open(model_.open.begin(), model_.open.end());
+        return open[static_cast<std::size_t>(pick(static_cast<int>(open.size())))];
+    }
+
+    qt::FormWindow* window(const std::string& name) const { return program_->desktop.window(name); }
+
+    void event() {
+        const std::string name = anyOpenWindow();
+        qt::FormWindow* w = window(name);
+        QVERIFY2(w, report("no widget for open window " + name).c_str());
+        const int roll = pick(100);
+        // Close commands are rare enough that runs get to many open lessons.
+        if (roll < 32)
+            click(name, w);
+        else if (roll < 58)
+            key(name, w);
+        else if (roll < 66)
+            menu(name, w);
+        else if (roll < 78)
+            doubleClick(name, w);
+        else if (roll < 85)
+            closeCommand(name, w);
+        else if (roll < 95)
+            resize(name, w);
+        else
+            maximise(name, w);
+    }
+
+    // A left click on a button, an example object or anywhere on the client
+    // area; only a button does something.
+    void click(const std::string& name, qt::FormWindow* w) {
+        std::vector<QWidget*> targets;
+        for (QWidget* c : w->canvas()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            targets.push_back(c);
+        targets.push_back(w->canvas());
+        QWidget* target = targets[static_cast<std::size_t>(pick(static_cast<int>(targets.size())))];
+        const QPoint at(pick(std::max(1, target->width())), pick(std::max(1, target->height())));
+        const std::string control = target->objectName().toStdString();
+        log("click " + name + "." + control);
+        const bool button = qobject_cast<QPushButton*>(target) != nullptr;
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        if (button)
+            model_.press(name, control);
+    }
+
+    // A key on the widget that has the focus in the window.
+    void key(const std::string& name, qt::FormWindow* w) {
+        static const std::pair<Qt::Key, Qt::KeyboardModifier> keys[] = {
+            {Qt::Key_Tab, Qt::NoModifier},    {Qt::Key_Tab, Qt::ShiftModifier},
+            {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::NoModifier},
+            {Qt::Key_Space, Qt::NoModifier},
+        };
+        static const char* const keyNames[] = {"Tab", "Shift+Tab", "Return", "Enter", "Space"};
+        const int k = pick(5);
+        QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+        const std::string control = target->objectName().toStdString();
+        log(std::string(keyNames[k]) + " on " + name + "." + control);
+        const bool press = k >= 2;
+        const bool button = qobject_cast<QPushButton*>(target) != nullptr;
+        const bool example = target != w && control == "OLE1";
+        QTest::keyClick(target, keys[k].first, keys[k].second);
+        if (press && button)
+            model_.press(name, control);
+        if (press && example)
+            expectPage(name);
+        if (!press && w->focusWidget() && w->focusWidget()->window() != w)
+            QFAIL(report("Tab took the focus out of " + name).c_str());
+    }
+
+    // A menu item; in this program only the welcome window has a menu.
+    void menu(const std::string& name, qt::FormWindow* w) {
+        const QList<QAction*> all = w->findChildren<QAction*>();
+        std::vector<QAction*> items;
+        for (QAction* a : all)
+            if (!a->objectName().isEmpty() && !a->menu())
+                items.push_back(a);
+        if (items.empty()) {
+            click(name, w);
+            return;
+        }
+        // About is picked three times as often as Start Program, which ends
+        // the welcome window's part of the run.
+        QAction* item = nullptr;
+        for (QAction* a : items)
+            if (a->objectName() == QLatin1String("about") && pick(4) != 0)
+                item = a;
+        if (!item)
+            item = items[static_cast<std::size_t>(pick(static_cast<int>(items.size())))];
+        const std::string control = item->objectName().toStdString();
+        log("menu " + name + "." + control);
+        item->trigger();
+        model_.press(name, control);
+        if (control == "about") {
+            const ui::LiveWindow* live = program_->table.live(name);
+            if (!live || live->caption(*live->find("active")) != content::aboutText)
+                QFAIL(report("About did not put its text into the label").c_str());
+        }
+    }
+
+    void doubleClick(const std::string& name, qt::FormWindow* w) {
+        QWidget* object = w->findChild<QWidget*>(QStringLiteral("OLE1"));
+        if (!object) {
+            key(name, w);
+            return;
+        }
+        log("double-click " + name + ".OLE1");
+        QTest::mouseDClick(object, Qt::LeftButton, {}, QPoint(object->width() / 2, 4));
+        expectPage(name);
+    }
+
+    void closeCommand(const std::string& name, qt::FormWindow* w) {
+        log("close " + name);
+        w->close();
+        model_.remove(name);
+    }
+
+    void resize(const std::string& name, qt::FormWindow* w) {
+        const QSize size(pick(120, 1200), pick(100, 900));
+        log("resize " + name + " " + std::to_string(size.width()) + "x" +
+            std::to_string(size.height()));
+        if (w->isMaximized())
+            w->showNormal();
+        w->resize(size);
+    }
+
+    void maximise(const std::string& name, qt::FormWindow* w) {
+        log(std::string(w->isMaximized() ? "restore " : "maximise ") + name);
+        if (w->isMaximized())
+            w->showNormal();
+        else
+            w->showMaximized();
+    }
+
+    // The example object of the window has just been activated: its page must
+    // have been written to the private temporary folder and handed to the
+    // open service, byte for byte.
+    void expectPage(const std::string& name) {
+        const ui::ExamplePage* page = lessonPage(name);
+        if (!page)
+            QFAIL(report("an example object in " + name).c_str());
+        ++pagesOpened_;
+        if (urls_.size() != static_cast<std::size_t>(pagesOpened_))
+            QFAIL(report("the open service got " + std::to_string(urls_.size()) + " pages, not " +
+                         std::to_string(pagesOpened_))
+                      .c_str());
+        const QString expected =
+            QDir(temp_.path())
+                .filePath(QString::fromStdString(posix::privateFolderName() + "/" +
+                                                 std::string(page->fileName)));
+        const QUrl& url = urls_.back();
+        if (!url.isLocalFile() || url.toLocalFile() != expected)
+            QFAIL(report("opened " + url.toString().toStdString() + " for " + name).c_str());
+        QFile file(expected);
+        const QByteArray document(page->document.data(),
+                                  static_cast<qsizetype>(page->document.size()));
+        if (!file.open(QIODevice::ReadOnly) || file.readAll() != document)
+            QFAIL(report("the page of " + name + " was not written as it is").c_str());
+    }
+
+    // What must hold after every event.
+    std::string violation() const {
+        const app::FormTable& table = program_->table;
+        if (table.ended() != model_.ended)
+            return model_.ended ? "the program goes on with no window" : "the program ended";
+        if (program_->desktop.quitRequested() != model_.ended)
+            return "the event loop was asked to quit at the wrong time";
+        const auto names = table.openWindows();
+        const std::set<std::string> open(names.begin(), names.end());
+        if (open.size() != names.size())
+            return "a window is open twice in the table";
+        if (open != model_.open)
+            return "the table's open windows are " + list(open) + ", not " + list(model_.open);
+        std::map<std::string, int> instances;
+        for (qt::FormWindow* f : formWindows()) {
+            const std::string name(f->name());
+            if (++instances[name] > 1)
+                return "two windows " + name;
+            if (!open.count(name))
+                return "window " + name + " outlived its closing";
+            if (!f->isVisible())
+                return "open window " + name + " is not visible";
+            if (window(name) != f)
+                return "window " + name + " is not the desktop's";
+        }
+        if (instances.size() != open.size())
+            return "an open window has no widget";
+        return {};
+    }
+
+    // The program has ended: nothing of it may run any more, whatever still
+    // reaches the table or the desktop.
+    void afterEnd() {
+        log("after the end");
+        const std::size_t urls = urls_.size();
+        Program& p = *program_;
+        p.table.click("Form1", "Command2");
+        p.table.click("Form2", "Command1");
+        p.table.show("Form2");
+        p.table.closeCommand("Form1");
+        p.table.end();
+        p.desktop.click("Form2", "Command3", std::nullopt);
+        p.desktop.openExample(content::startingPage);
+        settle();
+        if (!p.table.ended() || !p.table.openWindows().empty())
+            QFAIL(report("a window opened after the end").c_str());
+        if (!formWindows().empty())
+            QFAIL(report("a window is left after the end").c_str());
+        if (urls_.size() != urls)
+            QFAIL(report("a page was opened after the end").c_str());
+    }
+
+    static std::string list(const std::set<std::string>& names) {
+        std::string out = "{";
+        for (const std::string& n : names)
+            out += (out.size() > 1 ? " " : "") + n;
+        return out + "}";
+    }
+
+    void log(std::string what) {
+        trace_.push_back(std::to_string(step_) + ": " + std::move(what));
+        if (trace_.size() > 25)
+            trace_.pop_front();
+    }
+
+    std::string report(const std::string& what) const {
+        std::ostringstream out;
+        out << what << " (seed " << seed_ << ", event " << step_
+            << "; replay with QUILLORA_STORM_SEED=" << seed_ << ")\nlast events:";
+        for (const std::string& t : trace_)
+            out << "\n  " << t;
+        return out.str();
+    }
+
+    QTemporaryDir temp_;
+    QByteArray oldTmpdir_;
+    bool hadTmpdir_ = false;
+    std::vector<QUrl> urls_;
+
+    unsigned long long seed_ = 0;
+    unsigned long long step_ = 0;
+    std::mt19937_64 rng_;
+    std::unique_ptr<Program> program_;
+    Model model_;
+    std::deque<std::string> trace_;
+    int programs_ = 0;
+    int pagesOpened_ = 0;
+    std::size_t mostOpen_ = 0;
+};
+
+QTEST_MAIN(EventStormTest)
+#include "event_storm_test.moc"

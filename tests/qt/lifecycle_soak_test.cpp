@@ -1,0 +1,160 @@
+// Many runs of the program one after the other, each showing and closing
+// every window, through the window table and through the windows' close
+// commands. Nothing may be left behind: no widget, no window in the table,
+// and (in the full run) no growth of resident memory once the first hundred
+// cycles have filled the toolkit's caches. Under the sanitizers,
+// LeakSanitizer checks at exit that nothing was lost.
+//
+//   QUILLORA_SOAK_CYCLES=N   the number of cycles (default 300; full: 10000)
+#include "tests/qt/offscreen_quiet.h"
+#include "tests/qt/program_fixture.h"
+
+#include <QAction>
+
+#include <fstream>
+#include <malloc.h>
+#include <memory>
+#include <string>
+
+using quillora::testing::Program;
+
+namespace {
+
+// Resident memory in KiB. The C library keeps freed heap pages resident for
+// reuse, which makes the figure swing by megabytes from one moment to the
+// next (a window's backing store alone is a megabyte); they are handed back
+// first, so what is counted is the memory still in use.
+long residentKb() {
+    malloc_trim(0);
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+// AddressSanitizer keeps freed memory in quarantine, so resident memory
+// grows under it whatever the program does.
+constexpr bool addressSanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
+int formWindowsAlive() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += dynamic_cast<quillora::qt::FormWindow*>(w) ? 1 : 0;
+    return n;
+}
+
+const char* const lessonButtons[] = {"Command1", "Command2", "Command3",
+                                     "Command4", "Command5", "Command6"};
+const char* const lessons[] = {"introduction", "starting", "continuing",
+                               "Links",        "text",     "optimize"};
+
+} // namespace
+
+class LifecycleSoakTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+        quillora::testing::quietOffscreenPlatform();
+        quillora::testing::registerFontsOnce();
+    }
+
+    void everyWindowShownAndClosedLeavesNothing() {
+        bool ok = false;
+        const int cycles = qEnvironmentVariableIntValue("QUILLORA_SOAK_CYCLES", &ok);
+        const int count = ok && cycles > 0 ? cycles : 300;
+        long after100 = -1;
+        qsizetype topLevels = -1;
+        for (int c = 0; c < count; ++c) {
+            cycle(c);
+            if (QTest::currentTestFailed()) {
+                qWarning("the failure was in cycle %d", c);
+                return;
+            }
+            // Menus and tool windows of the toolkit are top-level widgets
+            // too; after the first cycle their number must stay the same.
+            const qsizetype now = QApplication::topLevelWidgets().size();
+            if (topLevels < 0)
+                topLevels = now;
+            QCOMPARE(now, topLevels);
+            if (c == 99)
+                after100 = residentKb();
+        }
+        const long last = residentKb();
+        if (after100 < 0) {
+            qInfo("%d cycles; too few to compare resident memory", count);
+            return;
+        }
+        const long growth = last - after100;
+        qInfo("%d cycles; resident memory %ld KiB after 100 cycles, %ld KiB at the end (%+ld KiB)",
+              count, after100, last, growth);
+        // The full run holds the program to less than 1 MiB of growth.
+        if (count >= 1000 && !addressSanitizer)
+            QVERIFY2(growth < 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(growth)));
+    }
+
+  private:
+    // One run of the program that shows every window and closes it again.
+    // The cycles take turns on how: Start Program by menu or button, the
+    // lesson menu ended by its End button or its close box, lesson windows
+    // closed before and after it. Every third cycle a second, short run ends
+    // at the welcome window, by End or by its close box.
+    void cycle(int c) {
+        {
+            Program p;
+            p.window("Form1")->findChild<QAction*>(QStringLiteral("about"))->trigger();
+            p.table.click("Form1", c % 2 ? "start" : "Command2");
+            Program::settle();
+            QVERIFY(p.window("Form2"));
+            for (const char* button : lessonButtons)
+                p.table.click("Form2", button);
+            // A lesson shown again is only raised.
+            p.table.click("Form2", lessonButtons[c % 6]);
+            Program::settle();
+            QCOMPARE(Program::visibleTopLevels(), 7);
+            for (int i = 0; i < 3; ++i)
+                p.window(lessons[(c + i) % 6])->close();
+            if (c % 4 < 2)
+                p.table.click("Form2", "Command11");
+            else
+                p.window("Form2")->close();
+            Program::settle();
+            QVERIFY(!p.table.ended());
+            for (int i = 3; i < 6; ++i)
+                p.window(lessons[(c + i) % 6])->close();
+            Program::settle();
+            QVERIFY(p.table.ended());
+            QVERIFY(p.table.openWindows().empty());
+            QCOMPARE(formWindowsAlive(), 0);
+        }
+        if (c % 3 == 0) {
+            Program p;
+            if (c % 2)
+                p.table.click("Form1", "Command3");
+            else
+                p.window("Form1")->close();
+            Program::settle();
+            QVERIFY(p.table.ended());
+            QCOMPARE(formWindowsAlive(), 0);
+        }
+        Program::settle();
+        QCOMPARE(formWindowsAlive(), 0);
+    }
+};
+
+QTEST_MAIN(LifecycleSoakTest)
+#include "lifecycle_soak_test.moc"
