@@ -32,13 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int runs = 200;
 
-class NoEvents : public qt::WindowEvents {
-  public:
-    void click(std::string_view, std::string_view, std::optional<int>) override {}
-    void closeCommand(std::string_view) override {}
-    void openExample(const ui::ExamplePage&) override {}
-};
-
 // The program on the offscreen platform, without the event loop.
 struct Program {
     qt::QtDesktop desktop{[](const ui::ExamplePage&) {}};
@@ -91,7 +84,7 @@ double seconds(Clock::time_point from, Clock::time_point to) {
 }
 
 void buildAndPaint(benchmark::State& state, const ui::WindowDescription* description) {
-    NoEvents events;
+    qt::NoWindowEvents events;
     for (auto _ : state) {
         const auto start = Clock::now();
         ui::LiveWindow live(*description);

@@ -25,6 +25,15 @@ class WindowEvents {
     virtual void openExample(const ui::ExamplePage& page) = 0;
 };
 
+// Events that go nowhere, for drawing windows that nobody uses: the
+// screenshot command, and tests and benchmarks of the drawing alone.
+class NoWindowEvents : public WindowEvents {
+  public:
+    void click(std::string_view, std::string_view, std::optional<int>) override {}
+    void closeCommand(std::string_view) override {}
+    void openExample(const ui::ExamplePage&) override {}
+};
+
 // The client area: the background and the graphical controls, painted from
 // the window's paint list.
 class ClientCanvas : public QWidget {

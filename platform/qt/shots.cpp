@@ -11,17 +11,6 @@
 
 #include <cstdio>
 
-namespace {
-
-class NoEvents : public quillora::qt::WindowEvents {
-  public:
-    void click(std::string_view, std::string_view, std::optional<int>) override {}
-    void closeCommand(std::string_view) override {}
-    void openExample(const quillora::ui::ExamplePage&) override {}
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     using namespace quillora;
     if (argc != 2) {
@@ -35,7 +24,7 @@ int main(int argc, char** argv) {
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.mkpath(QStringLiteral(".")))
         return 1;
-    NoEvents events;
+    qt::NoWindowEvents events;
     for (const app::WindowEntry& entry : windows::programWindows()) {
         ui::LiveWindow live(*entry.description);
         qt::FormWindow window(live, events);

@@ -15,13 +15,6 @@ using namespace quillora;
 
 namespace {
 
-class NoEvents : public qt::WindowEvents {
-  public:
-    void click(std::string_view, std::string_view, std::optional<int>) override {}
-    void closeCommand(std::string_view) override {}
-    void openExample(const ui::ExamplePage&) override {}
-};
-
 struct Expected {
     const char* window; // nullptr: every window
     const char* control;
@@ -62,7 +55,7 @@ class FontsTest : public QObject {
     void initTestCase() { QVERIFY(qt::QtFonts::registerBuiltInFonts()); }
 
     void labelsAndButtonsUseTheirFonts() {
-        NoEvents events;
+        qt::NoWindowEvents events;
         for (const app::WindowEntry& e : windows::programWindows()) {
             const ui::WindowDescription& d = *e.description;
             ui::LiveWindow live(d);
@@ -93,7 +86,7 @@ class FontsTest : public QObject {
 
     // Menus keep the desktop's menu font rather than the labels' face.
     void menuUsesTheDesktopMenuFont() {
-        NoEvents events;
+        qt::NoWindowEvents events;
         ui::LiveWindow live(windows::form1);
         qt::FormWindow window(live, events);
         QCOMPARE(window.menuBar()->font(), QApplication::font(window.menuBar()));

@@ -11,15 +11,8 @@ using namespace quillora;
 
 namespace {
 
-class NoEvents : public qt::WindowEvents {
-  public:
-    void click(std::string_view, std::string_view, std::optional<int>) override {}
-    void closeCommand(std::string_view) override {}
-    void openExample(const ui::ExamplePage&) override {}
-};
-
 QImage clientArea(const ui::WindowDescription& d) {
-    NoEvents events;
+    qt::NoWindowEvents events;
     ui::LiveWindow live(d);
     qt::FormWindow window(live, events);
     window.show();
