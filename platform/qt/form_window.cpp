@@ -5,6 +5,7 @@
 #include "ui/example_object.h"
 #include "ui/painter.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -29,6 +30,13 @@ QString accessibleButtonName(const ui::WindowDescription& d, const ui::ControlDe
     return caption;
 }
 
+// Lines and shapes that name no colour take the desktop's text colour.
+ui::DesktopColours desktopColours() {
+    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    const auto byte = [](int v) { return static_cast<std::uint32_t>(v & 0xFF); };
+    return {ui::Colour{byte(text.red()) | byte(text.green()) << 8 | byte(text.blue()) << 16}};
+}
+
 } // namespace
 
 ClientCanvas::ClientCanvas(const ui::LiveWindow& live, QWidget* parent)
@@ -39,7 +47,7 @@ ClientCanvas::ClientCanvas(const ui::LiveWindow& live, QWidget* parent)
 
 const ui::PaintList& ClientCanvas::paintList() {
     if (live_ && revision_ != live_->revision()) {
-        ops_ = ui::paintClientArea(*live_, programFonts());
+        ops_ = ui::paintClientArea(*live_, programFonts(), desktopColours());
         revision_ = live_->revision();
     }
     return ops_;

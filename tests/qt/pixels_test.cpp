@@ -5,6 +5,8 @@
 #include "platform/qt/paint_executor.h"
 #include "windows/windows.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <QTest>
 
 using namespace quillora;
@@ -71,6 +73,19 @@ class PixelsTest : public QObject {
         QFETCH(QColor, colour);
         const QImage shot = clientArea(*byName(window));
         QCOMPARE(shot.pixelColor(at), colour);
+    }
+
+    // Line1 sets no colour, so it follows the desktop's text colour rather
+    // than being fixed to black.
+    void uncolouredLineTakesTheDesktopTextColour() {
+        const QPalette before = QApplication::palette();
+        QPalette palette = before;
+        palette.setColor(QPalette::WindowText, QColor(0, 128, 255));
+        QApplication::setPalette(palette);
+        const QImage shot = clientArea(windows::form1);
+        QApplication::setPalette(before);
+        QCOMPARE(shot.pixelColor(232, 300), QColor(0, 128, 255));
+        QCOMPARE(shot.pixelColor(300, 272), QColor(255, 255, 0)); // set colours stay
     }
 
     // Pictures show pixel for pixel at their boxes, never scaled.
