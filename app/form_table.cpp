@@ -2,15 +2,9 @@
 
 namespace quillora::app {
 
-void HandlerContext::show(std::string_view window) {
-    table_.show(window);
-}
-void HandlerContext::unloadSelf() {
-    table_.unload(self_.name());
-}
-void HandlerContext::end() {
-    table_.end();
-}
+void HandlerContext::show(std::string_view window) { table_.show(window); }
+void HandlerContext::unloadSelf() { table_.unload(self_.name()); }
+void HandlerContext::end() { table_.end(); }
 
 void HandlerContext::setCaption(std::string_view control, std::string_view text) {
     // A handler only changes its own window, and only while it is open.
@@ -121,8 +115,6 @@ void FormTable::click(std::string_view window, std::string_view control, std::op
     }
 }
 
-void FormTable::closeCommand(std::string_view window) {
-    unload(window);
-}
+void FormTable::closeCommand(std::string_view window) { unload(window); }
 
 } // namespace quillora::app

@@ -32,7 +32,7 @@ struct Image {
 struct MaskedImage {
     int width = 0;
     int height = 0;
-    std::span<const std::uint8_t> andMask; // one byte per pixel, 0 or 1, top row first
+    std::span<const std::uint8_t> andMask;    // one byte per pixel, 0 or 1, top row first
     std::span<const std::uint32_t> xorColour; // 0x00RRGGBB per pixel, top row first
 };
 

@@ -9,6 +9,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_desktop.h"
+#include "tests/qt/program_fixture.h"
 #include "windows/windows.h"
 
 #include <QAction>
@@ -32,20 +33,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int runs = 200;
 
-// The program on the offscreen platform, without the event loop.
-struct Program {
-    qt::QtDesktop desktop{[](const ui::ExamplePage&) {}};
-    app::FormTable table{windows::programWindows(), desktop};
-
-    Program() {
-        desktop.attach(table);
-        table.start();
-        settle();
-    }
-    static void settle() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+// The program on the offscreen platform, without the event loop; the
+// example objects open nothing.
+struct Program : testing::Program {
+    Program() : testing::Program([](const ui::ExamplePage&) {}) {}
 };
 
 // Notes when the client area of a named window has been painted.

@@ -8,7 +8,8 @@
 // The body texts of the six lesson windows, one string per body label. Each is
 // a single line in Windows-1252 that the label wraps at blanks; the lengths are
 // chosen so that every piece fills its label without losing a line at the
-// bottom edge (tools/text_fit.py checks this against the body font).
+// bottom edge (tests/qt/text_fit_test.cpp lays every label out with the real
+// fonts to check this).
 //
 // Where a lesson runs over two labels the text is cut exactly where the second
 // label takes over, sometimes in mid-word, so the two pieces read as one.

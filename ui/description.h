@@ -101,39 +101,17 @@ struct Example {
 
 namespace detail {
 
-constexpr void set(ControlDescription& c, TabIndex v) {
-    c.tabIndex = v.value;
-}
-constexpr void set(ControlDescription& c, Index v) {
-    c.index = v.value;
-}
-constexpr void set(ControlDescription& c, ForeColor v) {
-    c.foreColor = v.value;
-}
-constexpr void set(ControlDescription& c, BackColor v) {
-    c.backColor = v.value;
-}
-constexpr void set(ControlDescription& c, BorderColor v) {
-    c.borderColor = v.value;
-}
-constexpr void set(ControlDescription& c, BorderWidth v) {
-    c.borderWidth = v.value;
-}
-constexpr void set(ControlDescription& c, BackStyle v) {
-    c.backStyle = v;
-}
-constexpr void set(ControlDescription& c, Alignment v) {
-    c.alignment = v;
-}
-constexpr void set(ControlDescription& c, Font v) {
-    c.font = v;
-}
-constexpr void set(ControlDescription& c, art::PictureId v) {
-    c.picture = v;
-}
-constexpr void set(ControlDescription& c, Example v) {
-    c.example = v.page;
-}
+constexpr void set(ControlDescription& c, TabIndex v) { c.tabIndex = v.value; }
+constexpr void set(ControlDescription& c, Index v) { c.index = v.value; }
+constexpr void set(ControlDescription& c, ForeColor v) { c.foreColor = v.value; }
+constexpr void set(ControlDescription& c, BackColor v) { c.backColor = v.value; }
+constexpr void set(ControlDescription& c, BorderColor v) { c.borderColor = v.value; }
+constexpr void set(ControlDescription& c, BorderWidth v) { c.borderWidth = v.value; }
+constexpr void set(ControlDescription& c, BackStyle v) { c.backStyle = v; }
+constexpr void set(ControlDescription& c, Alignment v) { c.alignment = v; }
+constexpr void set(ControlDescription& c, Font v) { c.font = v; }
+constexpr void set(ControlDescription& c, art::PictureId v) { c.picture = v; }
+constexpr void set(ControlDescription& c, Example v) { c.example = v.page; }
 
 template <class... P>
 constexpr ControlDescription make(Kind kind, std::string_view name, int a, int b, int w, int h,

@@ -3,9 +3,7 @@
 namespace quillora::ui {
 namespace {
 
-constexpr bool isBlank(char c) {
-    return c == ' ';
-}
+constexpr bool isBlank(char c) { return c == ' '; }
 
 // The longest prefix of word (at least one character) that fits in width.
 std::size_t fittingPrefix(std::string_view word, int width, const FontMetrics& font) {

@@ -32,16 +32,30 @@ bool LiveWindow::setCaption(std::string_view name, std::string_view text,
     return true;
 }
 
-std::vector<std::size_t> focusOrder(const WindowDescription& description) {
+namespace {
+
+template <class Keep>
+std::vector<std::size_t> byTabIndex(const WindowDescription& description, Keep keep) {
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < description.controls.size(); ++i)
-        if (description.controls[i].takesFocus())
+        if (keep(description.controls[i]))
             order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return description.controls[a].tabIndex.value_or(0) <
                description.controls[b].tabIndex.value_or(0);
     });
     return order;
+}
+
+} // namespace
+
+std::vector<std::size_t> focusOrder(const WindowDescription& description) {
+    return byTabIndex(description, [](const ControlDescription& c) { return c.takesFocus(); });
+}
+
+std::vector<std::size_t> labelsInTabOrder(const WindowDescription& description) {
+    return byTabIndex(description,
+                      [](const ControlDescription& c) { return c.kind == Kind::Label; });
 }
 
 std::optional<std::size_t> initialFocus(const WindowDescription& description) {

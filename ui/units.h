@@ -8,9 +8,7 @@ namespace quillora::ui {
 inline constexpr int twipsPerInch = 1440;
 inline constexpr int logicalDpi = 96;
 
-constexpr int twipsToPixels(int twips, int dpi = logicalDpi) {
-    return twips * dpi / twipsPerInch;
-}
+constexpr int twipsToPixels(int twips, int dpi = logicalDpi) { return twips * dpi / twipsPerInch; }
 
 struct Point {
     int x = 0;
@@ -27,9 +25,6 @@ struct Rect {
 
     constexpr int right() const { return x + width; }
     constexpr int bottom() const { return y + height; }
-    constexpr bool contains(Point p) const {
-        return p.x >= x && p.x < right() && p.y >= y && p.y < bottom();
-    }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 

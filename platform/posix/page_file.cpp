@@ -184,9 +184,7 @@ std::string desktopTemporaryFolder() {
     return "/tmp";
 }
 
-std::string privateFolderName() {
-    return "quillora-" + std::to_string(::geteuid());
-}
+std::string privateFolderName() { return "quillora-" + std::to_string(::geteuid()); }
 
 std::optional<std::string> writeExamplePage(const ui::ExamplePage& page,
                                             const std::string& tempRoot) {

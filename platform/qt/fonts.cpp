@@ -44,58 +44,6 @@ QString installedFamily(const QStringList& candidates) {
     return {};
 }
 
-} // namespace
-
-QString toQString(std::string_view cp1252) {
-    const std::u16string wide = ui::cp1252ToUtf16(cp1252);
-    return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
-}
-
-QtFontMetrics::QtFontMetrics(const ResolvedFont& resolved)
-    : font_(resolved.font), plain_(resolved.font), scalable_(resolved.font),
-      overstrike_(resolved.overstrike), wholePixels_(resolved.bitmap) {
-    advances_.fill(-1);
-    if (overstrike_)
-        font_.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    lineHeight_ = plain_.height();
-    ascent_ = plain_.ascent();
-}
-
-int QtFontMetrics::advance(std::string_view text) const {
-    if (!wholePixels_) {
-        // Scalable faces advance by fractions of a pixel; the run is measured
-        // as a whole and rounded up, so a line measured to fit does fit.
-        return static_cast<int>(std::ceil(scalable_.horizontalAdvance(toQString(text))));
-    }
-    int sum = 0;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        int& a = advances_[byte];
-        // Measured on first use: asking for a byte the face has no glyph for
-        // sends the toolkit through every fallback face, so only the bytes
-        // the program really shows are asked for.
-        if (a < 0)
-            a = plain_.horizontalAdvance(
-                    QChar(static_cast<char16_t>(ui::cp1252ToCodePoint(byte)))) +
-                (overstrike_ ? 1 : 0);
-        sum += a;
-    }
-    return sum;
-}
-
-bool QtFonts::registerBuiltInFonts() {
-    bool any = false;
-    for (const char* name :
-         {":/fonts/mssans13.ttf", ":/fonts/mssans16.ttf", ":/fonts/mssans20.ttf"})
-        if (QFile::exists(QString::fromLatin1(name)) &&
-            QFontDatabase::addApplicationFont(QString::fromLatin1(name)) >= 0)
-            any = true;
-    bitmapFaceLoaded() = any;
-    return any;
-}
-
-namespace {
-
 QFont finish(QFont q, bool bold) {
     q.setBold(bold);
     // Text is drawn glyph by glyph as it is measured: no kerning, and no
@@ -149,6 +97,54 @@ QFont scaledStandIn(int characterHeight, bool bold) {
 }
 
 } // namespace
+
+QString toQString(std::string_view cp1252) {
+    const std::u16string wide = ui::cp1252ToUtf16(cp1252);
+    return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
+}
+
+QtFontMetrics::QtFontMetrics(const ResolvedFont& resolved)
+    : font_(resolved.font), plain_(resolved.font), scalable_(resolved.font),
+      overstrike_(resolved.overstrike), wholePixels_(resolved.bitmap) {
+    advances_.fill(-1);
+    if (overstrike_)
+        font_.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    lineHeight_ = plain_.height();
+    ascent_ = plain_.ascent();
+}
+
+int QtFontMetrics::advance(std::string_view text) const {
+    if (!wholePixels_) {
+        // Scalable faces advance by fractions of a pixel; the run is measured
+        // as a whole and rounded up, so a line measured to fit does fit.
+        return static_cast<int>(std::ceil(scalable_.horizontalAdvance(toQString(text))));
+    }
+    int sum = 0;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        int& a = advances_[byte];
+        // Measured on first use: asking for a byte the face has no glyph for
+        // sends the toolkit through every fallback face, so only the bytes
+        // the program really shows are asked for.
+        if (a < 0)
+            a = plain_.horizontalAdvance(
+                    QChar(static_cast<char16_t>(ui::cp1252ToCodePoint(byte)))) +
+                (overstrike_ ? 1 : 0);
+        sum += a;
+    }
+    return sum;
+}
+
+bool QtFonts::registerBuiltInFonts() {
+    bool any = false;
+    for (const char* name :
+         {":/fonts/mssans13.ttf", ":/fonts/mssans16.ttf", ":/fonts/mssans20.ttf"})
+        if (QFile::exists(QString::fromLatin1(name)) &&
+            QFontDatabase::addApplicationFont(QString::fromLatin1(name)) >= 0)
+            any = true;
+    bitmapFaceLoaded() = any;
+    return any;
+}
 
 ResolvedFont QtFonts::resolveFully(const ui::Font& font) {
     const int height = font.pixelHeight();

@@ -12,8 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <algorithm>
-
 namespace quillora::qt {
 namespace {
 
@@ -32,9 +30,7 @@ QString accessibleButtonName(const ui::WindowDescription& d, const ui::ControlDe
 
 // Lines and shapes that name no colour take the desktop's text colour.
 ui::DesktopColours desktopColours() {
-    const QColor text = QApplication::palette().color(QPalette::WindowText);
-    const auto byte = [](int v) { return static_cast<std::uint32_t>(v & 0xFF); };
-    return {ui::Colour{byte(text.red()) | byte(text.green()) << 8 | byte(text.blue()) << 16}};
+    return {toColour(QApplication::palette().color(QPalette::WindowText))};
 }
 
 } // namespace
@@ -197,18 +193,10 @@ FormWindow::FormWindow(ui::LiveWindow& live, WindowEvents& events)
 void FormWindow::describeForAssistiveTools() {
     if (!live_)
         return;
-    const ui::WindowDescription& d = live_->description();
-    std::vector<std::size_t> labels;
-    for (std::size_t i = 0; i < d.controls.size(); ++i)
-        if (d.controls[i].kind == ui::Kind::Label)
-            labels.push_back(i);
-    std::stable_sort(labels.begin(), labels.end(), [&](std::size_t a, std::size_t b) {
-        return d.controls[a].tabIndex.value_or(0) < d.controls[b].tabIndex.value_or(0);
-    });
     QStringList texts;
-    for (std::size_t i : labels)
+    for (std::size_t i : ui::labelsInTabOrder(live_->description()))
         texts << toQString(live_->caption(i)).trimmed();
-    canvas_->setAccessibleName(toQString(d.caption));
+    canvas_->setAccessibleName(toQString(live_->description().caption));
     canvas_->setAccessibleDescription(texts.join(QLatin1Char('\n')));
 }
 
@@ -227,10 +215,6 @@ void FormWindow::buildMenu(const ui::WindowDescription& d) {
                     [this, window, control] { events_.click(window, control, std::nullopt); });
         }
     }
-}
-
-QWidget* FormWindow::control(std::size_t index) const {
-    return index < controls_.size() ? controls_[index] : nullptr;
 }
 
 void FormWindow::focusFirstControl() {

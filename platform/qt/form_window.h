@@ -95,8 +95,6 @@ class FormWindow : public QMainWindow {
 
     std::string_view name() const { return name_; }
     ClientCanvas* canvas() const { return canvas_; }
-    // The widget of a windowed control, by its place in the description.
-    QWidget* control(std::size_t index) const;
     void focusFirstControl();
     // Places the window so that its client area is the described rectangle.
     void placeAtDescribedRect();

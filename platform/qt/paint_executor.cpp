@@ -86,7 +86,7 @@ void execute(QPainter& painter, const ui::PaintList& ops, QtFonts& fonts) {
 }
 
 const QImage& pictureImage(art::PictureId id) {
-    static std::array<QImage, 8> images;
+    static std::array<QImage, static_cast<std::size_t>(art::PictureId::WebPageIcon) + 1> images;
     QImage& slot = images[static_cast<std::size_t>(id)];
     if (slot.isNull())
         slot = wrap(art::image(id));

@@ -20,4 +20,9 @@ QIcon windowIcon(art::PictureId id);
 
 inline QColor toQColor(ui::Colour c) { return {c.red(), c.green(), c.blue()}; }
 
+inline ui::Colour toColour(const QColor& c) {
+    const auto byte = [](int v) { return static_cast<std::uint32_t>(v & 0xFF); };
+    return {byte(c.red()) | byte(c.green()) << 8 | byte(c.blue()) << 16};
+}
+
 } // namespace quillora::qt

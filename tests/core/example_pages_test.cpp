@@ -95,9 +95,7 @@ struct PageCase {
     std::set<std::string> lowerCaseNames;
 };
 
-void PrintTo(const PageCase& c, std::ostream* os) {
-    *os << c.lesson;
-}
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.lesson; }
 
 class ExamplePageTest : public testing::TestWithParam<PageCase> {};
 

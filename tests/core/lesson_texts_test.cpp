@@ -53,9 +53,7 @@ const std::vector<Piece>& pieces() {
 }
 
 // Names the piece in test output instead of dumping its bytes.
-void PrintTo(const Piece& piece, std::ostream* out) {
-    *out << piece.name;
-}
+void PrintTo(const Piece& piece, std::ostream* out) { *out << piece.name; }
 
 class LessonPieceTest : public testing::TestWithParam<Piece> {};
 

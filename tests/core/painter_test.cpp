@@ -70,7 +70,7 @@ TEST(Painter, ShapeDefaultsToAnOutlineInTheDesktopTextColour) {
 struct AlignCase {
     const char* name;
     Alignment alignment;
-    int expectedX; // of a 3-character line at 6 px a character in a 60 px box at 30
+    int expectedX; // of a 30 px line (3 characters of 10 px) in a 60 px box at x 30
 };
 
 class LabelAlignment : public ::testing::TestWithParam<AlignCase> {};

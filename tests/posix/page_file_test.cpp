@@ -330,9 +330,7 @@ std::string snapshot(const std::string& root, const std::string& skip = {}) {
     return out;
 }
 
-bool makeOwnFolder(const Scene& s) {
-    return ::mkdir(s.folder.c_str(), 0700) == 0;
-}
+bool makeOwnFolder(const Scene& s) { return ::mkdir(s.folder.c_str(), 0700) == 0; }
 
 // Each step returns whether it managed to set up its case, so that a case
 // that could not be arranged fails instead of passing without testing anything.
@@ -348,9 +346,7 @@ struct HostileCase {
     bool writerIsRoot = false;
 };
 
-void PrintTo(const HostileCase& c, std::ostream* os) {
-    *os << c.label;
-}
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.label; }
 
 const HostileCase hostileCases[] = {
     {"SymlinkToOwnFile", nullptr,

@@ -15,6 +15,7 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_desktop.h"
 #include "tests/qt/offscreen_quiet.h"
+#include "tests/qt/program_fixture.h"
 #include "windows/windows.h"
 
 #include <QAction>
@@ -92,20 +93,9 @@ const ui::ExamplePage* lessonPage(const std::string& window) {
 
 // The program as it runs, with the real page opener: pages are written to
 // the temporary folder and handed to the desktop's open service.
-struct Program {
-    qt::QtDesktop desktop{qt::openExamplePage};
-    app::FormTable table{windows::programWindows(), desktop};
+using testing::Program;
 
-    Program() {
-        desktop.attach(table);
-        table.start();
-    }
-};
-
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+void settle() { Program::settle(); }
 
 std::vector<qt::FormWindow*> formWindows() {
     std::vector<qt::FormWindow*> found;
@@ -188,7 +178,7 @@ class EventStormTest : public QObject {
     void restart() {
         program_.reset();
         settle();
-        program_ = std::make_unique<Program>();
+        program_ = std::make_unique<Program>(qt::openExamplePage);
         model_ = Model{};
         settle();
         log("start");

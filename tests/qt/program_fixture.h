@@ -15,14 +15,17 @@
 
 namespace quillora::testing {
 
-// The whole program on real widgets, minus the event loop: the window table,
-// the Qt desktop, and a record of the pages the example objects opened.
+// The whole program on real widgets, minus the event loop: the window table
+// and the Qt desktop. By default the example objects' pages are only
+// recorded by name; a run can pass the real opener, or any other, instead.
 struct Program {
     std::vector<std::string> opened;
-    qt::QtDesktop desktop{[this](const ui::ExamplePage& p) { opened.emplace_back(p.fileName); }};
+    qt::QtDesktop desktop;
     app::FormTable table{windows::programWindows(), desktop};
 
-    Program() {
+    Program() : Program([this](const ui::ExamplePage& p) { opened.emplace_back(p.fileName); }) {}
+
+    explicit Program(qt::QtDesktop::PageOpener opener) : desktop(std::move(opener)) {
         desktop.attach(table);
         table.start();
         settle();
