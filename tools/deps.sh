@@ -5,6 +5,9 @@ quillora_packages_build=(cmake g++ make pkg-config qt6-base-dev libgl-dev
     fonts-wine fonts-ocr-a fonts-liberation2 python3-fonttools libx11-dev)
 quillora_packages_test=(googletest libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool
     imagemagick desktop-file-utils appstream xdg-utils chromium)
+# The Windows program: cross-built with mingw-w64 and run under Wine.
+quillora_packages_windows=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest
+    wine wine64 fonts-wine fonts-ocr-a)
 
 quillora_missing() {
     local p
