@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -100,6 +101,27 @@ TEST(WindowTable, HoldsTheEightWindowsWithTheWelcomeWindowFirst) {
         names.emplace_back(e.description->name);
     EXPECT_EQ(names, (std::vector<std::string>{"Form1", "Form2", "introduction", "starting",
                                                "continuing", "Links", "text", "optimize"}));
+}
+
+// The welcome window and the lesson menu carry the program's question
+// balloon; every lesson window carries the information balloon.
+TEST(WindowTable, EachWindowCarriesItsBalloonIcon) {
+    const auto balloon = [](art::PictureId id) -> std::string {
+        return id == art::PictureId::QuestionIcon ? "question"
+               : id == art::PictureId::InfoIcon   ? "information"
+                                                  : "other";
+    };
+    std::map<std::string, std::string> icons;
+    for (const app::WindowEntry& e : windows::programWindows())
+        icons.emplace(e.description->name, balloon(e.description->icon));
+    EXPECT_EQ(icons, (std::map<std::string, std::string>{{"Form1", "question"},
+                                                         {"Form2", "question"},
+                                                         {"introduction", "information"},
+                                                         {"starting", "information"},
+                                                         {"continuing", "information"},
+                                                         {"Links", "information"},
+                                                         {"text", "information"},
+                                                         {"optimize", "information"}}));
 }
 
 TEST(WelcomeWindow, LineOneRunsDownTheSharedEdgeOfTheFrames) {

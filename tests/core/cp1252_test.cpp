@@ -1,0 +1,91 @@
+// The Windows-1252 table, byte by byte, against the C library's own CP1252
+// converter, which knows the code page independently of the program.
+#include "ui/cp1252.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <set>
+#include <string>
+
+#if __has_include(<iconv.h>)
+#include <iconv.h>
+#define QUILLORA_HAVE_ICONV 1
+#endif
+
+namespace {
+
+using quillora::ui::cp1252ToCodePoint;
+using quillora::ui::cp1252ToUtf16;
+
+#ifdef QUILLORA_HAVE_ICONV
+// What iconv makes of one byte: its code point, or nothing where the code
+// page leaves the byte undefined.
+class Iconv1252 {
+  public:
+    Iconv1252() : cd_(iconv_open("UTF-32LE", "CP1252")) {}
+    ~Iconv1252() {
+        if (valid())
+            iconv_close(cd_);
+    }
+    Iconv1252(const Iconv1252&) = delete;
+    Iconv1252& operator=(const Iconv1252&) = delete;
+
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    std::optional<char32_t> operator()(unsigned char byte) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char in[1] = {static_cast<char>(byte)};
+        std::array<unsigned char, 8> out{};
+        char* inp = in;
+        auto* outp = reinterpret_cast<char*>(out.data());
+        std::size_t inLeft = 1, outLeft = out.size();
+        if (iconv(cd_, &inp, &inLeft, &outp, &outLeft) == static_cast<std::size_t>(-1) ||
+            out.size() - outLeft != 4)
+            return std::nullopt;
+        return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+    }
+
+  private:
+    iconv_t cd_;
+};
+
+TEST(Cp1252, EveryByteMapsAsTheCodePageDefinesIt) {
+    Iconv1252 reference;
+    if (!reference.valid())
+        GTEST_SKIP() << "the C library has no CP1252 converter";
+    std::set<int> undefined;
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        if (const std::optional<char32_t> expected = reference(byte))
+            EXPECT_EQ(cp1252ToCodePoint(byte), *expected) << std::hex << "byte 0x" << b;
+        else
+            undefined.insert(b);
+    }
+    // The five holes of the code page. Captions never use them; the program
+    // keeps them readable as their C1 control code points, the way Windows
+    // converts them, rather than dropping or replacing them.
+    EXPECT_EQ(undefined, (std::set<int>{0x81, 0x8D, 0x8F, 0x90, 0x9D}));
+    for (int b : undefined)
+        EXPECT_EQ(cp1252ToCodePoint(static_cast<unsigned char>(b)), static_cast<char32_t>(b))
+            << std::hex << "byte 0x" << b;
+}
+#endif
+
+// A whole text converts byte by byte, in order, including the bytes above
+// 0x7F and an embedded zero byte.
+TEST(Cp1252, TextConvertsEachByteInPlace) {
+    std::string all;
+    for (int b = 255; b >= 0; --b)
+        all.push_back(static_cast<char>(b));
+    const std::u16string wide = cp1252ToUtf16(all);
+    ASSERT_EQ(wide.size(), all.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(static_cast<char32_t>(wide[i]),
+                  cp1252ToCodePoint(static_cast<unsigned char>(all[i])))
+            << "position " << i;
+    EXPECT_EQ(cp1252ToUtf16("a\x85\x80"), u"a\u2026\u20AC");
+}
+
+} // namespace
