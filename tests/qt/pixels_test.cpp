@@ -6,6 +6,7 @@
 #include "windows/windows.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QTest>
 
@@ -86,6 +87,49 @@ class PixelsTest : public QObject {
         QApplication::setPalette(before);
         QCOMPARE(shot.pixelColor(232, 300), QColor(0, 128, 255));
         QCOMPARE(shot.pixelColor(300, 272), QColor(255, 255, 0)); // set colours stay
+    }
+
+    // The bitmap face has no bold; bold is the plain glyph drawn again one
+    // pixel to its right. So a bold glyph's ink is exactly the plain glyph's
+    // ink together with that ink moved one pixel right.
+    void boldIsThePlainGlyphOverstruck_data() {
+        QTest::addColumn<QString>("glyph");
+        QTest::addColumn<int>("centipoints");
+        QTest::newRow("H, 8.25 pt") << "H" << 825;
+        QTest::newRow("W, 9.75 pt") << "W" << 975;
+        QTest::newRow("e, 9.75 pt") << "e" << 975;
+        QTest::newRow("1, 12 pt") << "1" << 1200;
+    }
+    void boldIsThePlainGlyphOverstruck() {
+        QFETCH(QString, glyph);
+        QFETCH(int, centipoints);
+        const std::string text = glyph.toStdString();
+        const auto draw = [&](bool bold) {
+            QImage image(40, 40, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            const ui::PaintList ops{ui::DrawText{{10, 5},
+                                                 {0, 0, 40, 40},
+                                                 text,
+                                                 ui::Font{"MS Sans Serif", centipoints, bold},
+                                                 ui::white}};
+            qt::execute(painter, ops, qt::programFonts());
+            return image;
+        };
+        const QImage plain = draw(false), bold = draw(true);
+        const auto ink = [](const QImage& image, int x, int y) {
+            return x >= 0 && image.pixel(x, y) != qRgb(0, 0, 0);
+        };
+        int plainInk = 0, boldInk = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                plainInk += ink(plain, x, y);
+                boldInk += ink(bold, x, y);
+                if (ink(bold, x, y) != (ink(plain, x, y) || ink(plain, x - 1, y)))
+                    QFAIL(qPrintable(QStringLiteral("differs at %1,%2").arg(x).arg(y)));
+            }
+        QVERIFY(plainInk > 0);
+        QVERIFY(boldInk > plainInk);
     }
 
     // Pictures show pixel for pixel at their boxes, never scaled.

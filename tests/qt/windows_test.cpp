@@ -2,12 +2,34 @@
 // keyboard and mouse on the buttons, the menu, stacking and closing.
 #include "tests/qt/program_fixture.h"
 
+#include "art/pictures.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 
 using quillora::testing::Program;
+
+namespace {
+
+// What the window shows on the screen right now: the pixels of its backing
+// store as the last real repaint left them, in window coordinates.
+QImage onScreen(QWidget* window, const QRect& rect) {
+    return window->screen()
+        ->grabWindow(window->winId(), rect.x(), rect.y(), rect.width(), rect.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage premultiplied(const quillora::art::Image& image) {
+    return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                  image.width * 4, QImage::Format_ARGB32)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
 
 class WindowsTest : public QObject {
     Q_OBJECT
@@ -93,6 +115,58 @@ class WindowsTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), p.control("Form2", "Command1"));
     }
 
+    // Every window's icon holds both images of its balloon, the 32 x 32 one
+    // for the task switcher and the 16 x 16 one for the title bar, each
+    // pixel for pixel as drawn, not one scaled from the other.
+    void windowIconsHoldBothSizes_data() {
+        QTest::addColumn<int>("window");
+        int i = 0;
+        for (const auto& e : quillora::windows::programWindows())
+            QTest::newRow(e.description->name.data()) << i++;
+    }
+    void windowIconsHoldBothSizes() {
+        QFETCH(int, window);
+        const auto& d = *quillora::windows::programWindows()[std::size_t(window)].description;
+        quillora::ui::LiveWindow live(d);
+        quillora::qt::NoWindowEvents events;
+        quillora::qt::FormWindow w(live, events);
+        const QIcon icon = w.windowIcon();
+        const QList<QSize> sizes = icon.availableSizes();
+        QVERIFY2(sizes.contains(QSize(32, 32)) && sizes.contains(QSize(16, 16)),
+                 qPrintable(QStringLiteral("%1 sizes").arg(sizes.size())));
+        const QImage big = icon.pixmap(QSize(32, 32))
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage small = icon.pixmap(QSize(16, 16))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(big, premultiplied(quillora::art::image(d.icon)));
+        QCOMPARE(small, premultiplied(quillora::art::smallImage(d.icon)));
+        w.detach();
+    }
+
+    // Asking for a window that the user has minimised brings it back at its
+    // normal size, in front.
+    void showRestoresAMinimisedLesson() {
+        Program p;
+        p.table.click("Form1", "Command2");
+        Program::settle();
+        QTest::mouseClick(p.control("Form2", "Command5"), Qt::LeftButton);
+        Program::settle();
+        auto* text = p.window("text");
+        QVERIFY(text);
+        const QRect normal = text->geometry();
+        text->showMinimized();
+        Program::settle();
+        QVERIFY(text->isMinimized());
+        QTest::mouseClick(p.control("Form2", "Command5"), Qt::LeftButton);
+        Program::settle();
+        QCOMPARE(p.window("text"), text); // the same instance, not a new one
+        QVERIFY(!text->isMinimized());
+        QVERIFY(text->isVisible());
+        QCOMPARE(text->geometry(), normal);
+    }
+
     void noButtonIsADefaultButton() {
         Program p;
         for (auto* b : p.window("Form1")->findChildren<QPushButton*>()) {
@@ -110,6 +184,25 @@ class WindowsTest : public QObject {
         const auto* live = p.table.live("Form1");
         QCOMPARE(live->caption(*live->find("active")), quillora::content::aboutText);
         QCOMPARE(Program::visibleTopLevels(), 1);
+    }
+
+    // About changes what the greeting's label shows on the screen: the
+    // window repaints it by itself, and the new pixels are the About text's.
+    void aboutRepaintsTheGreetingOnScreen() {
+        Program p;
+        auto* form1 = p.window("Form1");
+        QVERIFY(QTest::qWaitForWindowExposed(form1));
+        // The label "active" in the client area, in window coordinates.
+        const QRect inCanvas(56, 64, 457, 65);
+        const QRect box(form1->canvas()->mapTo(form1, inCanvas.topLeft()), inCanvas.size());
+        const auto expected = [&] {
+            return form1->canvas()->grab(inCanvas).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        QTRY_COMPARE(onScreen(form1, box), expected());
+        const QImage greeting = onScreen(form1, box);
+        form1->findChild<QAction*>("about")->trigger();
+        QTRY_VERIFY(onScreen(form1, box) != greeting);
+        QCOMPARE(onScreen(form1, box), expected());
     }
 
     void endAndCloseBoxEndTheProgram_data() {
