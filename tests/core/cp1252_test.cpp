@@ -1,5 +1,6 @@
-// The Windows-1252 table, byte by byte, against the C library's own CP1252
-// converter, which knows the code page independently of the program.
+// The Windows-1252 table, byte by byte, against the system's own converter
+// (the C library's iconv, or Windows itself), which knows the code page
+// independently of the program.
 #include "ui/cp1252.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,14 @@
 #include <set>
 #include <string>
 
-#if __has_include(<iconv.h>)
+#if defined(_WIN32)
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#define QUILLORA_HAVE_REFERENCE 1
+#elif __has_include(<iconv.h>)
 #include <iconv.h>
-#define QUILLORA_HAVE_ICONV 1
+#define QUILLORA_HAVE_REFERENCE 1
 #endif
 
 namespace {
@@ -19,18 +25,28 @@ namespace {
 using quillora::ui::cp1252ToCodePoint;
 using quillora::ui::cp1252ToUtf16;
 
-#ifdef QUILLORA_HAVE_ICONV
-// What iconv makes of one byte: its code point, or nothing where the code
-// page leaves the byte undefined.
-class Iconv1252 {
+#ifdef QUILLORA_HAVE_REFERENCE
+// What the system's own converter makes of one byte: its code point, or
+// nothing where the converter leaves the byte undefined.
+class SystemCp1252 {
   public:
-    Iconv1252() : cd_(iconv_open("UTF-32LE", "CP1252")) {}
-    ~Iconv1252() {
+#if defined(_WIN32)
+    bool valid() const { return true; }
+    std::optional<char32_t> operator()(unsigned char byte) {
+        const char in = static_cast<char>(byte);
+        wchar_t out[2] = {};
+        if (MultiByteToWideChar(1252, MB_ERR_INVALID_CHARS, &in, 1, out, 2) != 1)
+            return std::nullopt;
+        return static_cast<char32_t>(out[0]);
+    }
+#else
+    SystemCp1252() : cd_(iconv_open("UTF-32LE", "CP1252")) {}
+    ~SystemCp1252() {
         if (valid())
             iconv_close(cd_);
     }
-    Iconv1252(const Iconv1252&) = delete;
-    Iconv1252& operator=(const Iconv1252&) = delete;
+    SystemCp1252(const SystemCp1252&) = delete;
+    SystemCp1252& operator=(const SystemCp1252&) = delete;
 
     bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
@@ -49,29 +65,32 @@ class Iconv1252 {
 
   private:
     iconv_t cd_;
+#endif
 };
 
-TEST(Cp1252, EveryByteMapsAsTheCodePageDefinesIt) {
-    Iconv1252 reference;
+TEST(Cp1252, EveryByteMapsAsTheSystemConverterMapsIt) {
+    SystemCp1252 reference;
     if (!reference.valid())
-        GTEST_SKIP() << "the C library has no CP1252 converter";
-    std::set<int> undefined;
+        GTEST_SKIP() << "the system has no CP1252 converter";
+    const std::set<int> holes{0x81, 0x8D, 0x8F, 0x90, 0x9D};
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<unsigned char>(b);
         if (const std::optional<char32_t> expected = reference(byte))
             EXPECT_EQ(cp1252ToCodePoint(byte), *expected) << std::hex << "byte 0x" << b;
         else
-            undefined.insert(b);
+            EXPECT_TRUE(holes.contains(b)) << std::hex << "byte 0x" << b << " is undefined";
     }
-    // The five holes of the code page. Captions never use them; the program
-    // keeps them readable as their C1 control code points, the way Windows
-    // converts them, rather than dropping or replacing them.
-    EXPECT_EQ(undefined, (std::set<int>{0x81, 0x8D, 0x8F, 0x90, 0x9D}));
-    for (int b : undefined)
+}
+#endif
+
+// The five bytes the code page leaves undefined (the C library refuses them).
+// Captions never use them; the program keeps them as their C1 control code
+// points, as Windows converts them, rather than dropping or replacing them.
+TEST(Cp1252, UndefinedBytesBecomeTheirControlCodePoints) {
+    for (int b : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
         EXPECT_EQ(cp1252ToCodePoint(static_cast<unsigned char>(b)), static_cast<char32_t>(b))
             << std::hex << "byte 0x" << b;
 }
-#endif
 
 // A whole text converts byte by byte, in order, including the bytes above
 // 0x7F and an embedded zero byte.
