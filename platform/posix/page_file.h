@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillora::posix {
 
@@ -11,23 +12,62 @@ namespace quillora::posix {
 // otherwise /tmp.
 std::string desktopTemporaryFolder();
 
+// The temporary folders to write pages into, in the order they are tried:
+// desktopTemporaryFolder(), then /tmp when that is another folder.
+std::vector<std::string> temporaryRoots();
+
 // The name of this user's private folder inside a temporary folder,
 // "quillora-<uid>" for the effective user id.
 std::string privateFolderName();
 
-// Writes `page` as <tempRoot>/<privateFolderName()>/<page.fileName> and
-// returns that full path, or nullopt when the page could not be written.
+// Writes example pages into this user's private folder in the first usable
+// temporary root and returns the written file's full path.
 //
 // The temporary folder is shared with other users, so the page never goes
-// straight to a fixed name there. The private folder is created with mode 0700
-// and used only if, opened without following links, it is a directory owned
-// by this user that nobody else may enter; an existing folder that fails the
-// check is left alone and the call fails. The page is written to a fresh name
-// in that folder and renamed over the target name, so a reader of the target
-// sees a whole old page or a whole new page, and whatever stood at the target
-// name (a link, a FIFO) is replaced, never followed or opened. A folder
-// standing at the target name makes the call fail. On failure no temporary
-// file is left behind.
+// straight to a fixed name there:
+// - A root is used only if it is a directory owned by this user or the
+//   system that others may not write to, or only with the sticky bit set.
+// - The private folder <root>/quillora-<uid> is created with mode 0700 and
+//   used only if, opened without following links, it is a directory owned by
+//   this user that nobody else may enter. The owner's own permission bits are
+//   given back when they are missing.
+// - When the private folder fails that check (another user made something at
+//   its name first, or it is open to others) it is left alone, not followed,
+//   and a fresh folder with an unpredictable name, mode 0700, is made in the
+//   same root and used from then on by this writer. The same happens when the
+//   page cannot be put in the private folder (a non-empty folder stands at
+//   its name; an empty one of the user's own is removed).
+// - The page is written to a fresh name in the folder and renamed over the
+//   target name, so a reader of the target sees a whole old page or a whole
+//   new page, and whatever stood at the target name (a link, a FIFO) is
+//   replaced, never followed or opened. Temporary files that an earlier,
+//   killed write left behind are removed first.
+// - The returned path names the folder that was opened and checked, resolved
+//   from the open folder itself: no symbolic link in it can be re-pointed to
+//   send a reader elsewhere. A root whose resolved path is not valid UTF-8,
+//   which openers cannot pass on faithfully, is skipped like an unusable one.
+// - A root that is missing, unusable or unwritable gives way to the next.
+// - A failed write (a full disk, a file-size limit) fails the call without
+//   killing the process and leaves no temporary file and any older page
+//   whole.
+class PageWriter {
+  public:
+    // Tries temporaryRoots() as they are at each write.
+    PageWriter() = default;
+    // Tries these roots, in this order.
+    explicit PageWriter(std::vector<std::string> roots);
+
+    std::optional<std::string> write(const ui::ExamplePage& page);
+
+  private:
+    std::optional<std::vector<std::string>> roots_;
+    // The folder used in place of the private folder of the root
+    // fallbackRoot_, once that could not be used; empty until then.
+    std::string fallbackRoot_;
+    std::string fallbackName_;
+};
+
+// Writes `page` with a writer of its own for the single root `tempRoot`.
 std::optional<std::string> writeExamplePage(const ui::ExamplePage& page,
                                             const std::string& tempRoot);
 

@@ -84,7 +84,9 @@ void QtDesktop::openExample(const ui::ExamplePage& page) {
 }
 
 void openExamplePage(const ui::ExamplePage& page) {
-    const auto path = posix::writeExamplePage(page, posix::desktopTemporaryFolder());
+    // One writer for the run: a fresh folder it had to fall back to stays in use.
+    static posix::PageWriter writer;
+    const auto path = writer.write(page);
     if (!path)
         return;
     // A file URL of the exact path: the desktop's opener gets the path

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +20,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -99,8 +104,11 @@ class TempFolder {
     std::string path_;
 };
 
+// Where the page goes in `root`: the path names the folder itself, with no
+// symbolic link on the way.
 std::string expectedPath(const std::string& root, const ExamplePage& page) {
-    return root + "/" + privateFolderName() + "/" + std::string(page.fileName);
+    return fs::canonical(root).string() + "/" + privateFolderName() + "/" +
+           std::string(page.fileName);
 }
 
 // ---------------------------------------------------------------------------
@@ -201,29 +209,93 @@ TEST_F(PageFileTest, RefusesARootOrFileNameItCannotUse) {
     EXPECT_EQ(entriesOf(root_.path()), std::set<std::string>{"plain-file"});
 }
 
-TEST(DesktopTemporaryFolder, TakesAnAbsoluteTmpdirOrElseTmp) {
+TEST(DesktopTemporaryFolder, TakesAnAbsoluteTmpdirThenTmp) {
     const char* saved = std::getenv("TMPDIR");
     const std::optional<std::string> previous =
         saved ? std::optional<std::string>(saved) : std::nullopt;
     struct Case {
         const char* tmpdir; // nullptr: unset
-        const char* folder;
+        std::vector<std::string> roots;
     };
-    for (const Case& c : {Case{nullptr, "/tmp"}, Case{"", "/tmp"}, Case{"relative", "/tmp"},
-                          Case{"/var/tmp/mine", "/var/tmp/mine"}}) {
+    for (const Case& c :
+         {Case{nullptr, {"/tmp"}}, Case{"", {"/tmp"}}, Case{"relative", {"/tmp"}},
+          Case{"/tmp", {"/tmp"}}, Case{"/var/tmp/mine", {"/var/tmp/mine", "/tmp"}}}) {
         if (c.tmpdir) {
             ::setenv("TMPDIR", c.tmpdir, 1);
         } else {
             ::unsetenv("TMPDIR");
         }
-        EXPECT_EQ(quillora::posix::desktopTemporaryFolder(), c.folder)
-            << (c.tmpdir ? c.tmpdir : "(unset)");
+        const char* label = c.tmpdir ? c.tmpdir : "(unset)";
+        EXPECT_EQ(quillora::posix::desktopTemporaryFolder(), c.roots.front()) << label;
+        EXPECT_EQ(quillora::posix::temporaryRoots(), c.roots) << label;
     }
     if (previous) {
         ::setenv("TMPDIR", previous->c_str(), 1);
     } else {
         ::unsetenv("TMPDIR");
     }
+}
+
+// The path handed on names the folder that was checked: a root reached
+// through a symbolic link that is re-pointed after the write does not send
+// the reader elsewhere.
+TEST_F(PageFileTest, HandsOverThePathOfTheCheckedFolderNotOfALinkToIt) {
+    const std::string real = root_.path() + "/real";
+    const std::string decoy = root_.path() + "/decoy";
+    const std::string link = root_.path() + "/link";
+    ASSERT_EQ(::mkdir(real.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(decoy.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((decoy + "/" + privateFolderName()).c_str(), 0700), 0);
+    ASSERT_TRUE(writeFile(decoy + "/" + privateFolderName() + "/homepage.html", "decoy"));
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+
+    const std::optional<std::string> path = writeExamplePage(shortPage, link);
+    ASSERT_EQ(::unlink(link.c_str()), 0);
+    ASSERT_EQ(::symlink(decoy.c_str(), link.c_str()), 0);
+
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(*path, expectedPath(real, shortPage));
+    EXPECT_EQ(readFile(*path), std::string(shortPage.document));
+}
+
+// Temporary files that a killed write left in the private folder are swept
+// before the next write; those of a write still going on in another process,
+// and everything else of the user's, stay.
+TEST_F(PageFileTest, SweepsTemporaryFilesOfKilledWrites) {
+    const std::string folder = root_.path() + "/" + privateFolderName();
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const pid_t gone = ::fork();
+    ASSERT_NE(gone, -1);
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(gone, &status, 0), gone);
+    const std::string live = std::to_string(::getppid());
+    const std::string dead = std::to_string(gone);
+    const std::string stale[] = {".homepage.html." + dead + ".0.tmp",
+                                 ".homepage1.html." + dead + ".17.tmp",
+                                 ".homepage.html." + live + ".3.tmp"}; // made long ago
+    const std::string kept[] = {".homepage.html." + live + ".4.tmp", ".homepage.html.tmp",
+                                "notes." + dead + ".0.tmp", ".homepage.html.x.0.tmp"};
+    for (const std::string& name : stale) {
+        ASSERT_TRUE(writeFile(folder + "/" + name, "part of a pa"));
+    }
+    for (const std::string& name : kept) {
+        ASSERT_TRUE(writeFile(folder + "/" + name, "kept"));
+    }
+    const timespec longAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 2 * 60 * 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder + "/" + stale[2]).c_str(), longAgo, 0), 0);
+    // A link by such a name is not a temporary file of a write.
+    const std::string link = ".homepage.html." + dead + ".1.tmp";
+    ASSERT_EQ(::symlink("notes.txt", (folder + "/" + link).c_str()), 0);
+
+    ASSERT_TRUE(writeExamplePage(shortPage, root_.path()));
+
+    std::set<std::string> expected(std::begin(kept), std::end(kept));
+    expected.insert(link);
+    expected.insert("homepage.html");
+    EXPECT_EQ(entriesOf(folder), expected);
 }
 
 // A browser reading the page while it is written again must never see a
@@ -270,18 +342,22 @@ TEST_F(PageFileTest, ReadersDuringRewritesSeeOnlyWholePages) {
 }
 
 // ---------------------------------------------------------------------------
-// Hostile states of the temporary folder. Each case runs in a child process
-// under an unprivileged user: root may write anywhere, so as root the child
-// drops to "nobody" first. The child arranges the folder, calls the writer
-// once and reports what went wrong through a pipe; an alarm ends it if the
-// call hangs.
+// Hostile states of the temporary folder. Each case runs the writer in a
+// child process under an unprivileged user: root may write anywhere, so as
+// root the child drops to "nobody" first, and a second unprivileged user,
+// the squatter, arranges what another local user could do in a shared
+// temporary root before the writer runs. The writer's child arranges the
+// rest, writes once through a writer that may fall back to a second root,
+// and reports what went wrong through a pipe; an alarm ends it if the call
+// hangs.
 
 struct Scene {
-    std::string root;    // the temporary root handed to the writer
-    std::string folder;  // the writer's private folder in it
+    std::string root;    // the temporary root handed to the writer first
+    std::string spare;   // the second root the writer may fall back to
+    std::string folder;  // the writer's private folder in the root
     std::string target;  // the page's path in the private folder
-    std::string victim;  // a file of the writer's own, outside the folder
-    std::string other;   // another folder of the writer's own
+    std::string victim;  // a file of the writer's own, outside the root
+    std::string other;   // another folder of the writer's own, outside the root
     uid_t writerUid = 0; // who runs the writer
     gid_t writerGid = 0;
 };
@@ -290,7 +366,7 @@ constexpr const char* victimBytes = "the user's own file\n";
 
 // Everything under `root`, without following links: one line per entry with
 // its kind, mode and content or link target, in path order. Folders the user
-// cannot read show as such.
+// cannot read show as such; `skip` and what is in it are left out.
 std::string snapshot(const std::string& root, const std::string& skip = {}) {
     std::set<std::string> lines;
     std::error_code error;
@@ -332,54 +408,106 @@ std::string snapshot(const std::string& root, const std::string& skip = {}) {
 
 bool makeOwnFolder(const Scene& s) { return ::mkdir(s.folder.c_str(), 0700) == 0; }
 
+// Where the page must end up.
+enum class Expect {
+    InPlace,  // at the target, whatever stood there replaced or mended
+    Fallback, // in a fresh private folder in the same root; the folder left alone
+    NextRoot, // in the private folder of the second root; the first left alone
+    Refused,  // nowhere, and nothing changed
+};
+
 // Each step returns whether it managed to set up its case, so that a case
 // that could not be arranged fails instead of passing without testing anything.
 struct HostileCase {
     const char* label;
-    // Set up as root before the child starts; such cases need root.
-    bool (*privileged)(const Scene&);
-    // Set up by the writer's user in the child.
+    // Run by the root's owner (root, or the writer's user when not run as
+    // root) before anyone else.
+    bool (*rootOwner)(const Scene&);
+    // Run by the squatter, another unprivileged user; such cases need root.
+    bool (*squatter)(const Scene&);
+    // Run by the writer's user just before the write.
     bool (*arrange)(const Scene&);
-    // The page must be written (the hazard replaced) rather than refused.
-    bool written;
+    Expect expect;
     // The writer keeps running as root: the case is about root's own folder.
     bool writerIsRoot = false;
+    // The root's name in its parent.
+    const char* rootName = "tmp";
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.label; }
 
 const HostileCase hostileCases[] = {
-    {"SymlinkToOwnFile", nullptr,
+    // Hazards at the page's name in the user's own folder are replaced.
+    {"SymlinkToOwnFile", nullptr, nullptr,
      [](const Scene& s) {
          return makeOwnFolder(s) && ::symlink(s.victim.c_str(), s.target.c_str()) == 0;
      },
-     true},
-    {"DanglingSymlink", nullptr,
+     Expect::InPlace},
+    {"DanglingSymlink", nullptr, nullptr,
      [](const Scene& s) {
          return makeOwnFolder(s) &&
                 ::symlink((s.root + "/planted.html").c_str(), s.target.c_str()) == 0;
      },
-     true},
-    {"HardLinkToOwnFile", nullptr,
+     Expect::InPlace},
+    {"HardLinkToOwnFile", nullptr, nullptr,
      [](const Scene& s) {
          return makeOwnFolder(s) && ::link(s.victim.c_str(), s.target.c_str()) == 0;
      },
-     true},
-    {"FifoAtTarget", nullptr,
+     Expect::InPlace},
+    {"FifoAtTarget", nullptr, nullptr,
      [](const Scene& s) { return makeOwnFolder(s) && ::mkfifo(s.target.c_str(), 0600) == 0; },
-     true},
-    {"FolderAtTarget", nullptr,
+     Expect::InPlace},
+    // The user's own folder, mended where nothing of value is lost.
+    {"EmptyFolderAtTarget", nullptr, nullptr,
+     [](const Scene& s) { return makeOwnFolder(s) && ::mkdir(s.target.c_str(), 0700) == 0; },
+     Expect::InPlace},
+    {"OwnFolderWithoutWriteBit", nullptr, nullptr,
+     [](const Scene& s) { return makeOwnFolder(s) && ::chmod(s.folder.c_str(), 0500) == 0; },
+     Expect::InPlace},
+    {"OwnFolderWithoutAnyBit", nullptr, nullptr,
+     [](const Scene& s) { return makeOwnFolder(s) && ::chmod(s.folder.c_str(), 0) == 0; },
+     Expect::InPlace},
+    {"FolderAtTarget", nullptr, nullptr,
      [](const Scene& s) {
          return makeOwnFolder(s) && ::mkdir(s.target.c_str(), 0700) == 0 &&
                 writeFile(s.target + "/inside.txt", "kept");
      },
-     false},
-    {"FolderOfAnotherUser",
+     Expect::Fallback},
+    {"FolderOpenToEveryone", nullptr, nullptr,
+     [](const Scene& s) { return makeOwnFolder(s) && ::chmod(s.folder.c_str(), 0777) == 0; },
+     Expect::Fallback},
+    {"FolderIsSymlinkToOwnFolder", nullptr, nullptr,
+     [](const Scene& s) { return ::symlink(s.other.c_str(), s.folder.c_str()) == 0; },
+     Expect::Fallback},
+    {"FileAtFolderName", nullptr, nullptr,
+     [](const Scene& s) { return writeFile(s.folder, "a file of the user's own"); },
+     Expect::Fallback},
+    // Another user was first at the private folder's name.
+    {"SquatterFolderPrivate", nullptr, [](const Scene& s) { return makeOwnFolder(s); }, nullptr,
+     Expect::Fallback},
+    {"SquatterFolderOpenToEveryone", nullptr,
+     [](const Scene& s) { return makeOwnFolder(s) && ::chmod(s.folder.c_str(), 0777) == 0; },
+     nullptr, Expect::Fallback},
+    {"SquatterFolderShared", nullptr,
+     [](const Scene& s) { return makeOwnFolder(s) && ::chmod(s.folder.c_str(), 01777) == 0; },
+     nullptr, Expect::Fallback},
+    {"SquatterLinkToWritersFolder", nullptr,
+     [](const Scene& s) { return ::symlink(s.other.c_str(), s.folder.c_str()) == 0; }, nullptr,
+     Expect::Fallback},
+    {"SquatterLinkToOwnFolder", nullptr,
      [](const Scene& s) {
-         // Made by root, for the unprivileged writer: private to its owner.
-         return ::mkdir(s.folder.c_str(), 0700) == 0;
+         const std::string own = s.root + "/squatters";
+         return ::mkdir(own.c_str(), 0777) == 0 && ::chmod(own.c_str(), 0777) == 0 &&
+                ::symlink(own.c_str(), s.folder.c_str()) == 0;
      },
-     nullptr, false},
+     nullptr, Expect::Fallback},
+    {"SquatterDanglingLink", nullptr,
+     [](const Scene& s) { return ::symlink((s.root + "/nowhere").c_str(), s.folder.c_str()) == 0; },
+     nullptr, Expect::Fallback},
+    {"SquatterFifo", nullptr, [](const Scene& s) { return ::mkfifo(s.folder.c_str(), 0666) == 0; },
+     nullptr, Expect::Fallback},
+    {"SquatterFile", nullptr, [](const Scene& s) { return writeFile(s.folder, "squatted"); },
+     nullptr, Expect::Fallback},
     {"FolderOfAnotherUserForRoot",
      [](const Scene& s) {
          // Root may write into any folder, so only the owner check keeps it
@@ -387,135 +515,81 @@ const HostileCase hostileCases[] = {
          return ::mkdir(s.folder.c_str(), 0700) == 0 &&
                 ::chown(s.folder.c_str(), 65534, 65534) == 0;
      },
-     nullptr, false, true},
-    {"FolderOpenToEveryone", nullptr,
-     [](const Scene& s) { return makeOwnFolder(s) && ::chmod(s.folder.c_str(), 0777) == 0; },
-     false},
-    {"FolderIsSymlinkToOwnFolder", nullptr,
-     [](const Scene& s) { return ::symlink(s.other.c_str(), s.folder.c_str()) == 0; }, false},
-    {"RootSharedWithoutStickyBit", nullptr,
-     [](const Scene& s) { return ::chmod(s.root.c_str(), 0777) == 0; }, false},
-    {"RootSharedWithStickyBit", nullptr,
-     [](const Scene& s) { return ::chmod(s.root.c_str(), 01777) == 0; }, true},
-    {"PageTooLargeToWrite", nullptr,
+     nullptr, nullptr, Expect::Fallback, true},
+    // Roots that cannot be used give way to the next.
+    {"RootSharedWithoutStickyBit",
+     [](const Scene& s) { return ::chmod(s.root.c_str(), 0777) == 0; }, nullptr, nullptr,
+     Expect::NextRoot},
+    {"RootSharedWithStickyBit", [](const Scene& s) { return ::chmod(s.root.c_str(), 01777) == 0; },
+     nullptr, nullptr, Expect::InPlace},
+    {"RootUnwritable", [](const Scene& s) { return ::chmod(s.root.c_str(), 0555) == 0; }, nullptr,
+     nullptr, Expect::NextRoot},
+    {"RootMissing", [](const Scene& s) { return ::rmdir(s.root.c_str()) == 0; }, nullptr, nullptr,
+     Expect::NextRoot},
+    {"RootNameNotUtf8", nullptr, nullptr, nullptr, Expect::NextRoot, false, "tmp\xFF\xFE"},
+    // A page that cannot be written fails like any failed write, without a
+    // signal ending the process: an older page stays whole, no temporary
+    // file is left and no other folder is tried. The limit cuts the new
+    // page's write short, then fails it.
+    {"PageTooLargeToWrite", nullptr, nullptr,
      [](const Scene& s) {
-         // An older page stays whole when the new one cannot be written out;
-         // the limit cuts the new page's write short, then fails it.
          const rlim_t limit = 400;
          const rlimit fileSize{limit, limit};
          return writeExamplePage(shortPage, s.root).has_value() &&
-                ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
+                ::setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
      },
-     false},
+     Expect::Refused},
+    // A temporary file that a killed write left is swept.
+    {"KilledWriteLeftATemporary", nullptr, nullptr,
+     [](const Scene& s) {
+         const pid_t gone = ::fork();
+         if (gone == 0) {
+             ::_exit(0);
+         }
+         int status = 0;
+         return gone > 0 && ::waitpid(gone, &status, 0) == gone && makeOwnFolder(s) &&
+                writeFile(s.folder + "/.homepage.html." + std::to_string(gone) + ".0.tmp",
+                          "<HTML>\r\n<HE");
+     },
+     Expect::InPlace},
 };
 
 std::string describeStatus(int status) {
     if (WIFSIGNALED(status)) {
-        return WTERMSIG(status) == SIGALRM ? "the writer hung"
+        return WTERMSIG(status) == SIGALRM ? "the step hung"
                                            : "killed by signal " + std::to_string(WTERMSIG(status));
     }
     return "exit status " + std::to_string(WEXITSTATUS(status));
 }
 
-// The child's part: become the writer's user, arrange, write, check.
-std::string runInChild(const HostileCase& c, const Scene& s) {
-    if (::geteuid() == 0 && !c.writerIsRoot) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(s.writerGid) != 0 ||
-            ::setuid(s.writerUid) != 0) {
-            return std::string("cannot drop privileges: ") + std::strerror(errno);
-        }
-        if (::setuid(0) == 0) {
-            return "privileges were not dropped";
-        }
-    }
-    if (::geteuid() != s.writerUid) {
-        return "running as the wrong user";
-    }
-    ::umask(022);
-    if (!writeFile(s.victim, victimBytes) || ::mkdir(s.other.c_str(), 0700) != 0 ||
-        !writeFile(s.other + "/homepage.html", victimBytes)) {
-        return "cannot set up the user's own files";
-    }
-    if (c.arrange && !c.arrange(s)) {
-        return std::string("cannot arrange the case: ") + std::strerror(errno);
-    }
-    // A written page may change the private folder; a refusal changes nothing.
-    const std::string before = snapshot(s.root, c.written ? s.folder : std::string());
-
-    const std::optional<std::string> path = writeExamplePage(longPage, s.root);
-
-    std::string report;
-    const std::string after = snapshot(s.root, c.written ? s.folder : std::string());
-    if (after != before) {
-        report +=
-            "the folder changed where it must not:\n--- before\n" + before + "--- after\n" + after;
-    }
-    if (readFile(s.victim) != victimBytes) {
-        report += "the victim file changed\n";
-    }
-    if (c.written) {
-        if (path != s.target) {
-            report += "not written to " + s.target + "\n";
-        }
-        struct stat st {};
-        if (::lstat(s.target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
-            report += "the target is not a plain file of its own\n";
-        }
-        if (readFile(s.target) != longPage.document) {
-            report += "the target does not hold the page\n";
-        }
-        if (entriesOf(s.folder) != std::set<std::string>{"homepage.html"}) {
-            report += "the private folder holds more than the page\n";
-        }
-    } else if (path) {
-        report += "written to " + *path + " where it must refuse\n";
-    }
-    return report;
-}
-
-class HostileFolderTest : public testing::TestWithParam<HostileCase> {};
-
-TEST_P(HostileFolderTest, LeavesEverythingOutsideThePrivateFolderAlone) {
-    const HostileCase& c = GetParam();
-    const bool root = ::geteuid() == 0;
-    if (!root && (c.privileged || c.writerIsRoot)) {
-        GTEST_SKIP() << "arranging this case needs another user's folder, so it runs as root";
-    }
-    uid_t writerUid = ::geteuid();
-    gid_t writerGid = ::getegid();
-    if (root && !c.writerIsRoot) {
-        const passwd* nobody = ::getpwnam("nobody");
-        writerUid = nobody ? nobody->pw_uid : 65534;
-        writerGid = nobody ? nobody->pw_gid : 65534;
-    }
-    // Under /tmp, which every user may reach, and owned by the writer.
-    TempFolder base("/tmp");
-    ASSERT_FALSE(base.path().empty());
-    Scene s;
-    s.root = base.path();
-    s.writerUid = writerUid;
-    s.writerGid = writerGid;
-    s.folder = s.root + "/quillora-" + std::to_string(writerUid);
-    s.target = s.folder + "/homepage.html";
-    s.victim = s.root + "/victim.html";
-    s.other = s.root + "/elsewhere";
-    ASSERT_EQ(::chown(s.root.c_str(), writerUid, writerGid), 0) << std::strerror(errno);
-    if (c.privileged) {
-        ASSERT_TRUE(c.privileged(s)) << std::strerror(errno);
-    }
-
+// Runs `step` in a child process as `uid`/`gid` (unless `keepUser`), and
+// returns what it reported, or why it did not report.
+template <typename Step> std::string runAs(uid_t uid, gid_t gid, bool keepUser, Step step) {
     int channel[2];
-    ASSERT_EQ(::pipe(channel), 0);
+    if (::pipe(channel) != 0) {
+        return "no pipe";
+    }
     const pid_t child = ::fork();
-    ASSERT_NE(child, -1) << std::strerror(errno);
+    if (child == -1) {
+        return std::string("cannot fork: ") + std::strerror(errno);
+    }
     if (child == 0) {
         ::close(channel[0]);
         ::alarm(10);
         std::string report;
-        try {
-            report = runInChild(c, s);
-        } catch (const std::exception& e) {
-            report = std::string("exception: ") + e.what();
+        if (!keepUser && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) {
+            report = std::string("cannot drop privileges: ") + std::strerror(errno);
+        } else if (!keepUser && uid != 0 && ::setuid(0) == 0) {
+            report = "privileges were not dropped";
+        } else if (::geteuid() != uid) {
+            report = "running as the wrong user";
+        } else {
+            try {
+                report = step();
+            } catch (const std::exception& e) {
+                report = std::string("exception: ") + e.what();
+            }
         }
         const char* data = report.data();
         std::size_t left = report.size();
@@ -545,8 +619,178 @@ TEST_P(HostileFolderTest, LeavesEverythingOutsideThePrivateFolderAlone) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describeStatus(status);
-    EXPECT_EQ(report, "");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        report += "the child ended badly: " + describeStatus(status) + "\n";
+    }
+    return report;
+}
+
+// A fresh folder that the writer made in place of its private folder:
+// "quillora-<uid>-" and twelve letters or digits.
+bool isFreshFolderName(const std::string& name) {
+    const std::string prefix = privateFolderName() + "-";
+    return name.size() == prefix.size() + 12 && name.starts_with(prefix) &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// Checks a page written into `folder` of the writer's own.
+std::string checkWritten(const std::string& folder, const std::optional<std::string>& path) {
+    std::string report;
+    const std::string target = folder + "/homepage.html";
+    if (path != target) {
+        report += "written to " + path.value_or("(nothing)") + ", not " + target + "\n";
+    }
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        report += "the target is not a plain file of its own\n";
+    }
+    if (readFile(target) != longPage.document) {
+        report += "the target does not hold the page\n";
+    }
+    if (modeOf(folder) != 0700 || ::lstat(folder.c_str(), &st) != 0 || st.st_uid != ::geteuid()) {
+        report += "the folder is not private to the writer\n";
+    }
+    if (entriesOf(folder) != std::set<std::string>{"homepage.html"}) {
+        report += "the folder holds more than the page\n";
+    }
+    return report;
+}
+
+// The writer's part: arrange, write, check.
+std::string writeAndCheck(const HostileCase& c, const Scene& s) {
+    ::umask(022);
+    if (!writeFile(s.victim, victimBytes) || ::mkdir(s.other.c_str(), 0700) != 0 ||
+        !writeFile(s.other + "/homepage.html", victimBytes)) {
+        return "cannot set up the user's own files";
+    }
+    if (c.arrange && !c.arrange(s)) {
+        return std::string("cannot arrange the case: ") + std::strerror(errno);
+    }
+    // A page written in place may change the private folder; nothing else
+    // in the root changes but a fresh folder.
+    const std::string skip = c.expect == Expect::InPlace ? s.folder : std::string();
+    const std::string before = snapshot(s.root, skip);
+
+    quillora::posix::PageWriter writer({s.root, s.spare});
+    const std::optional<std::string> path = writer.write(longPage);
+
+    std::string report;
+    std::string fresh;
+    if (c.expect == Expect::Fallback && path) {
+        const fs::path folder = fs::path(*path).parent_path();
+        fresh = folder.string();
+        if (folder.parent_path() != s.root || !isFreshFolderName(folder.filename().string())) {
+            report += "not written into a fresh folder in the root: " + *path + "\n";
+            fresh.clear();
+        }
+    }
+    const std::string after = snapshot(s.root, c.expect == Expect::Fallback ? fresh : skip);
+    if (after != before) {
+        report +=
+            "the root changed where it must not:\n--- before\n" + before + "--- after\n" + after;
+    }
+    if (readFile(s.victim) != victimBytes || readFile(s.other + "/homepage.html") != victimBytes) {
+        report += "a file of the user's own outside the root changed\n";
+    }
+    const std::string spareFolder = s.spare + "/" + privateFolderName();
+    if (c.expect != Expect::NextRoot && !entriesOf(s.spare).empty()) {
+        report += "the second root was used\n";
+    }
+    switch (c.expect) {
+    case Expect::InPlace:
+        report += checkWritten(s.folder, path);
+        break;
+    case Expect::Fallback:
+        if (!fresh.empty()) {
+            report += checkWritten(fresh, path);
+            // The fresh folder serves this writer's later pages; another
+            // writer makes a folder of its own, under another name.
+            if (writer.write(longPage) != path) {
+                report += "the next page did not go to the same fresh folder\n";
+            }
+            const std::optional<std::string> second =
+                quillora::posix::PageWriter({s.root}).write(longPage);
+            if (!second || fs::path(*second).parent_path() == fresh) {
+                report += "a second writer did not get a folder of its own\n";
+            }
+        }
+        break;
+    case Expect::NextRoot:
+        report += checkWritten(spareFolder, path);
+        break;
+    case Expect::Refused:
+        if (path) {
+            report += "written to " + *path + " where it must refuse\n";
+        }
+        break;
+    }
+    return report;
+}
+
+// Another unprivileged user for the squatter: an unused user id. The kernel
+// needs no account for it, so nothing has to be added to the system or
+// removed again, and test processes running side by side do not contend
+// for the user database.
+uid_t unusedUid(uid_t besides) {
+    for (uid_t uid = 61000; uid < 62000; ++uid) {
+        if (uid != besides && ::getpwuid(uid) == nullptr) {
+            return uid;
+        }
+    }
+    return 0;
+}
+
+class HostileFolderTest : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileFolderTest, LeavesEverythingOfOthersAloneAndStillWritesWhereItCan) {
+    const HostileCase& c = GetParam();
+    const bool root = ::geteuid() == 0;
+    if (!root && (c.squatter || c.writerIsRoot)) {
+        GTEST_SKIP() << "this case needs a second user, and only root can become one";
+    }
+    uid_t writerUid = ::geteuid();
+    gid_t writerGid = ::getegid();
+    if (root && !c.writerIsRoot) {
+        const passwd* nobody = ::getpwnam("nobody");
+        writerUid = nobody ? nobody->pw_uid : 65534;
+        writerGid = nobody ? nobody->pw_gid : 65534;
+    }
+    // Under /tmp, which every user may reach. As root the root is shared
+    // like /tmp itself; otherwise it is the writer's own.
+    TempFolder base("/tmp");
+    ASSERT_FALSE(base.path().empty());
+    Scene s;
+    s.root = base.path() + "/" + c.rootName;
+    s.spare = base.path() + "/spare";
+    s.writerUid = writerUid;
+    s.writerGid = writerGid;
+    s.folder = s.root + "/quillora-" + std::to_string(writerUid);
+    s.target = s.folder + "/homepage.html";
+    s.victim = base.path() + "/victim.html";
+    s.other = base.path() + "/elsewhere";
+    ASSERT_EQ(::chmod(base.path().c_str(), root ? 01777 : 0700), 0) << std::strerror(errno);
+    ASSERT_EQ(::mkdir(s.root.c_str(), 0700), 0) << std::strerror(errno);
+    ASSERT_EQ(::chmod(s.root.c_str(), root ? 01777 : 0700), 0) << std::strerror(errno);
+    ASSERT_EQ(::mkdir(s.spare.c_str(), 0700), 0) << std::strerror(errno);
+    ASSERT_EQ(::chown(s.spare.c_str(), writerUid, writerGid), 0) << std::strerror(errno);
+    if (c.rootOwner) {
+        ASSERT_TRUE(c.rootOwner(s)) << std::strerror(errno);
+    }
+    if (c.squatter) {
+        const uid_t squatter = unusedUid(writerUid);
+        ASSERT_NE(squatter, 0u) << "no unused user id for the squatter";
+        ASSERT_EQ(runAs(squatter, squatter, false,
+                        [&] {
+                            ::umask(0);
+                            return c.squatter(s)
+                                       ? std::string()
+                                       : std::string("cannot squat: ") + std::strerror(errno);
+                        }),
+                  "");
+    }
+
+    EXPECT_EQ(runAs(writerUid, writerGid, c.writerIsRoot, [&] { return writeAndCheck(c, s); }), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(States, HostileFolderTest, testing::ValuesIn(hostileCases),

@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -430,69 +432,112 @@ class ExampleObjectTest : public QObject {
         QCOMPARE(readFile(pathOf("homepage1.html")), bytesOf(content::startingPage.document));
     }
 
-    // A page that cannot be written is not opened; the window stays as it
-    // was, and once the folder is usable again the next double-click works.
-    void failedWriteOpensNothing_data() {
-        QTest::addColumn<QString>("state");
-        QTest::newRow("private folder open to all (0777)") << "folder 0777";
-        QTest::newRow("private folder is a link") << "folder link";
-        QTest::newRow("folder at the page's name") << "folder at target";
-        QTest::newRow("TMPDIR names a file") << "tmpdir file";
-        QTest::newRow("TMPDIR does not exist") << "tmpdir missing";
-    }
+    // A page that cannot be written is not opened: a file-size limit below
+    // the page's size fails the write without ending the program. The window
+    // stays as it was, the older page stays whole, and once the limit is
+    // lifted the next double-click works.
     void failedWriteOpensNothing() {
-        QFETCH(QString, state);
-        const QByteArray folder = QFile::encodeName(privateFolder());
-        const QByteArray target = QFile::encodeName(pathOf("homepage.html"));
-        const QString elsewhere = root_->path() + "/elsewhere";
-        QVERIFY(QDir().mkdir(elsewhere));
-        if (state == "folder 0777") {
-            QCOMPARE(::chmod(folder.constData(), 0777), 0);
-        } else if (state == "folder link") {
-            QCOMPARE(::rmdir(folder.constData()), 0);
-            QVERIFY(QFile::link(elsewhere, privateFolder()));
-        } else if (state == "folder at target") {
-            QCOMPARE(::mkdir(target.constData(), 0700), 0);
-        } else if (state == "tmpdir file") {
-            QVERIFY(writeFile(root_->path() + "/plain", "not a folder"));
-            qputenv("TMPDIR", QFile::encodeName(root_->path() + "/plain"));
-        } else if (state == "tmpdir missing") {
-            qputenv("TMPDIR", QFile::encodeName(root_->path() + "/missing"));
-        }
+        QVERIFY(writeFile(pathOf("homepage.html"), "the older page"));
         LessonProgram p;
         QWidget* object = p.openLesson("optimize");
         QWidget* window = object->window();
         const QRect geometry = window->geometry();
         const int windows = Program::visibleTopLevels();
+        watch_->clear();
 
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const rlimit low{100, saved.rlim_max};
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &low), 0);
         doubleClick(object);
         doubleClick(object);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &saved), 0);
         Program::settle();
 
         QVERIFY(recorder_.requests.empty());
         QCOMPARE(watch_->writes("homepage.html"), 0);
-        QVERIFY(QDir(elsewhere).isEmpty());
+        QCOMPARE(readFile(pathOf("homepage.html")), QByteArray("the older page"));
+        QCOMPARE(
+            QDir(privateFolder())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"homepage.html"});
         QCOMPARE(p.desktop.window("optimize"), window);
         QVERIFY(window->isVisible());
         QCOMPARE(window->geometry(), geometry);
         QCOMPARE(Program::visibleTopLevels(), windows);
         QVERIFY(p.table.live("optimize"));
 
-        // The folder is made usable again.
-        if (state == "folder 0777") {
-            QCOMPARE(::chmod(folder.constData(), 0700), 0);
-        } else if (state == "folder link") {
-            QVERIFY(QFile::remove(privateFolder()));
-            QCOMPARE(::mkdir(folder.constData(), 0700), 0);
-            watch_ = std::make_unique<FolderWatch>(privateFolder());
-        } else if (state == "folder at target") {
-            QCOMPARE(::rmdir(target.constData()), 0);
-        } else {
-            qputenv("TMPDIR", QFile::encodeName(root_->path()));
-        }
         doubleClick(object);
         QCOMPARE(watch_->writes("homepage.html"), 1);
         checkRequests(0, 1, "homepage.html", content::optimizePage);
+    }
+
+    // Where the private folder cannot be used, the page still opens, from a
+    // fresh folder of the user's own in the same root, which later pages
+    // keep using; where TMPDIR cannot be used, from /tmp. What stood in the
+    // way is left as it was.
+    void unusableFolderFallsBack_data() {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("private folder open to all (0777)") << "folder 0777";
+        QTest::newRow("private folder is a link") << "folder link";
+        QTest::newRow("a folder with files at the page's name") << "folder at target";
+        QTest::newRow("TMPDIR names a file") << "tmpdir file";
+        QTest::newRow("TMPDIR does not exist") << "tmpdir missing";
+    }
+    void unusableFolderFallsBack() {
+        QFETCH(QString, state);
+        const QByteArray folder = QFile::encodeName(privateFolder());
+        const QString elsewhere = root_->path() + "/elsewhere";
+        QVERIFY(QDir().mkdir(elsewhere));
+        QString expectedRoot = QFileInfo(root_->path()).canonicalFilePath();
+        bool fresh = true;
+        if (state == "folder 0777") {
+            QCOMPARE(::chmod(folder.constData(), 0777), 0);
+        } else if (state == "folder link") {
+            QCOMPARE(::rmdir(folder.constData()), 0);
+            QVERIFY(QFile::link(elsewhere, privateFolder()));
+        } else if (state == "folder at target") {
+            QVERIFY(QDir().mkdir(pathOf("homepage.html")));
+            QVERIFY(writeFile(pathOf("homepage.html") + "/notes.txt", "kept"));
+        } else {
+            const QString tmpdir = root_->path() + (state == "tmpdir file" ? "/plain" : "/missing");
+            if (state == "tmpdir file")
+                QVERIFY(writeFile(tmpdir, "not a folder"));
+            qputenv("TMPDIR", QFile::encodeName(tmpdir));
+            expectedRoot = QFileInfo("/tmp").canonicalFilePath();
+            fresh = false;
+        }
+        LessonProgram p;
+        QWidget* object = p.openLesson("optimize");
+
+        doubleClick(object);
+        doubleClick(object);
+
+        QCOMPARE(recorder_.requests.size(), std::size_t{2});
+        const QString path = recorder_.requests[0].url.toLocalFile();
+        const QFileInfo page(path);
+        const QString name = page.dir().dirName();
+        const QString privateName = QString::fromStdString(posix::privateFolderName());
+        if (state.startsWith("tmpdir"))
+            QFile::remove(path);
+        QCOMPARE(page.fileName(), QString("homepage.html"));
+        QCOMPARE(QFileInfo(page.dir().path()).path(), expectedRoot);
+        QVERIFY2(fresh ? name.startsWith(privateName + '-') : name == privateName,
+                 qPrintable(name));
+        QCOMPARE(QFileInfo(page.dir().path()).permissions(), QFile::ReadOwner | QFile::WriteOwner |
+                                                                 QFile::ExeOwner | QFile::ReadUser |
+                                                                 QFile::WriteUser | QFile::ExeUser);
+        for (const OpenRecorder::Request& r : recorder_.requests) {
+            QCOMPARE(r.url.toLocalFile(), path);
+            QCOMPARE(r.bytes, bytesOf(content::optimizePage.document));
+        }
+        QVERIFY(QDir(elsewhere).isEmpty());
+        if (state == "folder 0777")
+            QCOMPARE(QFileInfo(privateFolder()).permissions() & QFile::WriteOther,
+                     QFile::WriteOther);
+        if (state == "folder at target")
+            QCOMPARE(readFile(pathOf("homepage.html") + "/notes.txt"), QByteArray("kept"));
+        QVERIFY(p.table.live("optimize"));
     }
 
     // Closing the lesson window leaves the written file as it is; the
