@@ -5,6 +5,10 @@
 // small model of the navigation rules must agree; when the program ends, a
 // fresh one is started and the storm goes on.
 //
+// Every run prints its seed. Continuous integration (CI=true) always storms
+// with the same seed, so a failure there happens again on the next run; a
+// developer's run takes a new seed each time, to find what that one misses.
+//
 //   QUILLORA_STORM_SEED=N    replays the storm of a printed seed
 //   QUILLORA_STORM_EVENTS=N  the number of events (default 5000)
 #include "app/form_table.h"
@@ -142,10 +146,19 @@ class EventStormTest : public QObject {
     }
 
     void stormKeepsTheWindowTableConsistent() {
-        seed_ = envNumber("QUILLORA_STORM_SEED").value_or(std::random_device{}());
+        const char* source = "given";
+        if (const auto given = envNumber("QUILLORA_STORM_SEED")) {
+            seed_ = *given;
+        } else if (qgetenv("CI") == "true") {
+            seed_ = ciSeed;
+            source = "fixed for CI";
+        } else {
+            seed_ = std::random_device{}();
+            source = "new";
+        }
         const auto events = envNumber("QUILLORA_STORM_EVENTS").value_or(5000);
-        qInfo("storm seed %llu, %llu events; replay: QUILLORA_STORM_SEED=%llu", seed_, events,
-              seed_);
+        qInfo("storm seed %llu (%s), %llu events; replay: QUILLORA_STORM_SEED=%llu", seed_, source,
+              events, seed_);
         rng_.seed(seed_);
         restart();
         for (step_ = 1; step_ <= events; ++step_) {
@@ -172,6 +185,8 @@ class EventStormTest : public QObject {
     }
 
   private:
+    static constexpr unsigned long long ciSeed = 20261218;
+
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
 
