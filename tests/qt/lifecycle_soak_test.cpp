@@ -1,9 +1,10 @@
 // Many runs of the program one after the other, each showing and closing
 // every window, through the window table and through the windows' close
 // commands. Nothing may be left behind: no widget, no window in the table,
-// and (in the full run) no growth of resident memory once the first hundred
-// cycles have filled the toolkit's caches. Under the sanitizers,
-// LeakSanitizer checks at exit that nothing was lost.
+// and no growth of resident memory once the toolkit's caches are full. The
+// first half of the cycles is the warm-up; over the second half memory may
+// grow by no more than a little noise. Under the sanitizers, LeakSanitizer
+// checks at exit that nothing was lost.
 //
 //   QUILLORA_SOAK_CYCLES=N   the number of cycles (default 300; full: 10000)
 #include "tests/qt/offscreen_quiet.h"
@@ -66,6 +67,11 @@ const char* const lessons[] = {"introduction", "starting", "continuing",
 class LifecycleSoakTest : public QObject {
     Q_OBJECT
 
+    // The least number of cycles in each half for a comparison, and the
+    // growth allowed in the second half for each of its cycles.
+    static constexpr int minimumHalf = 50;
+    static constexpr long kibPerCycle = 1;
+
   private slots:
     void initTestCase() {
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -77,7 +83,8 @@ class LifecycleSoakTest : public QObject {
         bool ok = false;
         const int cycles = qEnvironmentVariableIntValue("QUILLORA_SOAK_CYCLES", &ok);
         const int count = ok && cycles > 0 ? cycles : 300;
-        long after100 = -1;
+        const int half = count / 2;
+        long afterWarmUp = -1, after100 = -1;
         qsizetype topLevels = -1;
         for (int c = 0; c < count; ++c) {
             cycle(c);
@@ -91,20 +98,37 @@ class LifecycleSoakTest : public QObject {
             if (topLevels < 0)
                 topLevels = now;
             QCOMPARE(now, topLevels);
+            if (c + 1 == half)
+                afterWarmUp = residentKb();
             if (c == 99)
                 after100 = residentKb();
         }
         const long last = residentKb();
-        if (after100 < 0) {
+        if (addressSanitizer) {
+            qInfo("%d cycles; resident memory is not compared under AddressSanitizer", count);
+            return;
+        }
+        if (half < minimumHalf) {
             qInfo("%d cycles; too few to compare resident memory", count);
             return;
         }
-        const long growth = last - after100;
-        qInfo("%d cycles; resident memory %ld KiB after 100 cycles, %ld KiB at the end (%+ld KiB)",
-              count, after100, last, growth);
-        // The full run holds the program to less than 1 MiB of growth.
-        if (count >= 1000 && !addressSanitizer)
-            QVERIFY2(growth < 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(growth)));
+        // Settled, the program stays within some 60 KiB over 150 cycles.
+        // Keeping the state of the windows closed in a cycle (their captions)
+        // costs about 5 KiB a cycle, and a widget kept far more; either
+        // exceeds this bound.
+        const long secondHalf = last - afterWarmUp;
+        const long bound = static_cast<long>(count - half) * kibPerCycle;
+        qInfo("%d cycles; resident memory %ld KiB after the warm-up of %d cycles, %ld KiB at the "
+              "end (%+ld KiB, at most %ld allowed)",
+              count, afterWarmUp, half, last, secondHalf, bound);
+        QVERIFY2(secondHalf <= bound,
+                 qPrintable(QStringLiteral("grew by %1 KiB over the last %2 cycles")
+                                .arg(secondHalf)
+                                .arg(count - half)));
+        // The full run holds the program to less than 1 MiB of growth in all.
+        if (count >= 1000)
+            QVERIFY2(last - after100 < 1024,
+                     qPrintable(QStringLiteral("grew by %1 KiB").arg(last - after100)));
     }
 
   private:
