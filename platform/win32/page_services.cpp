@@ -1,0 +1,127 @@
+#include "platform/win32/page_services.h"
+
+#include "platform/win32/gdi_fonts.h"
+
+#include "platform/win32/windows_api.h"
+
+#include <objbase.h>
+#include <shellapi.h>
+
+namespace quillora::win32 {
+
+std::wstring widen(const std::string& utf8) {
+    if (utf8.empty())
+        return {};
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string narrow(const std::wstring& wide) {
+    if (wide.empty())
+        return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n,
+                        nullptr, nullptr);
+    return out;
+}
+
+std::wstring temporaryFolder() {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
+    if (n == 0 || n > MAX_PATH)
+        return {};
+    return {buffer, n};
+}
+
+namespace {
+
+// Creates a new file of a name nobody else can have taken first. CREATE_NEW
+// fails on any existing name, a link or reparse point included, and
+// FILE_FLAG_OPEN_REPARSE_POINT keeps the open from following one; the
+// handle is then checked to be a plain file with a single name.
+HANDLE createFresh(const std::wstring& folder, std::wstring& name) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        LARGE_INTEGER counter{};
+        QueryPerformanceCounter(&counter);
+        name = folder + L"quillora-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+               std::to_wstring(static_cast<unsigned long long>(counter.QuadPart) + attempt) +
+               L".tmp";
+        HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            BY_HANDLE_FILE_INFORMATION info{};
+            if (GetFileInformationByHandle(h, &info) &&
+                !(info.dwFileAttributes &
+                  (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) &&
+                info.nNumberOfLinks == 1)
+                return h;
+            CloseHandle(h);
+            return INVALID_HANDLE_VALUE;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            return INVALID_HANDLE_VALUE;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+bool writeAll(HANDLE h, std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+        if (!WriteFile(h, bytes.data(), chunk, &written, nullptr) || written == 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+} // namespace
+
+Win32PageServices::Win32PageServices() {
+    // The shell's open verb may hand the file to COM servers; the thread
+    // joins a single-threaded apartment once, for the whole run.
+    const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    comReady_ = SUCCEEDED(hr);
+}
+
+Win32PageServices::~Win32PageServices() {
+    if (comReady_)
+        CoUninitialize();
+}
+
+std::optional<std::string> Win32PageServices::writePage(const ui::ExamplePage& page) {
+    const std::wstring folder = temporaryFolder();
+    if (folder.empty())
+        return std::nullopt;
+    const std::wstring target = folder + toWide(page.fileName);
+    std::wstring temporary;
+    HANDLE h = createFresh(folder, temporary);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    const bool written = writeAll(h, page.document);
+    const bool closed = CloseHandle(h) != 0;
+    // Replacing a name swaps what the name points at; a link planted at the
+    // final name is replaced itself, never followed.
+    if (!written || !closed ||
+        !MoveFileExW(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temporary.c_str());
+        return std::nullopt;
+    }
+    return narrow(target);
+}
+
+void Win32PageServices::openPage(const std::string& path, std::function<void(bool opened)> done) {
+    const std::wstring file = widen(path);
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    // Values above 32 mean the application was started.
+    done(result > 32);
+}
+
+} // namespace quillora::win32

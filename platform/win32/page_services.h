@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/example_page.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quillora::win32 {
+
+// Writes example pages into the desktop's temporary folder and hands them to
+// the shell's open verb.
+class Win32PageServices {
+  public:
+    Win32PageServices();
+    ~Win32PageServices();
+    Win32PageServices(const Win32PageServices&) = delete;
+    Win32PageServices& operator=(const Win32PageServices&) = delete;
+
+    // Writes the page to a new file beside its final name, never following a
+    // link or reparse point, then puts it in place of any file of that name
+    // in one step, so no reader sees part of a page. The full path in UTF-8,
+    // or nullopt when nothing was written.
+    std::optional<std::string> writePage(const ui::ExamplePage& page);
+
+    // ShellExecuteW "open" on the file; it returns once the application is
+    // started and never waits for it. Calls done once, with whether an
+    // application could be started.
+    void openPage(const std::string& path, std::function<void(bool opened)> done);
+
+  private:
+    bool comReady_ = false;
+};
+
+// The desktop's temporary folder, as GetTempPathW gives it (with its final
+// backslash).
+std::wstring temporaryFolder();
+
+std::wstring widen(const std::string& utf8);
+std::string narrow(const std::wstring& wide);
+
+} // namespace quillora::win32

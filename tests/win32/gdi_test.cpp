@@ -1,0 +1,165 @@
+// GDI fonts and the paint executor on a real device context: the fonts the
+// descriptions name, text measured as it is drawn, clipping, pictures and
+// the masked icon, read back pixel by pixel.
+#include "art/pictures.h"
+#include "platform/win32/gdi_fonts.h"
+#include "platform/win32/gdi_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+using namespace quillora;
+
+// A 32-bit top-down DIB to paint on and read back.
+class Surface {
+  public:
+    Surface(int width, int height) : width_(width), height_(height) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
+                                   nullptr, 0);
+        previous_ = SelectObject(dc_, bitmap_);
+    }
+    ~Surface() {
+        SelectObject(dc_, previous_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    HDC dc() const { return dc_; }
+    // 0xRRGGBB of a pixel.
+    std::uint32_t at(int x, int y) const {
+        GdiFlush();
+        return bits_[y * width_ + x] & 0xFFFFFF;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+  private:
+    int width_, height_;
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ previous_;
+    std::uint32_t* bits_ = nullptr;
+};
+
+TEST(GdiFonts, DescribedFontsGetTheBitmapFaceCells) {
+    // "MS Sans Serif" at 8.25, 9.75 and 12 points has 13, 16 and 20 pixel
+    // cells at 96 dpi; bold is simulated on the same cells.
+    struct Case {
+        int centipoints;
+        bool bold;
+        int cell;
+    };
+    win32::GdiFonts fonts(96);
+    for (const Case c :
+         {Case{825, false, 13}, Case{975, false, 16}, Case{975, true, 16}, Case{1200, false, 20}}) {
+        SCOPED_TRACE(c.centipoints);
+        const win32::GdiFont& f = fonts.get({"MS Sans Serif", c.centipoints, c.bold});
+        EXPECT_EQ(f.lineHeight(), c.cell);
+        EXPECT_EQ(f.faceChosen(), L"MS Sans Serif");
+    }
+    // Where a face is missing GDI chooses the closest one; here the font
+    // substitutes of the desktop make the OCR-A face stand in for "OCR A
+    // Extended", under the name asked for.
+    const std::string_view sample = "Links (text links, image links)";
+    EXPECT_EQ(fonts.get({"OCR A Extended", 1575, false}).advance(sample),
+              fonts.get({"OCRA", 1575, false}).advance(sample));
+}
+
+TEST(GdiFonts, TextIsDrawnWithinTheWidthItMeasures) {
+    win32::GdiFonts fonts(96);
+    const std::string_view samples[] = {"Starting (HTML, head, titel, body)", "W", "l",
+                                        "homepage1.html", "Version 1.0.0"};
+    for (const ui::Font font :
+         {ui::defaultFont, ui::Font{"MS Sans Serif", 975, true},
+          ui::Font{"MS Sans Serif", 1200, false}, ui::Font{"OCR A Extended", 1575, false}}) {
+        for (std::string_view text : samples) {
+            SCOPED_TRACE(std::string(font.face) + " " + std::to_string(font.centipoints) +
+                         (font.bold ? " bold: " : ": ") + std::string(text));
+            const int advance = fonts.get(font).advance(text);
+            Surface s(advance + 20, 40);
+            const ui::Rect all{0, 0, s.width(), s.height()};
+            win32::execute(
+                s.dc(),
+                {ui::FillRect{all, ui::white}, ui::DrawText{{0, 0}, all, text, font, ui::black}},
+                fonts);
+            int rightmost = -1;
+            for (int y = 0; y < s.height(); ++y)
+                for (int x = 0; x < s.width(); ++x)
+                    if (s.at(x, y) != 0xFFFFFF && x > rightmost)
+                        rightmost = x;
+            // Every inked pixel lies inside the measured width, and the
+            // last glyph reaches near its end.
+            EXPECT_LT(rightmost, advance);
+            EXPECT_GE(rightmost, advance - fonts.get(font).lineHeight() / 2);
+        }
+    }
+}
+
+TEST(GdiPainter, TextIsCutAtItsBox) {
+    win32::GdiFonts fonts(96);
+    Surface s(120, 30);
+    const ui::Rect clip{10, 5, 30, 8};
+    win32::execute(s.dc(),
+                   {ui::FillRect{{0, 0, 120, 30}, ui::black},
+                    ui::DrawText{{10, 5}, clip, "WWWWWWWWWWWW", ui::defaultFont, ui::white}},
+                   fonts);
+    int inside = 0;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) {
+            const bool in = x >= clip.x && x < clip.right() && y >= clip.y && y < clip.bottom();
+            if (s.at(x, y) != 0) {
+                EXPECT_TRUE(in) << x << "," << y;
+                ++inside;
+            }
+        }
+    EXPECT_GT(inside, 0);
+}
+
+TEST(GdiPainter, PicturesAreCopiedPixelForPixelAndCut) {
+    win32::GdiFonts fonts(96);
+    const art::Image& banner = art::image(art::PictureId::Banner);
+    Surface s(320, 70);
+    const ui::Rect clip{5, 7, 200, 40}; // cuts the right and the bottom
+    win32::execute(s.dc(),
+                   {ui::FillRect{{0, 0, 320, 70}, ui::Colour{0x00123456}},
+                    ui::DrawImage{{5, 7}, clip, art::PictureId::Banner}},
+                   fonts);
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) {
+            const bool in = x >= clip.x && x < clip.right() && y >= clip.y && y < clip.bottom();
+            const std::uint32_t want = in ? banner.at(x - 5, y - 7) & 0xFFFFFF : 0x563412;
+            ASSERT_EQ(s.at(x, y), want) << x << "," << y;
+        }
+}
+
+TEST(GdiPainter, MaskedIconIsCombinedByAndThenXor) {
+    win32::GdiFonts fonts(96);
+    const art::MaskedImage& icon = art::webPageIcon();
+    Surface s(40, 40);
+    const std::uint32_t background = 0x3366CC; // 0xRRGGBB
+    win32::execute(s.dc(),
+                   {ui::FillRect{{0, 0, 40, 40}, ui::Colour{0x00CC6633}},
+                    ui::DrawMaskedIcon{{4, 4}, {0, 0, 30, 40}}},
+                   fonts);
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x) {
+            const auto i = static_cast<std::size_t>(y * icon.width + x);
+            const std::uint32_t mask = icon.andMask[i] ? 0xFFFFFF : 0;
+            std::uint32_t want = (background & mask) ^ (icon.xorColour[i] & 0xFFFFFF);
+            if (x + 4 >= 30)
+                want = background; // beyond the clip
+            ASSERT_EQ(s.at(x + 4, y + 4), want) << x << "," << y;
+        }
+}
+
+} // namespace
