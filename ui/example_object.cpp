@@ -44,7 +44,7 @@ PaintList paintExampleObject(const ExamplePage& page, int boxWidth, int boxHeigh
     out.push_back(FillRect{box, black});
     out.push_back(DrawMaskedIcon{{px(layout.icon.x), py(layout.icon.y)}, clip});
     const int textWidth = fonts.metrics(examplePictureFont).advance(page.fileName);
-    out.push_back(DrawText{{px(layout.captionCentreX) - textWidth / 2, py(layout.captionTop)},
+    out.push_back(TextLine{{px(layout.captionCentreX) - textWidth / 2, py(layout.captionTop)},
                            clip,
                            page.fileName,
                            examplePictureFont,

@@ -15,8 +15,8 @@ std::size_t fittingPrefix(std::string_view word, int width, const FontMetrics& f
 
 } // namespace
 
-std::vector<TextLine> breakLines(std::string_view text, int width, const FontMetrics& font) {
-    std::vector<TextLine> lines;
+std::vector<LineSpan> breakLines(std::string_view text, int width, const FontMetrics& font) {
+    std::vector<LineSpan> lines;
     std::size_t pos = 0;
     const std::size_t end = text.size();
     while (pos < end) {
@@ -27,7 +27,7 @@ std::vector<TextLine> breakLines(std::string_view text, int width, const FontMet
         if (pos >= end)
             break;
 
-        TextLine line{pos, 0, 0};
+        LineSpan line{pos, 0, 0};
         std::size_t cursor = pos;
         while (cursor < end) {
             std::size_t wordEnd = cursor;

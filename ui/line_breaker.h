@@ -8,7 +8,7 @@
 
 namespace quillora::ui {
 
-struct TextLine {
+struct LineSpan {
     std::size_t begin = 0;  // offset in the text
     std::size_t length = 0; // without the blanks where the line was broken
     int width = 0;          // advance width of those characters
@@ -18,6 +18,6 @@ struct TextLine {
 // and the blanks at a break belong to neither line. A word that is wider than
 // the box on its own is broken between characters, so nothing is lost
 // sideways; a box too narrow for one character still gets one per line.
-std::vector<TextLine> breakLines(std::string_view text, int width, const FontMetrics& font);
+std::vector<LineSpan> breakLines(std::string_view text, int width, const FontMetrics& font);
 
 } // namespace quillora::ui

@@ -22,7 +22,7 @@ struct FillRect {
 
 // One line of label text. The origin is the top-left corner of the line; the
 // text is Windows-1252 and is clipped to the label's box.
-struct DrawText {
+struct TextLine {
     Point origin;
     Rect clip;
     std::string_view text;
@@ -44,7 +44,7 @@ struct DrawMaskedIcon {
     Rect clip;
 };
 
-using PaintOp = std::variant<FillRect, DrawText, DrawImage, DrawMaskedIcon>;
+using PaintOp = std::variant<FillRect, TextLine, DrawImage, DrawMaskedIcon>;
 using PaintList = std::vector<PaintOp>;
 
 } // namespace quillora::ui

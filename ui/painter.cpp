@@ -30,7 +30,7 @@ void paintLabel(PaintList& out, const ControlDescription& label, std::string_vie
     const FontMetrics& metrics = fonts.metrics(label.font);
     const int lineHeight = metrics.lineHeight();
     int y = box.y;
-    for (const TextLine& line : breakLines(caption, box.width, metrics)) {
+    for (const LineSpan& line : breakLines(caption, box.width, metrics)) {
         if (y >= box.bottom())
             break; // cut off at the box's lower edge
         int x = box.x;
@@ -38,7 +38,7 @@ void paintLabel(PaintList& out, const ControlDescription& label, std::string_vie
             x = box.right() - line.width;
         else if (label.alignment == Alignment::Centre)
             x = box.x + (box.width - line.width) / 2;
-        out.push_back(DrawText{
+        out.push_back(TextLine{
             {x, y}, box, caption.substr(line.begin, line.length), label.font, label.foreColor});
         y += lineHeight;
     }

@@ -46,7 +46,7 @@ struct Executor {
     void operator()(const ui::FillRect& op) const {
         p.fillRect(op.rect.x, op.rect.y, op.rect.width, op.rect.height, toQColor(op.colour));
     }
-    void operator()(const ui::DrawText& op) const {
+    void operator()(const ui::TextLine& op) const {
         const QtFontMetrics& m = fonts.get(op.font);
         p.save();
         p.setClipRect(op.clip.x, op.clip.y, op.clip.width, op.clip.height);

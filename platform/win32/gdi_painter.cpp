@@ -100,7 +100,7 @@ struct Executor {
         SetDCBrushColor(dc, toColorRef(op.colour));
         FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     }
-    void operator()(const ui::DrawText& op) const {
+    void operator()(const ui::TextLine& op) const {
         const GdiFont& font = fonts.get(op.font);
         const HGDIOBJ previous = SelectObject(dc, font.handle());
         SetTextColor(dc, toColorRef(op.colour));

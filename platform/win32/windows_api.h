@@ -1,6 +1,4 @@
 #pragma once
 
-// <windows.h> for this layer. It defines DrawText as a macro, which would
-// rename the core's paint operation of that name.
+// <windows.h> for this layer, with the definitions its CMake target sets.
 #include <windows.h>
-#undef DrawText

@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> lines(std::string_view text, int width, int charWidth = 1) {
     testing::FixedFont font(charWidth, 10);
     std::vector<std::string> out;
-    for (const ui::TextLine& l : ui::breakLines(text, width, font))
+    for (const ui::LineSpan& l : ui::breakLines(text, width, font))
         out.emplace_back(text.substr(l.begin, l.length));
     return out;
 }

@@ -23,10 +23,10 @@ std::size_t indexOfFill(const PaintList& ops, Rect rect) {
     return 0;
 }
 
-std::vector<DrawText> texts(const PaintList& ops) {
-    std::vector<DrawText> out;
+std::vector<TextLine> texts(const PaintList& ops) {
+    std::vector<TextLine> out;
     for (const PaintOp& op : ops)
-        if (const auto* t = std::get_if<DrawText>(&op))
+        if (const auto* t = std::get_if<TextLine>(&op))
             out.push_back(*t);
     return out;
 }
@@ -100,7 +100,7 @@ TEST(Painter, LabelTextStopsAtTheLowerEdge) {
     paintLabel(ops, c, c.caption, fonts);
     const auto lines = texts(ops);
     ASSERT_EQ(lines.size(), 3u); // 30 px holds lines at 0, 13 and 26
-    for (const DrawText& t : lines)
+    for (const TextLine& t : lines)
         EXPECT_EQ(t.clip, (Rect{0, 0, 10, 30}));
 }
 
@@ -113,7 +113,7 @@ TEST(Painter, TransparentLabelLeavesWhatIsBehind) {
     paintLabel(transparent, c, "x", fonts);
     EXPECT_TRUE(std::holds_alternative<FillRect>(opaque.front()));
     EXPECT_EQ(transparent.size(), 1u);
-    EXPECT_TRUE(std::holds_alternative<DrawText>(transparent.front()));
+    EXPECT_TRUE(std::holds_alternative<TextLine>(transparent.front()));
 }
 
 // After About, the new text is laid out in the same box.
@@ -123,7 +123,7 @@ TEST(Painter, SettingCaptionRelaysTheLabel) {
     const Rect activeBox{56, 64, 457, 65};
     const auto linesIn = [&](const PaintList& ops) {
         std::vector<std::string> out;
-        for (const DrawText& t : texts(ops))
+        for (const TextLine& t : texts(ops))
             if (t.clip == activeBox)
                 out.emplace_back(t.text);
         return out;
@@ -150,7 +150,7 @@ TEST_P(ExampleObjectPaint, PictureIsCutByTheBox) {
     EXPECT_EQ(std::get<FillRect>(ops[0]).rect, (Rect{0, 0, GetParam().boxW, GetParam().boxH}));
     EXPECT_EQ(std::get<DrawMaskedIcon>(ops[1]).origin, (Point{29, 0}));
     EXPECT_EQ(std::get<DrawMaskedIcon>(ops[1]).clip, GetParam().clip);
-    const auto& caption = std::get<DrawText>(ops[2]);
+    const auto& caption = std::get<TextLine>(ops[2]);
     EXPECT_EQ(caption.colour, (Colour{0x00000001}));
     EXPECT_EQ(caption.origin.y, 33);
 }

@@ -67,7 +67,7 @@ class FontsTest : public QObject {
                 if (c.kind == ui::Kind::Label) {
                     int drawn = 0;
                     for (const ui::PaintOp& op : ops)
-                        if (const auto* t = std::get_if<ui::DrawText>(&op); t && t->clip == box) {
+                        if (const auto* t = std::get_if<ui::TextLine>(&op); t && t->clip == box) {
                             QVERIFY2(t->font == expectedFont(d.name, c.name), qPrintable(where));
                             ++drawn;
                         }

@@ -108,7 +108,7 @@ class PixelsTest : public QObject {
             QImage image(40, 40, QImage::Format_RGB32);
             image.fill(Qt::black);
             QPainter painter(&image);
-            const ui::PaintList ops{ui::DrawText{{10, 5},
+            const ui::PaintList ops{ui::TextLine{{10, 5},
                                                  {0, 0, 40, 40},
                                                  text,
                                                  ui::Font{"MS Sans Serif", centipoints, bold},

@@ -90,7 +90,7 @@ TEST(GdiFonts, TextIsDrawnWithinTheWidthItMeasures) {
             const ui::Rect all{0, 0, s.width(), s.height()};
             win32::execute(
                 s.dc(),
-                {ui::FillRect{all, ui::white}, ui::DrawText{{0, 0}, all, text, font, ui::black}},
+                {ui::FillRect{all, ui::white}, ui::TextLine{{0, 0}, all, text, font, ui::black}},
                 fonts);
             int rightmost = -1;
             for (int y = 0; y < s.height(); ++y)
@@ -111,7 +111,7 @@ TEST(GdiPainter, TextIsCutAtItsBox) {
     const ui::Rect clip{10, 5, 30, 8};
     win32::execute(s.dc(),
                    {ui::FillRect{{0, 0, 120, 30}, ui::black},
-                    ui::DrawText{{10, 5}, clip, "WWWWWWWWWWWW", ui::defaultFont, ui::white}},
+                    ui::TextLine{{10, 5}, clip, "WWWWWWWWWWWW", ui::defaultFont, ui::white}},
                    fonts);
     int inside = 0;
     for (int y = 0; y < s.height(); ++y)
