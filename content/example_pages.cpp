@@ -184,7 +184,9 @@ static_assert(!seventeenLetterAddresses ||
 
 } // namespace
 
-constexpr ui::ExamplePage startingPage{"homepage1.html", view(startingDocument)};
+// "homepage1.html" is the longer name and gets the wider picture.
+constexpr ui::ExamplePage startingPage{"homepage1.html", view(startingDocument),
+                                       ui::ExamplePicture::Wide};
 constexpr ui::ExamplePage continuingPage{"homepage.html", view(continuingDocument)};
 constexpr ui::ExamplePage linksPage{"homepage.html", view(linksDocument)};
 constexpr ui::ExamplePage textPage{"homepage.html", view(textDocument)};

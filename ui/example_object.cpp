@@ -17,10 +17,10 @@ Rect intersect(const Rect& a, const Rect& b) {
 
 } // namespace
 
-ExamplePictureLayout examplePictureLayout(std::string_view fileName) {
+ExamplePictureLayout examplePictureLayout(ExamplePicture picture) {
     ExamplePictureLayout layout;
-    if (fileName == "homepage1.html") {
-        // The longer name needs a wider picture; the icon moves to stay centred.
+    if (picture == ExamplePicture::Wide) {
+        // A longer name needs a wider picture; the icon moves to stay centred.
         layout.gridWidth = 97;
         layout.naturalWidthTwips = 1470;
         layout.icon = {33, 0};
@@ -31,7 +31,7 @@ ExamplePictureLayout examplePictureLayout(std::string_view fileName) {
 
 PaintList paintExampleObject(const ExamplePage& page, int boxWidth, int boxHeight,
                              FontMetricsSource& fonts) {
-    const ExamplePictureLayout layout = examplePictureLayout(page.fileName);
+    const ExamplePictureLayout layout = examplePictureLayout(page.picture);
     const Rect box{0, 0, boxWidth, boxHeight};
     const Rect picture{0, 0, twipsToPixels(layout.naturalWidthTwips),
                        twipsToPixels(layout.naturalHeightTwips)};

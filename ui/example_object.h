@@ -19,7 +19,7 @@ struct ExamplePictureLayout {
     int captionTop = 33;     // in grid units
 };
 
-ExamplePictureLayout examplePictureLayout(std::string_view fileName);
+ExamplePictureLayout examplePictureLayout(ExamplePicture picture);
 
 // The caption's font: the picture asks for a character height of 8 units.
 inline constexpr Font examplePictureFont{"MS Sans Serif", 600, false};

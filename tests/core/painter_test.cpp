@@ -155,6 +155,24 @@ TEST_P(ExampleObjectPaint, PictureIsCutByTheBox) {
     EXPECT_EQ(caption.origin.y, 33);
 }
 
+// The page says which picture stands for it; its file name does not.
+TEST(ExampleObjectPicture, FollowsThePageNotItsName) {
+    testing::FixedFonts fonts;
+    const struct {
+        ExamplePage page;
+        int iconX;
+    } cases[] = {
+        {{"homepage.html", "", ExamplePicture::Standard}, 29},
+        {{"homepage.html", "", ExamplePicture::Wide}, 33},
+        {{"homepage1.html", "", ExamplePicture::Standard}, 29},
+    };
+    for (const auto& c : cases) {
+        const PaintList ops = paintExampleObject(c.page, 100, 60, fonts);
+        ASSERT_EQ(ops.size(), 3u);
+        EXPECT_EQ(std::get<DrawMaskedIcon>(ops[1]).origin.x, c.iconX) << c.page.fileName;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Boxes, ExampleObjectPaint,
                          ::testing::Values(ExampleCase{"continuing_whole", 97, 57, {0, 0, 91, 51}},
                                            ExampleCase{
