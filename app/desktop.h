@@ -8,7 +8,7 @@ namespace quillora::app {
 
 // What the window table needs of a platform: a few calls, each about one live
 // window. The platform keeps its own widgets for the live windows it was
-// given and reports the user's actions back to the table by name.
+// given and reports the user's actions back to the program by name.
 class Desktop {
   public:
     virtual ~Desktop() = default;
@@ -18,11 +18,16 @@ class Desktop {
     // on its first control in Tab order.
     virtual void open(ui::LiveWindow& window) = 0;
 
-    // Makes an open window the active one, in front of the others.
+    // Makes an open window the active one, in front of the others, back at
+    // its normal size if it was minimised.
     virtual void raise(ui::LiveWindow& window) = 0;
 
     // A label's caption changed; its window repaints that label.
     virtual void captionChanged(ui::LiveWindow& window, std::size_t control) = 0;
+
+    // A control's notice (LiveWindow::notice) was set or cleared; the
+    // platform shows the new text quietly on that control, or none.
+    virtual void noticeChanged(ui::LiveWindow& window, std::size_t control) = 0;
 
     // Takes the window off the screen at once. The live window stays valid
     // until the event being handled is over, but the platform must not use

@@ -6,10 +6,11 @@
 // Runs on the offscreen platform with TMPDIR pointing at a folder of its own.
 // Besides Google Benchmark's mean, each benchmark reports the median and the
 // 99th percentile of the single runs in microseconds.
-#include "app/form_table.h"
+#include "app/program.h"
 #include "content/example_pages.h"
 #include "platform/posix/page_file.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/page_services.h"
 #include "platform/qt/qt_desktop.h"
 #include "windows/windows.h"
 
@@ -64,10 +65,13 @@ class RunTimes {
 };
 
 void doubleClickToOpenRequest(benchmark::State& state) {
-    qt::QtDesktop desktop{qt::openExamplePage};
-    app::FormTable table{windows::programWindows(), desktop};
-    desktop.attach(table);
-    table.start();
+    posix::PageWriter writer;
+    qt::QtPageServices pages([&writer](const ui::ExamplePage& page) { return writer.write(page); });
+    qt::QtDesktop desktop;
+    app::Program program(windows::programWindows(), desktop, pages);
+    desktop.attach(program);
+    program.start();
+    app::FormTable& table = program.table();
     table.click("Form1", "Command2");
     table.click("Form2", "Command3"); // continuing
     QCoreApplication::processEvents();

@@ -35,9 +35,7 @@ constexpr int runs = 200;
 
 // The program on the offscreen platform, without the event loop; the
 // example objects open nothing.
-struct Program : testing::Program {
-    Program() : testing::Program([](const ui::ExamplePage&) {}) {}
-};
+struct Program : testing::Program {};
 
 // Notes when the client area of a named window has been painted.
 class PaintWatch : public QObject {
@@ -75,7 +73,7 @@ double seconds(Clock::time_point from, Clock::time_point to) {
 }
 
 void buildAndPaint(benchmark::State& state, const ui::WindowDescription* description) {
-    qt::NoWindowEvents events;
+    app::NoWindowEvents events;
     for (auto _ : state) {
         const auto start = Clock::now();
         ui::LiveWindow live(*description);

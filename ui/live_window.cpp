@@ -1,12 +1,23 @@
 #include "ui/live_window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace quillora::ui {
 
+namespace {
+
+unsigned long long nextInstance() {
+    static std::atomic<unsigned long long> counter{0};
+    return ++counter;
+}
+
+} // namespace
+
 LiveWindow::LiveWindow(const WindowDescription& description)
-    : description_(&description), captions_(description.controls.size()) {}
+    : description_(&description), captions_(description.controls.size()),
+      notices_(description.controls.size()), instance_(nextInstance()) {}
 
 std::optional<std::size_t> LiveWindow::find(std::string_view name, std::optional<int> index) const {
     const auto& controls = description_->controls;

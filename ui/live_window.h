@@ -11,8 +11,9 @@
 namespace quillora::ui {
 
 // The state of one open window that is not in its description: the captions
-// that handlers have replaced. It is made from the description when the window
-// is built and dies with the window, so a window built again starts afresh.
+// that handlers have replaced and the notices shown on its controls. It is
+// made from the description when the window is built and dies with the
+// window, so a window built again starts afresh.
 class LiveWindow {
   public:
     explicit LiveWindow(const WindowDescription& description);
@@ -30,13 +31,27 @@ class LiveWindow {
     bool setCaption(std::string_view name, std::string_view text,
                     std::optional<int> index = std::nullopt);
 
+    // A text shown quietly on a control, in place (for the example object:
+    // its tooltip and accessible description); empty when there is none.
+    // Unlike captions it is not Windows-1252 but in the encoding of the
+    // desktop's file paths, since it quotes one.
+    std::string_view notice(std::size_t control) const { return notices_[control]; }
+    void setNotice(std::size_t control, std::string text) { notices_[control] = std::move(text); }
+
     // Bumped on every caption change, so a platform can tell a stale layout.
     unsigned revision() const { return revision_; }
+
+    // Different for every live window made in this run, even where a new
+    // one takes the memory of one that is gone, so a late answer can tell
+    // whether the window it was meant for is still the one that is open.
+    unsigned long long instance() const { return instance_; }
 
   private:
     const WindowDescription* description_;
     std::vector<std::optional<std::string>> captions_;
+    std::vector<std::string> notices_;
     unsigned revision_ = 0;
+    unsigned long long instance_;
 };
 
 // The controls that take the focus, in Tab order (ascending TabIndex).

@@ -3,10 +3,12 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/paint_executor.h"
 #include "ui/example_object.h"
+#include "ui/input.h"
 #include "ui/painter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -26,6 +28,56 @@ QString accessibleButtonName(const ui::WindowDescription& d, const ui::ControlDe
         if (c.kind == ui::Kind::Label && c.top == b.top && c.left > b.left)
             return toQString(c.caption);
     return caption;
+}
+
+// A key as the core's input rules know it. The keypad's Enter comes with
+// the keypad flag, which is not a modifier that the user holds down.
+ui::KeyPress keyPress(const QKeyEvent& event) {
+    ui::Key key = ui::Key::Other;
+    switch (event.key()) {
+    case Qt::Key_Return:
+        key = ui::Key::Return;
+        break;
+    case Qt::Key_Enter:
+        key = ui::Key::Enter;
+        break;
+    case Qt::Key_Space:
+        key = ui::Key::Space;
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        key = ui::Key::Tab;
+        break;
+    default:
+        break;
+    }
+    return {key, (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier, event.isAutoRepeat()};
+}
+
+std::optional<ui::PointerButton> pointerButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return ui::PointerButton::Left;
+    case Qt::MiddleButton:
+        return ui::PointerButton::Middle;
+    case Qt::RightButton:
+        return ui::PointerButton::Right;
+    default:
+        return std::nullopt;
+    }
+}
+
+ui::FocusReason focusReason(Qt::FocusReason reason) {
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        return ui::FocusReason::Keyboard;
+    case Qt::MouseFocusReason:
+        return ui::FocusReason::Pointer;
+    default:
+        return ui::FocusReason::Program;
+    }
 }
 
 // Lines and shapes that name no colour take the desktop's text colour.
@@ -66,20 +118,28 @@ PushButton::PushButton(const QString& caption, QWidget* parent) : QPushButton(ca
 }
 
 void PushButton::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
-        if (!event->isAutoRepeat())
-            click();
-        event->accept();
+    const ui::KeyPress key = keyPress(*event);
+    // The button's keys never reach the toolkit's own handling, which would
+    // press it by Space with a modifier too.
+    if (!ui::isActionKey(ui::Kind::CommandButton, key.key)) {
+        QPushButton::keyPressEvent(event);
         return;
     }
-    QPushButton::keyPressEvent(event);
+    if (ui::keyEffect(ui::Kind::CommandButton, key) == ui::KeyEffect::Press)
+        click();
+    event->accept();
 }
 
-ExampleObject::ExampleObject(const ui::ExamplePage& page, WindowEvents& events, QWidget* parent)
-    : QWidget(parent), page_(page), events_(events) {
+ExampleObject::ExampleObject(const ui::ExamplePage& page, app::WindowEvents& events,
+                             std::string_view window, std::size_t control, QWidget* parent)
+    : QWidget(parent), page_(page), events_(events), window_(window), control_(control) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ExampleObject::showNotice(const QString& text) {
+    setToolTip(text);
+    setAccessibleDescription(text);
 }
 
 const ui::PaintList& ExampleObject::paintList() {
@@ -100,25 +160,24 @@ void ExampleObject::paintEvent(QPaintEvent*) {
 }
 
 void ExampleObject::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        events_.openExample(page_);
+    if (const auto button = pointerButton(event->button()); button && ui::doubleClickOpens(*button))
+        events_.openExample(window_, control_);
     event->accept();
 }
 
 void ExampleObject::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
-        event->modifiers() == Qt::NoModifier) {
-        if (!event->isAutoRepeat())
-            events_.openExample(page_);
-        event->accept();
+    const ui::KeyPress key = keyPress(*event);
+    if (!ui::isActionKey(ui::Kind::OLE, key.key)) {
+        QWidget::keyPressEvent(event);
         return;
     }
-    QWidget::keyPressEvent(event);
+    if (ui::keyEffect(ui::Kind::OLE, key) == ui::KeyEffect::Open)
+        events_.openExample(window_, control_);
+    event->accept();
 }
 
 void ExampleObject::focusInEvent(QFocusEvent* event) {
-    showFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    showFocus_ = ui::showsFocusCue(focusReason(event->reason()));
     update();
     QWidget::focusInEvent(event);
 }
@@ -129,7 +188,7 @@ void ExampleObject::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
 }
 
-FormWindow::FormWindow(ui::LiveWindow& live, WindowEvents& events)
+FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
     : name_(live.name()), live_(&live), events_(events) {
     const ui::WindowDescription& d = live.description();
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -159,7 +218,7 @@ FormWindow::FormWindow(ui::LiveWindow& live, WindowEvents& events)
                     [this, window, control, index] { events_.click(window, control, index); });
             w = b;
         } else if (c.kind == ui::Kind::OLE && c.example) {
-            w = new ExampleObject(*c.example, events_, canvas_);
+            w = new ExampleObject(*c.example, events_, name_, i, canvas_);
         }
         if (!w)
             continue;
@@ -198,6 +257,16 @@ void FormWindow::describeForAssistiveTools() {
         texts << toQString(live_->caption(i)).trimmed();
     canvas_->setAccessibleName(toQString(live_->description().caption));
     canvas_->setAccessibleDescription(texts.join(QLatin1Char('\n')));
+}
+
+void FormWindow::noticeChanged(std::size_t control) {
+    if (!live_ || control >= controls_.size())
+        return;
+    if (auto* object = dynamic_cast<ExampleObject*>(controls_[control])) {
+        const std::string_view notice = live_->notice(control);
+        object->showNotice(
+            QFile::decodeName(QByteArray(notice.data(), static_cast<qsizetype>(notice.size()))));
+    }
 }
 
 void FormWindow::buildMenu(const ui::WindowDescription& d) {

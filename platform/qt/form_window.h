@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/events.h"
 #include "ui/example_page.h"
 #include "ui/live_window.h"
 #include "ui/paint_ops.h"
@@ -13,26 +14,6 @@
 #include <vector>
 
 namespace quillora::qt {
-
-// Where a window's widgets send what the user does: clicks and close
-// commands go to the window table by name; an example object opens its page.
-class WindowEvents {
-  public:
-    virtual ~WindowEvents() = default;
-    virtual void click(std::string_view window, std::string_view control,
-                       std::optional<int> index) = 0;
-    virtual void closeCommand(std::string_view window) = 0;
-    virtual void openExample(const ui::ExamplePage& page) = 0;
-};
-
-// Events that go nowhere, for drawing windows that nobody uses: the
-// screenshot command, and tests and benchmarks of the drawing alone.
-class NoWindowEvents : public WindowEvents {
-  public:
-    void click(std::string_view, std::string_view, std::optional<int>) override {}
-    void closeCommand(std::string_view) override {}
-    void openExample(const ui::ExamplePage&) override {}
-};
 
 // The client area: the background and the graphical controls, painted from
 // the window's paint list.
@@ -53,9 +34,8 @@ class ClientCanvas : public QWidget {
     std::optional<unsigned> revision_;
 };
 
-// A push button that is pressed by Space, as every button is, and also by
-// Return and Enter while it has the focus, once per key press. It is never
-// a default button.
+// A push button that the keys of ui::keyEffect press while it has the focus.
+// It is never a default button.
 class PushButton : public QPushButton {
   public:
     PushButton(const QString& caption, QWidget* parent);
@@ -64,13 +44,17 @@ class PushButton : public QPushButton {
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The example object: a picture standing for one example page. A left
-// double-click opens the page; so do Return, Enter and Space while it has the
-// focus, for keyboard users. A single click only gives it the focus.
+// The example object: a picture standing for one example page. The
+// double-clicks and keys that the core's input rules say open it are
+// reported as openExample; a single click only gives it the focus.
 class ExampleObject : public QWidget {
   public:
-    ExampleObject(const ui::ExamplePage& page, WindowEvents& events, QWidget* parent);
+    ExampleObject(const ui::ExamplePage& page, app::WindowEvents& events, std::string_view window,
+                  std::size_t control, QWidget* parent);
     const ui::PaintList& paintList();
+    // Shows the control's notice as its tooltip and accessible description;
+    // an empty text takes them away.
+    void showNotice(const QString& text);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,7 +65,9 @@ class ExampleObject : public QWidget {
 
   private:
     const ui::ExamplePage& page_;
-    WindowEvents& events_;
+    app::WindowEvents& events_;
+    std::string_view window_;
+    std::size_t control_;
     ui::PaintList ops_;
     bool showFocus_ = false;
 };
@@ -91,7 +77,7 @@ class ExampleObject : public QWidget {
 // windowed controls stacked with the earlier listed in front.
 class FormWindow : public QMainWindow {
   public:
-    FormWindow(ui::LiveWindow& live, WindowEvents& events);
+    FormWindow(ui::LiveWindow& live, app::WindowEvents& events);
 
     std::string_view name() const { return name_; }
     ClientCanvas* canvas() const { return canvas_; }
@@ -102,6 +88,8 @@ class FormWindow : public QMainWindow {
         canvas_->update();
         describeForAssistiveTools();
     }
+    // Shows the control's notice as the live window now holds it.
+    void noticeChanged(std::size_t control);
     // The live window is gone: from now on the widget only waits for deletion.
     void detach();
 
@@ -116,7 +104,7 @@ class FormWindow : public QMainWindow {
 
     std::string_view name_;
     ui::LiveWindow* live_;
-    WindowEvents& events_;
+    app::WindowEvents& events_;
     ClientCanvas* canvas_;
     std::vector<QWidget*> controls_; // by description index; null for graphical
 };

@@ -1,7 +1,9 @@
 // Quillora: starts the toolkit, shows the welcome window and runs until the
 // last window is gone.
-#include "app/form_table.h"
+#include "app/program.h"
+#include "platform/posix/page_file.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/page_services.h"
 #include "platform/qt/qt_desktop.h"
 #include "windows/windows.h"
 
@@ -13,16 +15,19 @@ int main(int argc, char** argv) {
     // The menu bar belongs inside the window on every desktop.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication application(argc, argv);
-    // The window table, not the toolkit, decides when the program ends.
+    // The program, not the toolkit, decides when it ends.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     qt::QtFonts::registerBuiltInFonts();
 
-    qt::QtDesktop desktop(qt::openExamplePage);
-    app::FormTable table(windows::programWindows(), desktop);
-    desktop.attach(table);
-    table.start();
+    // One writer for the run: a fresh folder it had to fall back to stays in use.
+    posix::PageWriter writer;
+    qt::QtPageServices pages([&writer](const ui::ExamplePage& page) { return writer.write(page); });
+    qt::QtDesktop desktop;
+    app::Program program(windows::programWindows(), desktop, pages);
+    desktop.attach(program);
+    program.start();
     int status = 0;
-    if (!table.ended())
+    if (!program.table().ended())
         status = QApplication::exec();
     // Windows closed in the last event are deleted before the program leaves.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

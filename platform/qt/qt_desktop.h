@@ -1,24 +1,25 @@
 #pragma once
 
 #include "app/desktop.h"
-#include "app/form_table.h"
+#include "app/events.h"
 #include "platform/qt/form_window.h"
 
-#include <functional>
 #include <map>
 
 namespace quillora::qt {
 
-// The window table's platform on Qt Widgets: one FormWindow per live window.
-class QtDesktop : public app::Desktop, public WindowEvents {
+// The window table's platform on Qt Widgets: one FormWindow per live window,
+// whose widgets report what the user does to the attached event sink.
+class QtDesktop : public app::Desktop {
   public:
-    using PageOpener = std::function<void(const ui::ExamplePage&)>;
-
-    explicit QtDesktop(PageOpener opener);
+    QtDesktop() = default;
     ~QtDesktop() override;
+    QtDesktop(const QtDesktop&) = delete;
+    QtDesktop& operator=(const QtDesktop&) = delete;
 
-    // The table that receives this desktop's events; set once, before start.
-    void attach(app::FormTable& table) { table_ = &table; }
+    // The sink of the windows' events (the program); set once, before the
+    // first window opens. Until then events go nowhere.
+    void attach(app::WindowEvents& events) { events_ = &events; }
 
     FormWindow* window(std::string_view name) const;
 
@@ -26,25 +27,16 @@ class QtDesktop : public app::Desktop, public WindowEvents {
     void open(ui::LiveWindow& window) override;
     void raise(ui::LiveWindow& window) override;
     void captionChanged(ui::LiveWindow& window, std::size_t control) override;
+    void noticeChanged(ui::LiveWindow& window, std::size_t control) override;
     void close(ui::LiveWindow& window) override;
     void quit() override;
     bool quitRequested() const { return quitRequested_; }
 
-    // WindowEvents
-    void click(std::string_view window, std::string_view control,
-               std::optional<int> index) override;
-    void closeCommand(std::string_view window) override;
-    void openExample(const ui::ExamplePage& page) override;
-
   private:
-    app::FormTable* table_ = nullptr;
-    PageOpener opener_;
+    app::NoWindowEvents nowhere_;
+    app::WindowEvents* events_ = &nowhere_;
     std::map<const ui::LiveWindow*, FormWindow*> windows_;
     bool quitRequested_ = false;
 };
-
-// Writes the page into the temporary folder and hands the file to the
-// desktop's open service; on any failure nothing is opened.
-void openExamplePage(const ui::ExamplePage& page);
 
 } // namespace quillora::qt

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.mkpath(QStringLiteral(".")))
         return 1;
-    qt::NoWindowEvents events;
+    app::NoWindowEvents events;
     for (const app::WindowEntry& entry : windows::programWindows()) {
         ui::LiveWindow live(*entry.description);
         qt::FormWindow window(live, events);

@@ -312,6 +312,10 @@ void Win32Desktop::captionChanged(ui::LiveWindow& window, std::size_t control) {
     InvalidateRect(form->hwnd, &r, FALSE);
 }
 
+void Win32Desktop::noticeChanged(ui::LiveWindow&, std::size_t) {
+    // Not shown yet: this layer's event sink in main.cpp never sets a notice.
+}
+
 void Win32Desktop::close(ui::LiveWindow& window) {
     for (auto it = forms_.begin(); it != forms_.end(); ++it) {
         if ((*it)->live != &window)

@@ -41,6 +41,7 @@ class Win32Desktop : public app::Desktop {
     void open(ui::LiveWindow& window) override;
     void raise(ui::LiveWindow& window) override;
     void captionChanged(ui::LiveWindow& window, std::size_t control) override;
+    void noticeChanged(ui::LiveWindow& window, std::size_t control) override;
     void close(ui::LiveWindow& window) override;
     void quit() override;
 

@@ -23,6 +23,10 @@ class RecordingDesktop : public app::Desktop {
         log.push_back("caption " + std::string(w.name()) + " " +
                       std::string(w.description().controls[control].name));
     }
+    void noticeChanged(ui::LiveWindow& w, std::size_t control) override {
+        log.push_back("notice " + std::string(w.name()) + " " +
+                      std::string(w.description().controls[control].name));
+    }
     void close(ui::LiveWindow& w) override {
         log.push_back("close " + std::string(w.name()));
         std::erase(open_, &w);

@@ -193,7 +193,7 @@ class EventStormTest : public QObject {
     void restart() {
         program_.reset();
         settle();
-        program_ = std::make_unique<Program>(qt::openExamplePage);
+        program_ = std::make_unique<Program>(quillora::testing::realPageServices());
         model_ = Model{};
         settle();
         log("start");
@@ -402,8 +402,8 @@ class EventStormTest : public QObject {
         p.table.show("Form2");
         p.table.closeCommand("Form1");
         p.table.end();
-        p.desktop.click("Form2", "Command3", std::nullopt);
-        p.desktop.openExample(content::startingPage);
+        p.program.click("Form2", "Command3", std::nullopt);
+        p.program.openExample("starting", *ui::LiveWindow(windows::starting).find("OLE1"));
         settle();
         if (!p.table.ended() || !p.table.openWindows().empty())
             QFAIL(report("a window opened after the end").c_str());

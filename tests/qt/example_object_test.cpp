@@ -125,12 +125,11 @@ class FolderWatch {
 
 // The program with the real page opener, past the welcome window.
 struct LessonProgram {
-    qt::QtDesktop desktop{qt::openExamplePage};
-    app::FormTable table{windows::programWindows(), desktop};
+    Program program{quillora::testing::realPageServices()};
+    qt::QtDesktop& desktop = program.desktop;
+    app::FormTable& table = program.table;
 
     LessonProgram() {
-        desktop.attach(table);
-        table.start();
         table.click("Form1", "Command2");
         Program::settle();
     }

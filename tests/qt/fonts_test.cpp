@@ -55,7 +55,7 @@ class FontsTest : public QObject {
     void initTestCase() { QVERIFY(qt::QtFonts::registerBuiltInFonts()); }
 
     void labelsAndButtonsUseTheirFonts() {
-        qt::NoWindowEvents events;
+        app::NoWindowEvents events;
         for (const app::WindowEntry& e : windows::programWindows()) {
             const ui::WindowDescription& d = *e.description;
             ui::LiveWindow live(d);
@@ -86,7 +86,7 @@ class FontsTest : public QObject {
 
     // Menus keep the desktop's menu font rather than the labels' face.
     void menuUsesTheDesktopMenuFont() {
-        qt::NoWindowEvents events;
+        app::NoWindowEvents events;
         ui::LiveWindow live(windows::form1);
         qt::FormWindow window(live, events);
         QCOMPARE(window.menuBar()->font(), QApplication::font(window.menuBar()));

@@ -15,7 +15,7 @@ using namespace quillora;
 namespace {
 
 QImage clientArea(const ui::WindowDescription& d) {
-    qt::NoWindowEvents events;
+    app::NoWindowEvents events;
     ui::LiveWindow live(d);
     qt::FormWindow window(live, events);
     window.show();

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "app/form_table.h"
+#include "app/program.h"
 #include "content/texts.h"
+#include "platform/posix/page_file.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/page_services.h"
 #include "platform/qt/qt_desktop.h"
 #include "windows/windows.h"
 
@@ -15,19 +17,47 @@
 
 namespace quillora::testing {
 
-// The whole program on real widgets, minus the event loop: the window table
-// and the Qt desktop. By default the example objects' pages are only
-// recorded by name; a run can pass the real opener, or any other, instead.
-struct Program {
+// Page services that write nothing: each page asked for is recorded by its
+// file name and reported as opened, or as not opened when `opens` is false.
+class RecordingPages : public app::PageServices {
+  public:
     std::vector<std::string> opened;
+    bool opens = true;
+
+    std::optional<std::string> writePage(const ui::ExamplePage& page) override {
+        return std::string(page.fileName);
+    }
+    void openPage(const std::string& path, std::function<void(bool)> done) override {
+        opened.push_back(path);
+        done(opens);
+    }
+};
+
+// The Qt page services with the real POSIX writer, as main uses them.
+inline std::unique_ptr<app::PageServices> realPageServices() {
+    return std::make_unique<qt::QtPageServices>(
+        [writer = posix::PageWriter()](const ui::ExamplePage& page) mutable {
+            return writer.write(page);
+        });
+}
+
+// The whole program on real widgets, minus the event loop: the program with
+// its window table, and the Qt desktop. By default the example objects'
+// pages are only recorded by name; a run can pass the real services, or any
+// other, instead.
+struct Program {
+    std::unique_ptr<app::PageServices> services;
     qt::QtDesktop desktop;
-    app::FormTable table{windows::programWindows(), desktop};
+    app::Program program;
+    app::FormTable& table;
 
-    Program() : Program([this](const ui::ExamplePage& p) { opened.emplace_back(p.fileName); }) {}
+    Program() : Program(std::make_unique<RecordingPages>()) {}
 
-    explicit Program(qt::QtDesktop::PageOpener opener) : desktop(std::move(opener)) {
-        desktop.attach(table);
-        table.start();
+    explicit Program(std::unique_ptr<app::PageServices> pages)
+        : services(std::move(pages)), program(windows::programWindows(), desktop, *services),
+          table(program.table()) {
+        desktop.attach(program);
+        program.start();
         settle();
     }
 

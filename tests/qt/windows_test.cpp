@@ -128,7 +128,7 @@ class WindowsTest : public QObject {
         QFETCH(int, window);
         const auto& d = *quillora::windows::programWindows()[std::size_t(window)].description;
         quillora::ui::LiveWindow live(d);
-        quillora::qt::NoWindowEvents events;
+        quillora::app::NoWindowEvents events;
         quillora::qt::FormWindow w(live, events);
         const QIcon icon = w.windowIcon();
         const QList<QSize> sizes = icon.availableSizes();
@@ -302,6 +302,34 @@ class WindowsTest : public QObject {
         QCOMPARE(p.control("Form2", "Command12")->accessibleName(),
                  QStringLiteral("How to put your page on the net"));
         QCOMPARE(p.control("Form2", "Command11")->accessibleName(), QStringLiteral("End"));
+    }
+
+    // When nothing could open the page, the example object says where it was
+    // saved, as its tooltip and to screen readers; an open that works takes
+    // the words away again.
+    void failedOpenShowsWhereThePageIs() {
+        auto owned = std::make_unique<quillora::testing::RecordingPages>();
+        quillora::testing::RecordingPages& pages = *owned;
+        Program p(std::move(owned));
+        p.table.click("Form1", "Command2");
+        p.table.click("Form2", "Command2");
+        Program::settle();
+        QWidget* object = p.control("starting", "OLE1");
+        QVERIFY(object);
+        QVERIFY(object->toolTip().isEmpty());
+
+        pages.opens = false;
+        QTest::mouseDClick(object, Qt::LeftButton, {}, object->rect().center());
+        QCOMPARE(pages.opened, std::vector<std::string>{"homepage1.html"});
+        const QString notice = QString::fromStdString(quillora::app::pageNotice("homepage1.html"));
+        QCOMPARE(object->toolTip(), notice);
+        QCOMPARE(object->accessibleDescription(), notice);
+
+        pages.opens = true;
+        QTest::keyClick(object, Qt::Key_Return);
+        QCOMPARE(pages.opened.size(), std::size_t(2));
+        QVERIFY(object->toolTip().isEmpty());
+        QVERIFY(object->accessibleDescription().isEmpty());
     }
 
     // Enlarging the window moves nothing and shows black in the new area.

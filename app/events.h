@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace quillora::app {
+
+// What a platform reports of the user's actions, by window and control name.
+// The platform decides nothing about what an action means; the program does.
+class WindowEvents {
+  public:
+    virtual ~WindowEvents() = default;
+
+    // A button was pressed (by the pointer or a key) or a menu item chosen.
+    virtual void click(std::string_view window, std::string_view control,
+                       std::optional<int> index) = 0;
+
+    // The close box, the window menu's Close or the desktop's shortcut.
+    virtual void closeCommand(std::string_view window) = 0;
+
+    // The example object at description index `control` of `window` asks to
+    // open its page: a left double-click, a key that keyEffect() says opens
+    // it, or the accessible Press action.
+    virtual void openExample(std::string_view window, std::size_t control) = 0;
+};
+
+// Events that go nowhere, for drawing windows that nobody uses: the
+// screenshot command, and tests and benchmarks of the drawing alone.
+class NoWindowEvents : public WindowEvents {
+  public:
+    void click(std::string_view, std::string_view, std::optional<int>) override {}
+    void closeCommand(std::string_view) override {}
+    void openExample(std::string_view, std::size_t) override {}
+};
+
+} // namespace quillora::app

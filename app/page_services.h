@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/example_page.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quillora::app {
+
+// What the program needs of the desktop to show an example page. Each
+// platform implements it; main hands the implementation to the program.
+class PageServices {
+  public:
+    virtual ~PageServices() = default;
+
+    // Writes the page safely into the desktop's temporary folder. Returns the
+    // full path as the desktop's opener takes it (UTF-8 on Windows, the
+    // file system's bytes on POSIX), or nullopt when the page was not written.
+    virtual std::optional<std::string> writePage(const ui::ExamplePage& page) = 0;
+
+    // Hands the written file to the desktop's default application without
+    // waiting for it. Calls `done` exactly once, on the user-interface
+    // thread, now or later, with whether an application could be started.
+    // Must not block the user-interface thread for long.
+    virtual void openPage(const std::string& path, std::function<void(bool opened)> done) = 0;
+};
+
+} // namespace quillora::app

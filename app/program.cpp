@@ -1,0 +1,59 @@
+#include "app/program.h"
+
+#include <utility>
+
+namespace quillora::app {
+
+Program::Program(std::span<const WindowEntry> windows, Desktop& desktop, PageServices& services)
+    : table_(windows, desktop), desktop_(desktop), services_(services),
+      self_(std::make_shared<Program*>(this)) {}
+
+Program::~Program() = default;
+
+void Program::click(std::string_view window, std::string_view control, std::optional<int> index) {
+    table_.click(window, control, index);
+}
+
+void Program::closeCommand(std::string_view window) { table_.closeCommand(window); }
+
+void Program::openExample(std::string_view window, std::size_t control) {
+    ui::LiveWindow* live = table_.ended() ? nullptr : table_.live(window);
+    if (!live)
+        return;
+    const ui::WindowDescription& description = live->description();
+    if (control >= description.controls.size() || !description.controls[control].example)
+        return;
+    const std::optional<std::string> path =
+        services_.writePage(*description.controls[control].example);
+    if (!path)
+        return;
+    const unsigned long long instance = live->instance();
+    const std::weak_ptr<Program*> self = self_;
+    services_.openPage(*path, [self, &description, instance, control, path = *path](bool success) {
+        if (const std::shared_ptr<Program*> program = self.lock())
+            (*program)->opened(description, instance, control, path, success);
+    });
+}
+
+void Program::opened(const ui::WindowDescription& window, unsigned long long instance,
+                     std::size_t control, const std::string& path, bool success) {
+    // The answer belongs to the window that asked: if that window was closed
+    // in the meantime, even if it was opened again since, it is dropped.
+    ui::LiveWindow* live = table_.ended() ? nullptr : table_.live(window.name);
+    if (!live || live->instance() != instance)
+        return;
+    std::string notice = success ? std::string() : pageNotice(path);
+    if (live->notice(control) == notice)
+        return;
+    live->setNotice(control, std::move(notice));
+    desktop_.noticeChanged(*live, control);
+}
+
+std::string pageNotice(std::string_view path) {
+    std::string text = "Your page is saved as ";
+    text += path;
+    text += ". Type this address into your web browser to see it.";
+    return text;
+}
+
+} // namespace quillora::app

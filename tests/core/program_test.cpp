@@ -1,0 +1,192 @@
+// The program's rule for the example pages, against a desktop and page
+// services that only record what they were asked: a page is opened only if
+// it was written, and an answer that nothing could open it turns into a
+// notice on the object that asked, if that very window is still open.
+#include "app/program.h"
+#include "content/example_pages.h"
+#include "tests/core/recording_desktop.h"
+#include "windows/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillora {
+namespace {
+
+// Records every write and open request. Writes succeed unless told
+// otherwise; the answers to open requests are held until the test gives them.
+class RecordingPages : public app::PageServices {
+  public:
+    bool writes = true;
+    std::vector<std::string> written; // file names
+    std::vector<std::string> opened;  // paths
+    std::vector<std::function<void(bool)>> answers;
+
+    std::optional<std::string> writePage(const ui::ExamplePage& page) override {
+        if (!writes)
+            return std::nullopt;
+        written.emplace_back(page.fileName);
+        return "/tmp/quillora-1000/" + std::string(page.fileName);
+    }
+    void openPage(const std::string& path, std::function<void(bool)> done) override {
+        opened.push_back(path);
+        answers.push_back(std::move(done));
+    }
+    void answer(bool success) {
+        ASSERT_FALSE(answers.empty());
+        auto done = std::move(answers.front());
+        answers.erase(answers.begin());
+        done(success);
+    }
+};
+
+std::size_t ole1(const ui::WindowDescription& window) {
+    return *ui::LiveWindow(window).find("OLE1");
+}
+
+// The program at the lesson menu with two lessons open: "starting" asks,
+// "continuing" stands by.
+class PageRequests : public ::testing::Test {
+  protected:
+    testing::RecordingDesktop desktop;
+    RecordingPages pages;
+    std::unique_ptr<app::Program> program =
+        std::make_unique<app::Program>(windows::programWindows(), desktop, pages);
+    const std::size_t object = ole1(windows::starting);
+
+    void SetUp() override {
+        program->start();
+        program->click("Form1", "Command2", std::nullopt);
+        program->click("Form2", "Command2", std::nullopt); // starting
+        program->click("Form2", "Command3", std::nullopt); // continuing
+        desktop.log.clear();
+    }
+    ui::LiveWindow* live(std::string_view window) const { return program->table().live(window); }
+    std::vector<std::string> notices() const {
+        std::vector<std::string> out;
+        for (const std::string& entry : desktop.log)
+            if (entry.starts_with("notice "))
+                out.push_back(entry);
+        return out;
+    }
+};
+
+enum class Between { Nothing, Close, CloseAndReopen, End, ProgramGone };
+
+struct AnswerCase {
+    const char* name;
+    bool written;
+    Between between;
+    bool answer;
+    std::size_t opens;
+    bool notice; // the asking window ends up with the notice
+};
+
+class PageAnswers : public PageRequests, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(PageAnswers, OpenOnlyWhatWasWrittenAndTellTheAskingWindow) {
+    const AnswerCase& c = GetParam();
+    pages.writes = c.written;
+    program->openExample("starting", object);
+    ASSERT_EQ(pages.opened.size(), c.opens);
+    if (c.opens == 0) {
+        EXPECT_TRUE(pages.answers.empty());
+        EXPECT_TRUE(desktop.log.empty());
+        return;
+    }
+    EXPECT_EQ(pages.written, std::vector<std::string>{"homepage1.html"});
+    EXPECT_EQ(pages.opened.front(), "/tmp/quillora-1000/homepage1.html");
+
+    switch (c.between) {
+    case Between::Nothing:
+        break;
+    case Between::Close:
+        program->closeCommand("starting");
+        break;
+    case Between::CloseAndReopen:
+        program->closeCommand("starting");
+        program->click("Form2", "Command2", std::nullopt);
+        ASSERT_NE(live("starting"), nullptr);
+        break;
+    case Between::End:
+        program->table().end();
+        break;
+    case Between::ProgramGone:
+        program.reset();
+        break;
+    }
+    desktop.log.clear();
+    pages.answer(c.answer);
+
+    if (!program) {
+        EXPECT_TRUE(desktop.log.empty());
+        return;
+    }
+    const std::string expected =
+        c.notice ? app::pageNotice("/tmp/quillora-1000/homepage1.html") : std::string();
+    if (const ui::LiveWindow* now = live("starting")) {
+        EXPECT_EQ(now->notice(object), expected);
+    }
+    EXPECT_EQ(notices(), c.notice ? std::vector<std::string>{"notice starting OLE1"}
+                                  : std::vector<std::string>{});
+    if (const ui::LiveWindow* other = live("continuing")) {
+        EXPECT_EQ(other->notice(ole1(windows::continuing)), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageAnswers,
+    ::testing::Values(
+        AnswerCase{"written_and_opened", true, Between::Nothing, true, 1, false},
+        AnswerCase{"not_written_is_not_opened", false, Between::Nothing, true, 0, false},
+        AnswerCase{"open_failed_sets_the_notice", true, Between::Nothing, false, 1, true},
+        AnswerCase{"window_closed_before_the_answer", true, Between::Close, false, 1, false},
+        AnswerCase{"window_reopened_before_the_answer", true, Between::CloseAndReopen, false, 1,
+                   false},
+        AnswerCase{"program_ended_before_the_answer", true, Between::End, false, 1, false},
+        AnswerCase{"program_gone_before_the_answer", true, Between::ProgramGone, false, 1, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The notice stays through further failures and goes with the first open
+// that succeeds; the desktop hears of each change once.
+TEST_F(PageRequests, ALaterSuccessfulOpenClearsTheNotice) {
+    for (bool answer : {false, false, true}) {
+        program->openExample("starting", object);
+        pages.answer(answer);
+    }
+    EXPECT_EQ(live("starting")->notice(object), "");
+    EXPECT_EQ(notices(),
+              (std::vector<std::string>{"notice starting OLE1", "notice starting OLE1"}));
+    EXPECT_EQ(pages.opened.size(), 3u);
+}
+
+// Requests that must not even write the page.
+TEST_F(PageRequests, RequestsThatWriteNothing) {
+    const struct {
+        const char* name;
+        std::string_view window;
+        std::size_t control;
+    } cases[] = {
+        {"window not open", "optimize", ole1(windows::optimize)},
+        {"unknown window", "nowhere", 0},
+        {"control that is not an example object", "starting", *live("starting")->find("Label8")},
+        {"control past the end", "starting", windows::starting.controls.size()},
+    };
+    for (const auto& c : cases) {
+        program->openExample(c.window, c.control);
+        EXPECT_TRUE(pages.written.empty()) << c.name;
+        EXPECT_TRUE(pages.opened.empty()) << c.name;
+    }
+    program->table().end();
+    program->openExample("starting", object);
+    EXPECT_TRUE(pages.written.empty());
+    EXPECT_TRUE(pages.opened.empty());
+}
+
+} // namespace
+} // namespace quillora
