@@ -9,6 +9,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_desktop.h"
+#include "tests/core/lesson_map.h"
 #include "tests/qt/program_fixture.h"
 #include "windows/windows.h"
 
@@ -152,14 +153,10 @@ int main(int argc, char** argv) {
         singleRuns(benchmark::RegisterBenchmark(
             ("build_and_paint/" + std::string(entry.description->name)).c_str(), buildAndPaint,
             entry.description));
-    const std::pair<const char*, const char*> lessons[] = {
-        {"Command1", "introduction"}, {"Command2", "starting"}, {"Command3", "continuing"},
-        {"Command4", "Links"},        {"Command5", "text"},     {"Command6", "optimize"},
-    };
-    for (const auto& [button, lesson] : lessons)
+    for (const testing::Lesson& lesson : testing::lessons())
         singleRuns(benchmark::RegisterBenchmark(
-            (std::string("lesson_button_to_paint/") + lesson).c_str(), lessonButtonToPaint,
-            std::string(button), QString::fromLatin1(lesson)));
+            ("lesson_button_to_paint/" + std::string(lesson.name())).c_str(), lessonButtonToPaint,
+            std::string(lesson.button), qt::toQString(lesson.name())));
     singleRuns(benchmark::RegisterBenchmark("about_to_repaint", aboutToRepaint));
 
     benchmark::Initialize(&argc, argv);

@@ -1,5 +1,6 @@
 #include "content/addresses.h"
 #include "content/example_pages.h"
+#include "tests/core/lesson_map.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +83,11 @@ std::vector<std::string> markupNames(std::string_view document) {
     return names;
 }
 
+// Each row: a lesson window and what the page of its example object holds.
+// The page is taken from the window, so a page given to the wrong lesson
+// fails its row.
 struct PageCase {
     const char* lesson;
-    const ExamplePage* page;
     std::string_view fileName;
     std::size_t length;
     std::size_t lines;
@@ -93,21 +96,29 @@ struct PageCase {
     std::size_t pictureHosts;
     std::size_t authorMails;
     std::set<std::string> lowerCaseNames;
+
+    const ExamplePage* page() const {
+        const quillora::testing::Lesson* l = quillora::testing::lesson(lesson);
+        return l ? l->page : nullptr;
+    }
 };
 
 void PrintTo(const PageCase& c, std::ostream* os) { *os << c.lesson; }
 
-class ExamplePageTest : public testing::TestWithParam<PageCase> {};
+class ExamplePageTest : public testing::TestWithParam<PageCase> {
+  protected:
+    void SetUp() override { ASSERT_NE(GetParam().page(), nullptr) << GetParam().lesson; }
+};
 
 TEST_P(ExamplePageTest, HasItsFileNameLengthAndLineCount) {
     const PageCase& c = GetParam();
-    EXPECT_EQ(c.page->fileName, c.fileName);
-    EXPECT_EQ(c.page->document.size(), c.length);
-    EXPECT_EQ(splitLines(c.page->document).size(), c.lines);
+    EXPECT_EQ(c.page()->fileName, c.fileName);
+    EXPECT_EQ(c.page()->document.size(), c.length);
+    EXPECT_EQ(splitLines(c.page()->document).size(), c.lines);
 }
 
 TEST_P(ExamplePageTest, IsPrintableAsciiWithCrLfLineEnds) {
-    const std::string_view doc = GetParam().page->document;
+    const std::string_view doc = GetParam().page()->document;
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const char ch = doc[i];
         if (ch == '\n') {
@@ -122,7 +133,7 @@ TEST_P(ExamplePageTest, IsPrintableAsciiWithCrLfLineEnds) {
 }
 
 TEST_P(ExamplePageTest, EndsWithTheClosingTagAndNoLineBreak) {
-    const std::string_view doc = GetParam().page->document;
+    const std::string_view doc = GetParam().page()->document;
     ASSERT_GE(doc.size(), 9u);
     EXPECT_EQ(doc.substr(doc.size() - 9), "\r\n</HTML>");
     EXPECT_TRUE(doc.starts_with("<HTML>\r\n<HEAD>\r\n<TITLE>My web page</TITLE>\r\n</HEAD>\r\n"));
@@ -130,15 +141,15 @@ TEST_P(ExamplePageTest, EndsWithTheClosingTagAndNoLineBreak) {
 
 TEST_P(ExamplePageTest, CarriesEachAddressAsOften) {
     const PageCase& c = GetParam();
-    EXPECT_EQ(occurrences(c.page->document, makerHost), c.makerHosts);
-    EXPECT_EQ(occurrences(c.page->document, pictureHost), c.pictureHosts);
-    EXPECT_EQ(occurrences(c.page->document, authorMail), c.authorMails);
+    EXPECT_EQ(occurrences(c.page()->document, makerHost), c.makerHosts);
+    EXPECT_EQ(occurrences(c.page()->document, pictureHost), c.pictureHosts);
+    EXPECT_EQ(occurrences(c.page()->document, authorMail), c.authorMails);
 }
 
 TEST_P(ExamplePageTest, WritesTagAndAttributeNamesInCapitalsExceptWhereLowerCase) {
     const PageCase& c = GetParam();
     std::set<std::string> lower;
-    for (const std::string& name : markupNames(c.page->document)) {
+    for (const std::string& name : markupNames(c.page()->document)) {
         bool hasLower = false;
         bool hasUpper = false;
         for (char ch : name) {
@@ -154,46 +165,21 @@ TEST_P(ExamplePageTest, WritesTagAndAttributeNamesInCapitalsExceptWhereLowerCase
 }
 
 TEST_P(ExamplePageTest, GreetsWithATrailingSpaceAndNoExclamationMark) {
-    const std::vector<std::string> lines = splitLines(GetParam().page->document);
-    const std::size_t greeting = (GetParam().page == &quillora::content::startingPage) ? 6 : 8;
+    const std::vector<std::string> lines = splitLines(GetParam().page()->document);
+    const std::size_t greeting = (GetParam().page() == &quillora::content::startingPage) ? 6 : 8;
     ASSERT_GT(lines.size(), greeting);
     EXPECT_EQ(lines[greeting], "Hello, welcome to my home page ");
-    EXPECT_EQ(GetParam().page->document.find('!'), std::string_view::npos);
+    EXPECT_EQ(GetParam().page()->document.find('!'), std::string_view::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lessons, ExamplePageTest,
-    testing::Values(
-        PageCase{
-            "starting", &quillora::content::startingPage, "homepage1.html", 153, 10, 0, 0, 0, {}},
-        PageCase{"continuing",
-                 &quillora::content::continuingPage,
-                 "homepage.html",
-                 309,
-                 20,
-                 0,
-                 1,
-                 0,
-                 {}},
-        PageCase{"links", &quillora::content::linksPage, "homepage.html", 442, 26, 1, 1, 1, {}},
-        PageCase{"text",
-                 &quillora::content::textPage,
-                 "homepage.html",
-                 596,
-                 30,
-                 1,
-                 1,
-                 1,
-                 {"color", "size"}},
-        PageCase{"optimize",
-                 &quillora::content::optimizePage,
-                 "homepage.html",
-                 644,
-                 30,
-                 1,
-                 1,
-                 1,
-                 {"alt", "color", "size"}}),
+    testing::Values(PageCase{"starting", "homepage1.html", 153, 10, 0, 0, 0, {}},
+                    PageCase{"continuing", "homepage.html", 309, 20, 0, 1, 0, {}},
+                    PageCase{"Links", "homepage.html", 442, 26, 1, 1, 1, {}},
+                    PageCase{"text", "homepage.html", 596, 30, 1, 1, 1, {"color", "size"}},
+                    PageCase{
+                        "optimize", "homepage.html", 644, 30, 1, 1, 1, {"alt", "color", "size"}}),
     [](const testing::TestParamInfo<PageCase>& row) { return std::string(row.param.lesson); });
 
 // A page written out the way it reads, one line to a row; {maker}, {picture}

@@ -1,5 +1,6 @@
 #include "app/form_table.h"
 #include "content/texts.h"
+#include "tests/core/lesson_map.h"
 #include "tests/core/recording_desktop.h"
 #include "windows/windows.h"
 
@@ -31,12 +32,6 @@ class ProgramWindows : public ::testing::Test {
     }
 };
 
-TEST_F(ProgramWindows, StartShowsTheWelcomeWindowAlone) {
-    table.start();
-    EXPECT_EQ(open(), Names{"Form1"});
-    EXPECT_EQ(desktop.log, std::vector<std::string>{"open Form1"});
-}
-
 // Start Program must show the lesson menu before the welcome window goes, or
 // the program would find itself without windows and end.
 TEST_F(ProgramWindows, StartProgramShowsLessonMenuThenUnloadsWelcome) {
@@ -51,69 +46,123 @@ TEST_F(ProgramWindows, StartProgramShowsLessonMenuThenUnloadsWelcome) {
     }
 }
 
-// Each row: the clicks after reaching the lesson menu, and the windows left open.
-struct NavigationCase {
-    const char* name;
-    std::vector<std::pair<std::string, std::string>> clicks;
-    Names open;
-    bool ended;
+// One thing the user does: a click on a control, or a window's close command
+// (close box, system menu, Alt+F4).
+struct Step {
+    std::string window;
+    std::string control; // empty: the close command
 };
+
+Step click(std::string window, std::string control) {
+    return {std::move(window), std::move(control)};
+}
+Step close(std::string window) { return {std::move(window), {}}; }
+
+// Each row: what the user does from start-up on, the windows left open and
+// whether the program is over.
+struct NavigationCase {
+    std::string name;
+    std::vector<Step> steps;
+    Names open;
+    bool ended = false;
+};
+
+void PrintTo(const NavigationCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<Step> fromLessonMenu(std::vector<Step> steps) {
+    steps.insert(steps.begin(), click("Form1", "Command2"));
+    return steps;
+}
+
+std::vector<NavigationCase> navigationCases() {
+    std::vector<NavigationCase> cases = {
+        {"start_shows_the_welcome_window", {}, {"Form1"}},
+        {"about_leaves_the_welcome_window_alone",
+         {click("Form1", "about"), click("Form1", "about")},
+         {"Form1"}},
+        {"start_program_from_the_menu", {click("Form1", "start")}, {"Form2"}},
+        {"start_program_button", {click("Form1", "Command2")}, {"Form2"}},
+        {"end_on_the_welcome_window", {click("Form1", "Command3")}, {}, true},
+        {"close_box_on_the_welcome_window", {close("Form1")}, {}, true},
+        {"second_group_does_nothing",
+         fromLessonMenu({click("Form2", "Command7"), click("Form2", "Command8"),
+                         click("Form2", "Command9"), click("Form2", "Command10"),
+                         click("Form2", "Command12")}),
+         {"Form2"}},
+        {"unknown_names_do_nothing",
+         fromLessonMenu(
+             {click("Nowhere", "Command1"), click("Form2", "Command99"), close("Nowhere")}),
+         {"Form2"}},
+        {"end_with_lessons_open_keeps_them",
+         fromLessonMenu({click("Form2", "Command2"), click("Form2", "Command11")}),
+         {"starting"}},
+        {"end_alone_ends_program", fromLessonMenu({click("Form2", "Command11")}), {}, true},
+        {"closing_the_menu_keeps_the_lessons",
+         fromLessonMenu({click("Form2", "Command4"), click("Form2", "Command5"), close("Form2")}),
+         {"Links", "text"}},
+        {"closing_the_last_lesson_ends_program",
+         fromLessonMenu({click("Form2", "Command4"), click("Form2", "Command5"), close("Form2"),
+                         close("Links"), close("text")}),
+         {},
+         true},
+        {"closed_lesson_opens_again",
+         fromLessonMenu(
+             {click("Form2", "Command2"), close("starting"), click("Form2", "Command2")}),
+         {"Form2", "starting"}},
+        // The welcome window is gone; its buttons can no longer do anything.
+        {"welcome_window_never_returns",
+         fromLessonMenu({click("Form1", "Command2"), click("Form1", "Command3")}),
+         {"Form2"}},
+    };
+    // Each lesson button opens its lesson beside the menu; pressed again, it
+    // opens nothing more.
+    NavigationCase all{"all_lessons_each_once", fromLessonMenu({}), {"Form2"}};
+    for (const testing::Lesson& l : testing::lessons()) {
+        cases.push_back({std::string(l.button) + "_opens_" + std::string(l.name()),
+                         fromLessonMenu({click("Form2", std::string(l.button))}),
+                         {"Form2", std::string(l.name())}});
+        all.steps.push_back(click("Form2", std::string(l.button)));
+        all.open.emplace(l.name());
+    }
+    for (const testing::Lesson& l : testing::lessons())
+        all.steps.push_back(click("Form2", std::string(l.button)));
+    cases.push_back(all);
+    return cases;
+}
 
 class Navigation : public ::testing::TestWithParam<NavigationCase> {};
 
-TEST_P(Navigation, ClicksLeaveTheseWindowsOpen) {
+TEST_P(Navigation, StepsLeaveTheseWindowsOpen) {
     testing::RecordingDesktop desktop;
     app::FormTable table(windows::programWindows(), desktop);
     table.start();
-    table.click("Form1", "Command2");
-    for (const auto& [window, control] : GetParam().clicks)
-        table.click(window, control);
+    for (const Step& step : GetParam().steps) {
+        if (step.control.empty())
+            table.closeCommand(step.window);
+        else
+            table.click(step.window, step.control);
+    }
     Names names;
     for (std::string_view n : table.openWindows())
         names.emplace(n);
     EXPECT_EQ(names, GetParam().open);
     EXPECT_EQ(table.ended(), GetParam().ended);
+    EXPECT_EQ(desktop.quitCalled, GetParam().ended);
+    // The desktop shows exactly the windows the table has open.
+    std::multiset<std::string> shown;
+    for (const ui::LiveWindow* w : desktop.open_)
+        shown.emplace(w->name());
+    EXPECT_EQ(shown, std::multiset<std::string>(names.begin(), names.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Navigation,
-    ::testing::Values(
-        NavigationCase{"lesson1", {{"Form2", "Command1"}}, {"Form2", "introduction"}, false},
-        NavigationCase{"lesson2", {{"Form2", "Command2"}}, {"Form2", "starting"}, false},
-        NavigationCase{"lesson3", {{"Form2", "Command3"}}, {"Form2", "continuing"}, false},
-        NavigationCase{"lesson4", {{"Form2", "Command4"}}, {"Form2", "Links"}, false},
-        NavigationCase{"lesson5", {{"Form2", "Command5"}}, {"Form2", "text"}, false},
-        NavigationCase{"lesson6", {{"Form2", "Command6"}}, {"Form2", "optimize"}, false},
-        NavigationCase{"second_group_does_nothing",
-                       {{"Form2", "Command7"},
-                        {"Form2", "Command8"},
-                        {"Form2", "Command9"},
-                        {"Form2", "Command10"},
-                        {"Form2", "Command12"}},
-                       {"Form2"},
-                       false},
-        NavigationCase{
-            "all_lessons_each_once",
-            {{"Form2", "Command1"},
-             {"Form2", "Command2"},
-             {"Form2", "Command3"},
-             {"Form2", "Command4"},
-             {"Form2", "Command5"},
-             {"Form2", "Command6"},
-             {"Form2", "Command1"}},
-            {"Form2", "introduction", "starting", "continuing", "Links", "text", "optimize"},
-            false},
-        NavigationCase{"end_with_lessons_open_keeps_them",
-                       {{"Form2", "Command2"}, {"Form2", "Command11"}},
-                       {"starting"},
-                       false},
-        NavigationCase{"end_alone_ends_program", {{"Form2", "Command11"}}, {}, true},
-        // The welcome window is gone; its buttons can no longer do anything.
-        NavigationCase{"welcome_window_never_returns",
-                       {{"Form1", "Command2"}, {"Form1", "Command3"}},
-                       {"Form2"},
-                       false}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Navigation, ::testing::ValuesIn(navigationCases()),
+                         [](const auto& row) { return row.param.name; });
+
+// Six lessons, five of them with an example page.
+TEST(LessonMap, PairsEveryLessonButtonWithALessonWindow) {
+    EXPECT_EQ(testing::lessons().size(), 6u);
+    EXPECT_EQ(testing::lessonsWithPages().size(), 5u);
+}
 
 TEST_F(ProgramWindows, ShowOfAnOpenWindowRaisesItWithoutRebuilding) {
     startAtLessonMenu();
@@ -147,26 +196,6 @@ TEST_F(ProgramWindows, EndOnWelcomeWindowEndsAtOnceAndNothingRunsAfter) {
     table.closeCommand("Form1");
     table.show("Form2");
     EXPECT_EQ(desktop.log, logAtEnd);
-}
-
-TEST_F(ProgramWindows, ClosingTheLastWindowEndsTheProgram) {
-    startAtLessonMenu();
-    table.click("Form2", "Command4");
-    table.click("Form2", "Command5");
-    table.closeCommand("Form2");
-    EXPECT_FALSE(table.ended());
-    table.closeCommand("Links");
-    EXPECT_FALSE(table.ended());
-    table.closeCommand("text");
-    EXPECT_TRUE(table.ended());
-    EXPECT_EQ(desktop.log.back(), "quit");
-}
-
-TEST_F(ProgramWindows, CloseBoxOnWelcomeWindowEndsTheProgram) {
-    table.start();
-    table.closeCommand("Form1");
-    EXPECT_TRUE(table.ended());
-    EXPECT_TRUE(desktop.quitCalled);
 }
 
 // A handler that unloads its own window and then touches it again must

@@ -18,6 +18,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_desktop.h"
+#include "tests/core/lesson_map.h"
 #include "tests/qt/offscreen_quiet.h"
 #include "tests/qt/program_fixture.h"
 #include "windows/windows.h"
@@ -60,10 +61,6 @@ struct Model {
     void press(const std::string& window, const std::string& control) {
         if (ended || !open.count(window))
             return;
-        static const std::map<std::string, std::string> lessons = {
-            {"Command1", "introduction"}, {"Command2", "starting"}, {"Command3", "continuing"},
-            {"Command4", "Links"},        {"Command5", "text"},     {"Command6", "optimize"},
-        };
         if (window == "Form1" && (control == "start" || control == "Command2")) {
             open.insert("Form2");
             remove("Form1");
@@ -72,8 +69,10 @@ struct Model {
             ended = true;
         } else if (window == "Form2" && control == "Command11") {
             remove("Form2");
-        } else if (window == "Form2" && lessons.count(control)) {
-            open.insert(lessons.at(control));
+        } else if (window == "Form2") {
+            for (const testing::Lesson& l : testing::lessons())
+                if (l.button == control)
+                    open.emplace(l.name());
         }
     }
 
@@ -86,13 +85,8 @@ struct Model {
 
 // The page each lesson's example object stands for.
 const ui::ExamplePage* lessonPage(const std::string& window) {
-    static const std::map<std::string, const ui::ExamplePage*> pages = {
-        {"starting", &content::startingPage}, {"continuing", &content::continuingPage},
-        {"Links", &content::linksPage},       {"text", &content::textPage},
-        {"optimize", &content::optimizePage},
-    };
-    const auto it = pages.find(window);
-    return it == pages.end() ? nullptr : it->second;
+    const testing::Lesson* l = testing::lesson(window);
+    return l ? l->page : nullptr;
 }
 
 // The program as it runs, with the real page opener: pages are written to

@@ -9,6 +9,7 @@
 #include "art/pictures.h"
 #include "content/example_pages.h"
 #include "platform/posix/page_file.h"
+#include "tests/core/lesson_map.h"
 #include "ui/example_object.h"
 
 #include <QDesktopServices>
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -136,12 +136,7 @@ struct LessonProgram {
 
     // Opens a lesson from the lesson menu and returns its example object.
     QWidget* openLesson(const QString& window) {
-        static const std::map<QString, std::string_view> buttons{{"starting", "Command2"},
-                                                                 {"continuing", "Command3"},
-                                                                 {"Links", "Command4"},
-                                                                 {"text", "Command5"},
-                                                                 {"optimize", "Command6"}};
-        table.click("Form2", buttons.at(window));
+        table.click("Form2", testing::lesson(window.toStdString())->button);
         Program::settle();
         return object(window);
     }
@@ -152,13 +147,7 @@ struct LessonProgram {
 };
 
 const ui::ExamplePage& pageOf(const QString& window) {
-    static const std::map<QString, const ui::ExamplePage*> pages{
-        {"starting", &content::startingPage},
-        {"continuing", &content::continuingPage},
-        {"Links", &content::linksPage},
-        {"text", &content::textPage},
-        {"optimize", &content::optimizePage}};
-    return *pages.at(window);
+    return *testing::lesson(window.toStdString())->page;
 }
 
 QByteArray bytesOf(std::string_view s) {
@@ -266,11 +255,8 @@ class ExampleObjectTest : public QObject {
     // with "homepage.html".
     void doubleClickWritesAndOpensThePage_data() {
         QTest::addColumn<QString>("window");
-        QTest::newRow("starting") << "starting";
-        QTest::newRow("continuing") << "continuing";
-        QTest::newRow("Links") << "Links";
-        QTest::newRow("text") << "text";
-        QTest::newRow("optimize") << "optimize";
+        for (const testing::Lesson& l : testing::lessonsWithPages())
+            QTest::newRow(l.window->name.data()) << qt::toQString(l.name());
     }
     void doubleClickWritesAndOpensThePage() {
         QFETCH(QString, window);
@@ -413,8 +399,8 @@ class ExampleObjectTest : public QObject {
     void lastDoubleClickedPageIsInTheFile() {
         LessonProgram p;
         const QStringList order{"optimize", "continuing", "text", "Links", "continuing"};
-        for (const QString& w : QStringList{"starting", "continuing", "Links", "text", "optimize"})
-            QVERIFY(p.openLesson(w));
+        for (const testing::Lesson& l : testing::lessonsWithPages())
+            QVERIFY(p.openLesson(qt::toQString(l.name())));
         int written = 0;
         for (const QString& w : order) {
             doubleClick(p.object(w));

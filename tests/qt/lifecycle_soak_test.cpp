@@ -7,6 +7,7 @@
 // checks at exit that nothing was lost.
 //
 //   QUILLORA_SOAK_CYCLES=N   the number of cycles (default 300; full: 10000)
+#include "tests/core/lesson_map.h"
 #include "tests/qt/offscreen_quiet.h"
 #include "tests/qt/program_fixture.h"
 
@@ -57,10 +58,8 @@ int formWindowsAlive() {
     return n;
 }
 
-const char* const lessonButtons[] = {"Command1", "Command2", "Command3",
-                                     "Command4", "Command5", "Command6"};
-const char* const lessons[] = {"introduction", "starting", "continuing",
-                               "Links",        "text",     "optimize"};
+std::string_view lessonButton(int i) { return quillora::testing::lessons()[std::size_t(i)].button; }
+std::string_view lesson(int i) { return quillora::testing::lessons()[std::size_t(i)].name(); }
 
 } // namespace
 
@@ -144,14 +143,15 @@ class LifecycleSoakTest : public QObject {
             p.table.click("Form1", c % 2 ? "start" : "Command2");
             Program::settle();
             QVERIFY(p.window("Form2"));
-            for (const char* button : lessonButtons)
-                p.table.click("Form2", button);
+            QCOMPARE(quillora::testing::lessons().size(), std::size_t(6));
+            for (int i = 0; i < 6; ++i)
+                p.table.click("Form2", lessonButton(i));
             // A lesson shown again is only raised.
-            p.table.click("Form2", lessonButtons[c % 6]);
+            p.table.click("Form2", lessonButton(c % 6));
             Program::settle();
             QCOMPARE(Program::visibleTopLevels(), 7);
             for (int i = 0; i < 3; ++i)
-                p.window(lessons[(c + i) % 6])->close();
+                p.window(lesson((c + i) % 6))->close();
             if (c % 4 < 2)
                 p.table.click("Form2", "Command11");
             else
@@ -159,7 +159,7 @@ class LifecycleSoakTest : public QObject {
             Program::settle();
             QVERIFY(!p.table.ended());
             for (int i = 3; i < 6; ++i)
-                p.window(lessons[(c + i) % 6])->close();
+                p.window(lesson((c + i) % 6))->close();
             Program::settle();
             QVERIFY(p.table.ended());
             QVERIFY(p.table.openWindows().empty());

@@ -1,6 +1,6 @@
 // Writes the example page of a lesson window to standard output, byte for
 // byte, for the X11 tests to compare the written file with.
-#include "content/example_pages.h"
+#include "tests/core/lesson_map.h"
 
 #include <cstdio>
 #include <string_view>
@@ -9,17 +9,9 @@ int main(int argc, char** argv) {
     using namespace quillora;
     if (argc != 2)
         return 2;
-    const std::string_view window = argv[1];
-    const ui::ExamplePage* page = window == "starting"     ? &content::startingPage
-                                  : window == "continuing" ? &content::continuingPage
-                                  : window == "Links"      ? &content::linksPage
-                                  : window == "text"       ? &content::textPage
-                                  : window == "optimize"   ? &content::optimizePage
-                                                           : nullptr;
-    if (!page)
+    const testing::Lesson* lesson = testing::lesson(argv[1]);
+    if (!lesson || !lesson->page)
         return 2;
-    return std::fwrite(page->document.data(), 1, page->document.size(), stdout) ==
-                   page->document.size()
-               ? 0
-               : 1;
+    const std::string_view document = lesson->page->document;
+    return std::fwrite(document.data(), 1, document.size(), stdout) == document.size() ? 0 : 1;
 }
