@@ -2,6 +2,7 @@
 
 #include "content/addresses.h"
 #include "content/concat.h"
+#include "content/version.h"
 
 #include <string_view>
 
@@ -29,8 +30,9 @@ inline constexpr std::string_view aboutText = detail::aboutChars.view();
 // The maker's notice under the logo; it ends with the maker's site.
 inline constexpr std::string_view makerNotice = detail::makerNoticeChars.view();
 
-inline constexpr std::string_view welcomeVersion = "Version 1.0.0";
-inline constexpr std::string_view menuVersion = "Version: 1.0.0";
+// The version labels of the welcome window and the lesson menu.
+inline constexpr std::string_view welcomeVersion = "Version " QUILLORA_VERSION_TEXT;
+inline constexpr std::string_view menuVersion = "Version: " QUILLORA_VERSION_TEXT;
 
 // The lesson menu's heading over the lessons that have no window yet.
 inline constexpr std::string_view laterLessonsHeading =
