@@ -7,7 +7,7 @@ quillora_packages_build=(cmake g++ make pkg-config qt6-base-dev libgl-dev
 # desktop's file-type and default-application tools.
 quillora_packages_run=(xdg-utils file)
 quillora_packages_test=(googletest libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool
-    imagemagick desktop-file-utils appstream chromium dbus xdg-desktop-portal fuse3)
+    imagemagick desktop-file-utils appstream chromium dbus xdg-desktop-portal fuse3 reuse git)
 # The Windows program: cross-built with mingw-w64 and run under Wine.
 quillora_packages_windows=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest
     wine wine64 fonts-wine fonts-ocr-a)
@@ -34,8 +34,8 @@ quillora_install() {
             return 1
         fi
     fi
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update -q >/dev/null
     # shellcheck disable=SC2086
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends \
         $missing >/dev/null
 }
