@@ -4,6 +4,8 @@
 
 #include "images.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <stdexcept>
 #include <string_view>
@@ -178,6 +180,146 @@ void pngChunk(Bytes& out, std::string_view type, const Bytes& body) {
     putBe32(out, crc32(out, start));
 }
 
+// The Adler-32 checksum that ends a zlib stream.
+std::uint32_t adler32(const Bytes& data) {
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t v : data) {
+        a = (a + v) % 65521;
+        b = (b + a) % 65521;
+    }
+    return (b << 16) | a;
+}
+
+// A zlib stream of stored deflate blocks: the window icons are tiny, and
+// stored blocks keep their files as they have always been.
+Bytes storedZlib(const Bytes& raw) {
+    Bytes z;
+    put8(z, 0x78);
+    put8(z, 0x01);
+    std::size_t pos = 0;
+    do {
+        const std::size_t len = std::min<std::size_t>(65535, raw.size() - pos);
+        put8(z, pos + len == raw.size() ? 1 : 0);
+        put16(z, static_cast<unsigned>(len));
+        put16(z, static_cast<unsigned>(~len & 0xFFFF));
+        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
+                 raw.begin() + static_cast<std::ptrdiff_t>(pos + len));
+        pos += len;
+    } while (pos < raw.size());
+    putBe32(z, adler32(raw));
+    return z;
+}
+
+// Deflate's bits, packed from the lowest bit of each byte up.
+class BitWriter {
+  public:
+    void bits(std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) {
+            if (used_ == 0)
+                out_.push_back(0);
+            out_.back() |= static_cast<std::uint8_t>(((value >> i) & 1) << used_);
+            used_ = (used_ + 1) % 8;
+        }
+    }
+    // A Huffman code goes out from its highest bit down.
+    void code(std::uint32_t value, int count) {
+        for (int i = count - 1; i >= 0; --i)
+            bits((value >> i) & 1, 1);
+    }
+    Bytes take() { return std::move(out_); }
+
+  private:
+    Bytes out_;
+    int used_ = 0;
+};
+
+// A symbol of the literal and length alphabet in deflate's fixed code.
+void fixedSymbol(BitWriter& w, unsigned symbol) {
+    if (symbol < 144)
+        w.code(0x30 + symbol, 8);
+    else if (symbol < 256)
+        w.code(0x190 + symbol - 144, 9);
+    else if (symbol < 280)
+        w.code(symbol - 256, 7);
+    else
+        w.code(0xC0 + symbol - 280, 8);
+}
+
+// One deflate block in the fixed code. Matches are looked for one pixel back
+// and one row back only: the icons are flat areas and smooth edges, which
+// repeat there, and the search stays short and its output fixed.
+Bytes fixedHuffmanZlib(const Bytes& raw, std::size_t rowBytes) {
+    static constexpr std::array<unsigned, 29> lengthBase = {
+        3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+        31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr std::array<int, 29> lengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    static constexpr std::array<unsigned, 30> distanceBase = {
+        1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    static constexpr std::array<int, 30> distanceExtra = {0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
+                                                          4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
+                                                          9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+    BitWriter w;
+    w.bits(1, 1); // the last block
+    w.bits(1, 2); // fixed code
+    const std::array<std::size_t, 2> distances = {4, rowBytes};
+    std::size_t pos = 0;
+    while (pos < raw.size()) {
+        std::size_t bestLength = 0, bestDistance = 0;
+        for (std::size_t d : distances) {
+            if (d > pos || d > 32768)
+                continue;
+            std::size_t n = 0;
+            while (n < 258 && pos + n < raw.size() && raw[pos + n] == raw[pos + n - d])
+                ++n;
+            if (n > bestLength) {
+                bestLength = n;
+                bestDistance = d;
+            }
+        }
+        if (bestLength < 3) {
+            fixedSymbol(w, raw[pos]);
+            ++pos;
+            continue;
+        }
+        std::size_t li = lengthBase.size() - 1;
+        while (lengthBase[li] > bestLength)
+            --li;
+        fixedSymbol(w, static_cast<unsigned>(257 + li));
+        w.bits(static_cast<std::uint32_t>(bestLength - lengthBase[li]), lengthExtra[li]);
+        std::size_t di = distanceBase.size() - 1;
+        while (distanceBase[di] > bestDistance)
+            --di;
+        w.code(static_cast<std::uint32_t>(di), 5);
+        w.bits(static_cast<std::uint32_t>(bestDistance - distanceBase[di]), distanceExtra[di]);
+        pos += bestLength;
+    }
+    fixedSymbol(w, 256); // end of block
+    Bytes z = {0x78, 0x01};
+    const Bytes body = w.take();
+    z.insert(z.end(), body.begin(), body.end());
+    putBe32(z, adler32(raw));
+    return z;
+}
+
+// A PNG of 8-bit RGBA pixels around a finished zlib stream.
+Bytes pngFile(int width, int height, const Bytes& zlib) {
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr;
+    putBe32(ihdr, static_cast<std::uint32_t>(width));
+    putBe32(ihdr, static_cast<std::uint32_t>(height));
+    put8(ihdr, 8); // bits a sample
+    put8(ihdr, 6); // RGBA
+    put8(ihdr, 0);
+    put8(ihdr, 0);
+    put8(ihdr, 0);
+    pngChunk(out, "IHDR", ihdr);
+    pngChunk(out, "IDAT", zlib);
+    pngChunk(out, "IEND", {});
+    return out;
+}
+
 } // namespace
 
 Bytes writeIco(const std::vector<IconImage>& images) {
@@ -290,41 +432,18 @@ Bytes writePng(const IconImage& image) {
             put8(raw, image.mask[image.at(x, y)] != 0 ? 0 : 255);
         }
     }
-    // A zlib stream of stored deflate blocks: the icons are tiny, and stored
-    // blocks keep the writer short and its output fixed.
-    Bytes z;
-    put8(z, 0x78);
-    put8(z, 0x01);
-    std::size_t pos = 0;
-    do {
-        const std::size_t len = std::min<std::size_t>(65535, raw.size() - pos);
-        put8(z, pos + len == raw.size() ? 1 : 0);
-        put16(z, static_cast<unsigned>(len));
-        put16(z, static_cast<unsigned>(~len & 0xFFFF));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-                 raw.begin() + static_cast<std::ptrdiff_t>(pos + len));
-        pos += len;
-    } while (pos < raw.size());
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t v : raw) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    putBe32(z, (b << 16) | a);
+    return pngFile(n, n, storedZlib(raw));
+}
 
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes ihdr;
-    putBe32(ihdr, static_cast<std::uint32_t>(n));
-    putBe32(ihdr, static_cast<std::uint32_t>(n));
-    put8(ihdr, 8); // bits a sample
-    put8(ihdr, 6); // RGBA
-    put8(ihdr, 0);
-    put8(ihdr, 0);
-    put8(ihdr, 0);
-    pngChunk(out, "IHDR", ihdr);
-    pngChunk(out, "IDAT", z);
-    pngChunk(out, "IEND", {});
-    return out;
+Bytes writePng(const RgbaImage& image) {
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+    Bytes raw;
+    for (int y = 0; y < image.height; ++y) {
+        put8(raw, 0); // filter: none
+        const auto row = image.rgba.begin() + static_cast<std::ptrdiff_t>(y * rowBytes);
+        raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(rowBytes));
+    }
+    return pngFile(image.width, image.height, fixedHuffmanZlib(raw, rowBytes + 1));
 }
 
 } // namespace quillora::artgen

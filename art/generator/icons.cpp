@@ -65,12 +65,15 @@ void drawRows(IconImage& img, int left, int top, std::initializer_list<std::stri
 }
 
 // The balloon's circle and tail, in 32 x 32 units.
-constexpr double kCx = 14.5, kCy = 13.0, kRadius = 13.0;
+constexpr double kCx = balloon::centreX, kCy = balloon::centreY, kRadius = balloon::radius;
 
 bool inDisc(double x, double y) {
     return (x - kCx) * (x - kCx) + (y - kCy) * (y - kCy) <= kRadius * kRadius;
 }
-bool inTail(double x, double y) { return inTriangle(x, y, 8.0, 20.0, 18.5, 20.0, 19.5, 30.5); }
+bool inTail(double x, double y) {
+    using namespace balloon;
+    return inTriangle(x, y, tailLeftX, tailLeftY, tailRightX, tailRightY, tailTipX, tailTipY);
+}
 
 void drawGlyph(IconImage& img, Glyph glyph) {
     if (img.size == 32) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quillora::artgen {
@@ -65,10 +66,31 @@ struct IndexedImage {
     std::vector<std::uint8_t> pixels;
 };
 
+// The question balloon's circle and tail in the units of the 32 x 32 image,
+// shared by the pixel icons and the drawn larger ones.
+namespace balloon {
+inline constexpr double centreX = 14.5, centreY = 13.0, radius = 13.0;
+inline constexpr double tailLeftX = 8.0, tailLeftY = 20.0;
+inline constexpr double tailRightX = 18.5, tailRightY = 20.0;
+inline constexpr double tailTipX = 19.5, tailTipY = 30.5;
+} // namespace balloon
+
+// A true-colour image with coverage, row by row from the top, four bytes a
+// pixel: red, green, blue, alpha (not premultiplied).
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
 // The drawings.
 enum class Glyph { Question, Info };
 IconImage drawBalloon(int size, Glyph glyph);
 IconImage drawWebPage(int size);
+// The question balloon drawn from shapes with smoothed edges, for the
+// desktop's launcher sizes, and the same shapes as an SVG document.
+RgbaImage drawSmoothBalloon(int size);
+std::string balloonSvg();
 RgbImage drawBanner();
 IndexedImage drawLogo();
 
@@ -85,5 +107,6 @@ Bytes writeBmp24(const RgbImage& image);
 Bytes writeGif(const IndexedImage& image, const std::array<std::uint32_t, 16>& palette,
                std::uint8_t transparent);
 Bytes writePng(const IconImage& image);
+Bytes writePng(const RgbaImage& image);
 
 } // namespace quillora::artgen

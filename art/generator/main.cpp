@@ -48,5 +48,10 @@ int main(int argc, char** argv) {
         save(folder, "logo.gif", writeGif(drawLogo(), kLogoPalette, kLogoTransparent)) &&
         save(folder, "question-16.png", writePng(question16)) &&
         save(folder, "question-32.png", writePng(question32));
-    return ok ? 0 : 1;
+    bool large = ok;
+    for (int size : {48, 64, 128, 256})
+        large = large && save(folder, ("question-" + std::to_string(size) + ".png").c_str(),
+                              writePng(drawSmoothBalloon(size)));
+    const std::string svg = balloonSvg();
+    return large && save(folder, "question.svg", Bytes(svg.begin(), svg.end())) ? 0 : 1;
 }
