@@ -12,6 +12,10 @@ quillora_packages_test=(googletest libgtest-dev libbenchmark-dev xvfb xauth open
 quillora_packages_windows=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest
     wine wine64 fonts-wine fonts-ocr-a)
 
+# Making the Debian package and checking it: shared-library dependencies,
+# lintian, and a fresh Debian root to install it into.
+quillora_packages_package=(dpkg-dev lintian debootstrap xvfb xauth openbox x11-utils xdotool)
+
 quillora_missing() {
     local p
     for p in "$@"; do

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string_view>
 #include <vector>
 
 namespace quillora::artgen {
@@ -203,7 +204,17 @@ std::string number(double v) {
         s.pop_back();
     return s;
 }
-std::string point(Point p) { return number(p.x) + "," + number(p.y); }
+std::string point(Point p) {
+    std::string text = number(p.x);
+    text += ',';
+    text += number(p.y);
+    return text;
+}
+
+// Appends the pieces in turn.
+template <class... Pieces> void put(std::string& out, const Pieces&... pieces) {
+    (out.append(std::string_view(pieces)), ...);
+}
 
 } // namespace
 
@@ -243,42 +254,39 @@ RgbaImage drawSmoothBalloon(int size) {
 
 std::string balloonSvg() {
     const Shapes s;
-    const std::string outline = number(kOutline);
+    const std::string outline = number(kOutline), radius = number(s.radius);
+    const std::string hook = number(s.hookRadius);
     std::string svg;
-    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
-           "viewBox=\"" +
-           number(kViewLeft) + " " + number(kViewTop) + " " + number(kViewSize) + " " +
-           number(kViewSize) + "\">\n";
-    svg += "  <title>Quillora</title>\n";
-    // The shadow: the circle swept down and right, the tail with its copy.
-    svg += "  <g fill=\"#808080\" stroke=\"#808080\" stroke-linejoin=\"round\">\n";
-    svg += "    <line x1=\"" + number(s.centre.x) + "\" y1=\"" + number(s.centre.y) + "\" x2=\"" +
-           number(s.centre.x + kShadow) + "\" y2=\"" + number(s.centre.y + kShadow) +
-           "\" stroke-width=\"" + number(2 * s.radius + kOutline) +
-           "\" stroke-linecap=\"round\"/>\n";
-    std::string corners;
-    for (Point p : s.shadowTail)
-        corners += (corners.empty() ? "" : " ") + point(p);
-    svg += "    <polygon points=\"" + corners + "\" stroke-width=\"" + outline + "\"/>\n";
-    svg += "  </g>\n";
+    put(svg, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    put(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"",
+        number(kViewLeft), " ", number(kViewTop), " ", number(kViewSize), " ", number(kViewSize),
+        "\">\n");
+    put(svg, "  <title>Quillora</title>\n");
+    // The shadow: the circle swept down and right, the tail swept likewise.
+    put(svg, "  <g fill=\"#808080\" stroke=\"#808080\" stroke-linejoin=\"round\">\n");
+    put(svg, "    <line x1=\"", number(s.centre.x), "\" y1=\"", number(s.centre.y), "\" x2=\"",
+        number(s.centre.x + kShadow), "\" y2=\"", number(s.centre.y + kShadow),
+        "\" stroke-width=\"", number(2 * s.radius + kOutline), "\" stroke-linecap=\"round\"/>\n");
+    put(svg, "    <polygon points=\"");
+    for (std::size_t i = 0; i < s.shadowTail.size(); ++i)
+        put(svg, i == 0 ? "" : " ", point(s.shadowTail[i]));
+    put(svg, "\" stroke-width=\"", outline, "\"/>\n");
+    put(svg, "  </g>\n");
     // The balloon: white, outlined in black, then grey over the upper-left
     // half of the circle.
-    svg += "  <path d=\"M" + point(s.joinRight) + " A" + number(s.radius) + "," + number(s.radius) +
-           " 0 1 0 " + point(s.joinLeft) + " L" + point(s.tip) + " Z\" " +
-           "fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"" + outline +
-           "\" stroke-linejoin=\"round\"/>\n";
-    svg += "  <path d=\"M" + point(s.lit.from) + " A" + number(s.radius) + "," + number(s.radius) +
-           " 0 0 1 " + point(s.lit.to) + "\" fill=\"none\" stroke=\"#808080\" stroke-width=\"" +
-           outline + "\"/>\n";
+    put(svg, "  <path d=\"M", point(s.joinRight), " A", radius, ",", radius, " 0 1 0 ",
+        point(s.joinLeft), " L", point(s.tip), " Z\" fill=\"#ffffff\" stroke=\"#000000\"",
+        " stroke-width=\"", outline, "\" stroke-linejoin=\"round\"/>\n");
+    put(svg, "  <path d=\"M", point(s.lit.from), " A", radius, ",", radius, " 0 0 1 ",
+        point(s.lit.to), "\" fill=\"none\" stroke=\"#808080\" stroke-width=\"", outline, "\"/>\n");
     // The question mark.
-    svg += "  <path d=\"M" + point(s.hookStart) + " A" + number(s.hookRadius) + "," +
-           number(s.hookRadius) + " 0 1 1 " + point(s.hookEnd) + " L" + point(s.stemEnd) +
-           "\" fill=\"none\" stroke=\"#0000ff\" stroke-width=\"" + number(kStroke) +
-           "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
-    svg += "  <circle cx=\"" + number(s.dot.x) + "\" cy=\"" + number(s.dot.y) + "\" r=\"" +
-           number(kDotRadius) + "\" fill=\"#0000ff\"/>\n";
-    svg += "</svg>\n";
+    put(svg, "  <path d=\"M", point(s.hookStart), " A", hook, ",", hook, " 0 1 1 ",
+        point(s.hookEnd), " L", point(s.stemEnd), "\" fill=\"none\" stroke=\"#0000ff\"",
+        " stroke-width=\"", number(kStroke),
+        "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n");
+    put(svg, "  <circle cx=\"", number(s.dot.x), "\" cy=\"", number(s.dot.y), "\" r=\"",
+        number(kDotRadius), "\" fill=\"#0000ff\"/>\n");
+    put(svg, "</svg>\n");
     return svg;
 }
 

@@ -1,0 +1,133 @@
+#!/bin/bash
+# The Debian package on a machine that has never seen it: a fresh Debian 12
+# root (debootstrap minbase) gets the package with apt-get, as a user would
+# install it; the installed program starts on a virtual display and shows
+# its welcome window; End ends it with exit status 0; apt-get purge removes
+# the package, and nothing that it installed is left.
+#   deb_install.sh <quillora_*.deb> <work folder>
+# The work folder keeps the bootstrapped base root between runs.
+set -euo pipefail
+deb=$(realpath "$1")
+work=$(realpath -m "$2")
+if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: installing into a fresh Debian root needs chroot and mounts, which need root"
+    exit 77
+fi
+for tool in debootstrap chroot Xvfb openbox xdotool xwininfo; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
+done
+# shellcheck source=tests/x11/x11_session.sh
+source "$(dirname "$0")/../x11/x11_session.sh"
+
+mkdir -p "$work"
+base="$work/base-root"
+root="$work/root"
+user_id=4242
+
+# The mirror this machine's apt already uses.
+mirror=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
+[ -n "$mirror" ] || mirror=$(awk '/^deb / { print $2; exit }' /etc/apt/sources.list 2>/dev/null || true)
+[ -n "$mirror" ] || { echo "FAIL: no Debian mirror found in this machine's apt sources"; exit 1; }
+
+if [ ! -e "$base/.complete" ]; then
+    rm -rf "$base" "$base.new"
+    echo "Bootstrapping a minimal Debian 12 root from $mirror (once; kept in $base)"
+    timeout 900 debootstrap --variant=minbase bookworm "$base.new" "$mirror" \
+        >"$work/debootstrap.log" 2>&1 || { tail -20 "$work/debootstrap.log"; echo "FAIL: debootstrap"; exit 1; }
+    touch "$base.new/.complete"
+    mv "$base.new" "$base"
+fi
+
+mounted=()
+finish() {
+    x11_cleanup
+    local i
+    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+        umount -l "${mounted[i]}" 2>/dev/null || true
+    done
+    rm -rf "$root"
+}
+x11_prepare
+trap finish EXIT
+
+rm -rf "$root"
+cp -a "$base/." "$root/"
+rm -f "$root/.complete"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+mount -t proc proc "$root/proc" && mounted+=("$root/proc")
+mount --bind /dev "$root/dev" && mounted+=("$root/dev")
+# Runs a command in the root within the given number of seconds.
+in_root() {
+    local limit=$1
+    shift
+    timeout "$limit" chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+        DEBIAN_FRONTEND=noninteractive "$@"
+}
+
+# Install as the user would: apt-get fetches what the package depends on.
+cp "$deb" "$root/tmp/"
+name=$(basename "$deb")
+in_root 600 apt-get -q update >"$work/apt-update.log" 2>&1 ||
+    { tail -20 "$work/apt-update.log"; echo "FAIL: apt-get update in the fresh root"; exit 1; }
+in_root 900 sh -c "cd /tmp && apt-get install -y -q ./$name" >"$work/apt-install.log" 2>&1 ||
+    { tail -30 "$work/apt-install.log"; echo "FAIL: apt-get install ./$name"; exit 1; }
+in_root 60 dpkg-query -W -f='${Status}\n' quillora | grep -q "install ok installed" ||
+    { echo "FAIL: quillora is not installed after apt-get install"; exit 1; }
+in_root 60 dpkg -L quillora >"$work/installed-files"
+for expected in /usr/bin/quillora /usr/share/applications/org.example.Quillora.desktop \
+    /usr/share/metainfo/org.example.Quillora.metainfo.xml \
+    /usr/share/icons/hicolor/256x256/apps/org.example.Quillora.png \
+    /usr/share/icons/hicolor/scalable/apps/org.example.Quillora.svg \
+    /usr/share/doc/quillora/copyright; do
+    grep -qx "$expected" "$work/installed-files" || { echo "FAIL: the package lacks $expected"; exit 1; }
+    [ -e "$root$expected" ] || { echo "FAIL: $expected is listed but not on disk"; exit 1; }
+done
+
+# Start the installed program as an ordinary user of the fresh root, on a
+# virtual display of this machine; the chroot shares its X socket.
+in_root 60 useradd -m -u "$user_id" -U learner
+x11_start
+mkdir -p "$root/tmp/.X11-unix"
+mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" && mounted+=("$root/tmp/.X11-unix")
+chroot --userspec="$user_id:$user_id" "$root" /usr/bin/env -i HOME=/home/learner \
+    PATH=/usr/bin:/bin DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb /usr/bin/quillora \
+    >"$x11_work/program.log" 2>&1 &
+x11_program_pid=$!
+x11_pids+=("$x11_program_pid")
+
+form1=$(x11_window "Quillora. By Brennik")
+read -r x y _ height <<<"$(x11_geometry "$form1")"
+menu=$((height - 448))
+import -window root "$work/welcome.png" 2>/dev/null || true
+# End (Command3) stands at 384, 384 in the client area, 129 x 33 pixels.
+x11_click $((x + 384 + 64)) $((y + menu + 384 + 16))
+status=0
+for _ in $(seq 100); do
+    kill -0 "$x11_program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$x11_program_pid" 2>/dev/null && { echo "FAIL: the program still runs after End"; exit 1; }
+wait "$x11_program_pid" || status=$?
+[ "$status" -eq 0 ] || { cat "$x11_work/program.log"; echo "FAIL: the program ended with status $status"; exit 1; }
+
+# Remove it, and check that every file it brought is gone, and every folder
+# too unless something else still has a use for it.
+in_root 300 apt-get purge -y -q quillora >"$work/apt-purge.log" 2>&1 ||
+    { tail -20 "$work/apt-purge.log"; echo "FAIL: apt-get purge quillora"; exit 1; }
+if in_root 60 dpkg-query -W -f='${Status}\n' quillora 2>/dev/null | grep -q "installed"; then
+    echo "FAIL: dpkg still knows quillora after the purge"
+    exit 1
+fi
+left=()
+while read -r path; do
+    [ -n "$path" ] && [ "$path" != "/." ] || continue
+    if [ -L "$root$path" ] || [ -f "$root$path" ]; then
+        left+=("$path")
+    elif [ -d "$root$path" ] && [ -z "$(ls -A "$root$path")" ] &&
+        ! in_root 60 dpkg-query -S "$path" >/dev/null 2>&1; then
+        left+=("$path/")
+    fi
+done <"$work/installed-files"
+[ ${#left[@]} -eq 0 ] || { echo "FAIL: left after the purge: ${left[*]}"; exit 1; }
+echo "PASS: installed $(grep -c . "$work/installed-files") paths, the welcome window showed," \
+    "End ended the program with 0, the purge left nothing"
