@@ -69,7 +69,12 @@ TEST_P(IconFile, HoldsA32And16ImageOfFourBitsWithMask) {
 
 INSTANTIATE_TEST_SUITE_P(Icons, IconFile,
                          testing::Values(PictureId::QuestionIcon, PictureId::InfoIcon,
-                                         PictureId::WebPageIcon));
+                                         PictureId::WebPageIcon),
+                         [](const auto& row) {
+                             return row.param == PictureId::QuestionIcon ? "question"
+                                    : row.param == PictureId::InfoIcon   ? "information"
+                                                                         : "web_page";
+                         });
 
 TEST(BannerFile, IsA24BitBottomUpBitmapOf300By50) {
     const auto b = fileBytes(PictureId::Banner);

@@ -221,7 +221,8 @@ TEST_P(Balloons, GlyphsHaveTheirHeightAndSeparateDots) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LargeAndSmall, Balloons, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(LargeAndSmall, Balloons, testing::Bool(),
+                         [](const auto& row) { return row.param ? "small" : "large"; });
 
 TEST(WebPageIcon, MaskLeavesTheBackgroundWhereItIsSet) {
     const auto& m = quillora::art::webPageIcon();
