@@ -19,7 +19,8 @@ bool save(const std::filesystem::path& folder, const char* name, const Bytes& by
               static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
-        std::fprintf(stderr, "quillora_artgen: cannot write %s\n", (folder / name).c_str());
+        std::fprintf(stderr, "quillora_artgen: cannot write %s\n",
+                     (folder / name).string().c_str());
         return false;
     }
     return true;
