@@ -36,8 +36,10 @@ const ui::WindowDescription* byName(const QString& name) {
 class PixelsTest : public QObject {
     Q_OBJECT
 
+    bool bitmapFace_ = false;
+
   private slots:
-    void initTestCase() { qt::QtFonts::registerBuiltInFonts(); }
+    void initTestCase() { bitmapFace_ = qt::QtFonts::registerBuiltInFonts(); }
 
     void pixels_data() {
         QTest::addColumn<QString>("window");
@@ -103,6 +105,9 @@ class PixelsTest : public QObject {
     void boldIsThePlainGlyphOverstruck() {
         QFETCH(QString, glyph);
         QFETCH(int, centipoints);
+        // A build without the bitmap face draws a stand-in with a bold of its own.
+        if (!bitmapFace_)
+            QSKIP("the bitmap face is not built into this program");
         const std::string text = glyph.toStdString();
         const auto draw = [&](bool bold) {
             QImage image(40, 40, QImage::Format_RGB32);
