@@ -38,4 +38,8 @@ inline constexpr std::string_view menuVersion = "Version: " QUILLORA_VERSION_TEX
 inline constexpr std::string_view laterLessonsHeading =
     "Advanced lessons (coming in a later version)";
 
+// What a screen reader says about the buttons of those lessons.
+inline constexpr std::string_view lessonNotThereYet =
+    "This lesson is not there yet, so the button does nothing.";
+
 } // namespace quillora::content

@@ -38,6 +38,8 @@ struct ControlDescription {
     int borderWidth = 1;
     art::PictureId picture = art::PictureId::None;
     const ExamplePage* example = nullptr;
+    // What a screen reader says about the control besides its name.
+    std::string_view accessibleDescription;
 
     constexpr int x1() const { return left; }
     constexpr int y1() const { return top; }
@@ -98,6 +100,9 @@ struct BorderWidth {
 struct Example {
     const ExamplePage* page;
 };
+struct AccessibleDescription {
+    std::string_view text;
+};
 
 namespace detail {
 
@@ -112,6 +117,9 @@ constexpr void set(ControlDescription& c, Alignment v) { c.alignment = v; }
 constexpr void set(ControlDescription& c, Font v) { c.font = v; }
 constexpr void set(ControlDescription& c, art::PictureId v) { c.picture = v; }
 constexpr void set(ControlDescription& c, Example v) { c.example = v.page; }
+constexpr void set(ControlDescription& c, AccessibleDescription v) {
+    c.accessibleDescription = v.text;
+}
 
 template <class... P>
 constexpr ControlDescription make(Kind kind, std::string_view name, int a, int b, int w, int h,

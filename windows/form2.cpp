@@ -9,14 +9,17 @@ namespace {
 using namespace ui;
 using art::PictureId;
 
+// The second group's buttons have no handler.
+constexpr AccessibleDescription notThereYet{content::lessonNotThereYet};
+
 constexpr ControlDescription controls[] = {
     //     name         Left  Top   Width Height Caption  other properties
-    button("Command12", 1680, 5520, 255, 255, ".", TabIndex{26}),
+    button("Command12", 1680, 5520, 255, 255, ".", TabIndex{26}, notThereYet),
     button("Command11", 3120, 6240, 3255, 615, "End", TabIndex{25}),
-    button("Command10", 1680, 5280, 255, 255, ".", TabIndex{23}),
-    button("Command9", 1680, 5040, 255, 255, ".", TabIndex{22}),
-    button("Command8", 1680, 4800, 255, 255, ".", TabIndex{21}),
-    button("Command7", 1680, 4560, 255, 255, ".", TabIndex{20}),
+    button("Command10", 1680, 5280, 255, 255, ".", TabIndex{23}, notThereYet),
+    button("Command9", 1680, 5040, 255, 255, ".", TabIndex{22}, notThereYet),
+    button("Command8", 1680, 4800, 255, 255, ".", TabIndex{21}, notThereYet),
+    button("Command7", 1680, 4560, 255, 255, ".", TabIndex{20}, notThereYet),
     button("Command6", 1680, 3600, 255, 255, ".", TabIndex{12}),
     button("Command5", 1680, 3360, 255, 255, ".", TabIndex{11}),
     button("Command4", 1680, 3120, 255, 255, ".", TabIndex{10}),

@@ -1,0 +1,256 @@
+#include "app/form_table.h"
+#include "content/texts.h"
+#include "ui/accessibility.h"
+#include "windows/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quillora {
+namespace {
+
+using ui::AccessibleItem;
+using ui::AccessibleRole;
+
+// "Label4(0)" for an array element, the plain name otherwise.
+std::string controlName(const ui::WindowDescription& w, std::size_t i) {
+    const ui::ControlDescription& c = w.controls[i];
+    std::string name(c.name);
+    if (c.index)
+        name += "(" + std::to_string(*c.index) + ")";
+    return name;
+}
+
+std::vector<std::string> readingOrder(const ui::LiveWindow& live) {
+    std::vector<std::string> order;
+    for (const AccessibleItem& item : ui::accessibleItems(live, ui::logicalDpi))
+        order.push_back(controlName(live.description(), item.control));
+    return order;
+}
+
+struct Reading {
+    const ui::WindowDescription* window;
+    std::vector<std::string> order;
+};
+
+void PrintTo(const Reading& r, std::ostream* out) { *out << r.window->name; }
+
+class ReadingOrder : public ::testing::TestWithParam<Reading> {};
+
+// What a screen reader walks through, as the window shows it: top to bottom,
+// a row left to right, the buttons and the example object where they stand.
+TEST_P(ReadingOrder, FollowsTheScreen) {
+    const ui::LiveWindow live(*GetParam().window);
+    EXPECT_EQ(readingOrder(live), GetParam().order);
+}
+
+const Reading readings[] = {
+    {&windows::form1,
+     {"Image1", "active", "Image2", "Label1", "Label3", "Label4", "Command2", "Command3"}},
+    {&windows::form2, {"Image1",    "Label2",   "Label10",   "Label9",   "Label11",  "Command1",
+                       "Label3",    "Command2", "Label4",    "Command3", "Label5",   "Command4",
+                       "Label6",    "Command5", "Label7",    "Command6", "Label8",   "Label18",
+                       "Command7",  "Label12",  "Command8",  "Label13",  "Command9", "Label14",
+                       "Command10", "Label15",  "Command12", "Label17",  "Command11"}},
+    {&windows::introduction, {"Label1", "Label2", "Label3"}},
+    {&windows::starting,
+     {"Label1", "Label2", "Shape1", "Label4(0)", "Shape4", "Label4(1)", "Shape2", "Label5",
+      "Shape5", "Label4(2)", "Shape3", "Label6", "Shape6", "Label4(3)", "Label7", "Label8",
+      "Label9", "OLE1", "Label3"}},
+    {&windows::continuing, {"Label1", "Label2", "Label4", "Label5", "OLE1", "Label6", "Label3"}},
+    {&windows::links, {"Label1", "Label2", "Label4", "OLE1", "Label3"}},
+    {&windows::text, {"Label1", "Label2", "Label4", "OLE1", "Label3"}},
+    {&windows::optimize, {"Label1", "Label2", "Label4", "Label5", "OLE1", "Label3"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, ReadingOrder, ::testing::ValuesIn(readings),
+                         [](const auto& row) { return std::string(row.param.window->name); });
+
+// Every window of the program is in the table above, so a new window
+// cannot go unread.
+TEST(ReadingOrderTable, CoversEveryWindow) {
+    for (const app::WindowEntry& e : windows::programWindows())
+        EXPECT_TRUE(std::any_of(std::begin(readings), std::end(readings), [&](const Reading& r) {
+            return r.window == e.description;
+        })) << e.description->name;
+}
+
+// In TabIndex order the closing line came first in four lessons; on screen
+// it is last, and the title comes before the body.
+TEST(ReadingOrder, LessonsReadTitleBodyAndCloseLast) {
+    for (const ui::WindowDescription* w :
+         {&windows::introduction, &windows::starting, &windows::continuing, &windows::links,
+          &windows::text, &windows::optimize}) {
+        const ui::LiveWindow live(*w);
+        const auto order = readingOrder(live);
+        const auto at = [&](std::string_view name) {
+            return std::find(order.begin(), order.end(), name) - order.begin();
+        };
+        EXPECT_LT(at("Label1"), at("Label2")) << w->name;
+        EXPECT_EQ(order.back(), "Label3") << w->name;
+        EXPECT_EQ(ui::accessibleItems(live, ui::logicalDpi).back().name,
+                  "Close this window to continue");
+    }
+}
+
+// The rule on a window made for it: a label beside a taller object reads on
+// the object's row, in order from the left, while rows that overlap by one
+// pixel row stay apart, and lines and empty frames are not read at all.
+TEST(ReadingOrder, RowsFormAroundTheFirstItemOfEachRow) {
+    using namespace ui;
+    static constexpr ExamplePage page{"page.html", "<HTML></HTML>"};
+    static constexpr ControlDescription controls[] = {
+        label("Beside", 300, 1050, 600, 255, "beside the object"),
+        ole("Object", 1200, 900, 600, 600, Example{&page}),
+        label("Below", 300, 1365, 600, 255, "below, starting under the middle"),
+        button("RowB", 300, 240, 255, 255, "b"),
+        button("RowA", 300, 0, 255, 255, "a"),
+        line("Rule", 0, 600, 2000, 600),
+        shape("Frame", 0, 0, 2000, 2000),
+        label("Right", 900, 225, 600, 255, "right of b, one pixel higher"),
+    };
+    static constexpr WindowDescription w{"w", "w", 0, 0, 2000, 2000, black, {}, controls, {}};
+    EXPECT_EQ(readingOrder(LiveWindow(w)),
+              (std::vector<std::string>{"RowA", "RowB", "Right", "Beside", "Object", "Below"}));
+}
+
+TEST(AccessibleNames, DotButtonsTakeTheirRowsLabel) {
+    struct Row {
+        std::string_view button;
+        std::string name;
+    };
+    const Row rows[] = {
+        {"Command1", "What is HTML?"}, {"Command6", "Optimize (alt text, faster image loading)"},
+        {"Command7", "Tabel's"},       {"Command12", "How to put your page on the net"},
+        {"Command11", "End"},
+    };
+    const ui::LiveWindow form2(windows::form2);
+    for (const Row& row : rows)
+        EXPECT_EQ(ui::accessibleName(windows::form2, *form2.find(row.button)), row.name)
+            << row.button;
+}
+
+// A button that does nothing says so; one that does something needs no
+// excuse. Checked against the handler tables, so a lesson that gets its
+// window and handler loses the description in the same change.
+TEST(AccessibleNames, ButtonsWithoutAHandlerSayTheLessonIsNotThereYet) {
+    int described = 0;
+    for (const app::WindowEntry& e : windows::programWindows()) {
+        const ui::LiveWindow live(*e.description);
+        for (const AccessibleItem& item : ui::accessibleItems(live, ui::logicalDpi)) {
+            if (item.role != AccessibleRole::Button)
+                continue;
+            const auto name = e.description->controls[item.control].name;
+            const bool handled =
+                std::any_of(e.handlers.begin(), e.handlers.end(),
+                            [&](const app::HandlerBinding& h) { return h.control == name; });
+            EXPECT_EQ(item.description, handled ? "" : content::lessonNotThereYet)
+                << e.description->name << "." << name;
+            described += handled ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(described, 5);
+}
+
+// Each swatch of the colour chart reads as its colour and the code beside
+// it; the code is the colour in a web page's RRGGBB notation.
+TEST(AccessibleNames, ColourChartReadsEachSwatchWithItsCode) {
+    const ui::LiveWindow starting(windows::starting);
+    const auto items = ui::accessibleItems(starting, ui::logicalDpi);
+    std::vector<std::string> swatches;
+    for (const AccessibleItem& item : items) {
+        if (item.role != AccessibleRole::Picture)
+            continue;
+        swatches.push_back(item.name);
+        // The label read next is the code the chart shows for that swatch.
+        const auto next = std::find_if(items.begin(), items.end(),
+                                       [&](const auto& i) { return i.control == item.control; }) +
+                          1;
+        ASSERT_NE(next, items.end());
+        EXPECT_TRUE(item.name.ends_with(", " + next->name)) << item.name << " / " << next->name;
+    }
+    EXPECT_EQ(swatches,
+              (std::vector<std::string>{"red, FF0000", "blue, 0000FF", "yellow, FFFF00",
+                                        "green, 00FF00", "white, FFFFFF", "black, 000000"}));
+}
+
+TEST(AccessibleItems, RolesNamesAndBoxes) {
+    struct Case {
+        const ui::WindowDescription* window;
+        std::string_view control;
+        AccessibleRole role;
+        std::string name;
+        int dpi;
+        ui::Rect box;
+    };
+    const Case cases[] = {
+        {&windows::form1, "Image1", AccessibleRole::Picture, "Quillora", 96, {144, 8, 300, 50}},
+        {&windows::form1, "Image2", AccessibleRole::Picture, "DUVRA logo", 96, {56, 192, 172, 142}},
+        {&windows::form1,
+         "Command2",
+         AccessibleRole::Button,
+         "Start Program",
+         96,
+         {56, 384, 129, 33}},
+        {&windows::form1,
+         "Command2",
+         AccessibleRole::Button,
+         "Start Program",
+         120,
+         {70, 480, 161, 41}},
+        // The welcome text ends in three blanks that nobody needs to hear.
+        {&windows::form1,
+         "active",
+         AccessibleRole::StaticText,
+         std::string(content::welcomeText.substr(0, content::welcomeText.size() - 3)),
+         96,
+         {56, 64, 457, 65}},
+        {&windows::form2,
+         "Label2",
+         AccessibleRole::StaticText,
+         "Version: 1.0.0",
+         96,
+         {40, 48, 57, 25}},
+        {&windows::starting,
+         "OLE1",
+         AccessibleRole::ExampleButton,
+         "homepage1.html: example page, press Enter to open it",
+         96,
+         {328, 544, 73, 57}},
+        {&windows::links,
+         "OLE1",
+         AccessibleRole::ExampleButton,
+         "homepage.html: example page, press Enter to open it",
+         120,
+         {430, 390, 101, 61}},
+    };
+    for (const Case& c : cases) {
+        const ui::LiveWindow live(*c.window);
+        const auto items = ui::accessibleItems(live, c.dpi);
+        const auto found = std::find_if(items.begin(), items.end(), [&](const auto& i) {
+            return c.window->controls[i.control].name == c.control;
+        });
+        ASSERT_NE(found, items.end()) << c.control;
+        EXPECT_EQ(found->role, c.role) << c.control;
+        EXPECT_EQ(found->name, c.name) << c.control;
+        EXPECT_EQ(found->box, c.box) << c.control << " at " << c.dpi;
+    }
+}
+
+// The texts are the live captions: after About the greeting's item reads the
+// author's words.
+TEST(AccessibleItems, FollowTheLiveCaption) {
+    ui::LiveWindow form1(windows::form1);
+    ASSERT_TRUE(form1.setCaption("active", content::aboutText));
+    const auto items = ui::accessibleItems(form1, ui::logicalDpi);
+    ASSERT_EQ(windows::form1.controls[items[1].control].name, "active");
+    EXPECT_TRUE(items[1].name.starts_with("Hi, I'm Brennik Ostra")) << items[1].name;
+    EXPECT_TRUE(items[1].name.ends_with("Please continue.")) << items[1].name;
+}
+
+} // namespace
+} // namespace quillora
