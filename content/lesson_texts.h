@@ -22,11 +22,11 @@ inline constexpr auto introductionChars = join(
     "HTML stands for HyperText Markup Language. It is the programming language that all web "
     "pages are made of. Many people think it is hard, but it is quite simple. An HTML document "
     "is made of HTML tags. Every tag begins with the symbol < and ends with >, and between them "
-    "you put a command, like the command for an image. The tag for an image is <IMG SRC= "
-    "\"image.gif\">. It makes no difference if you use capital letters or not. There are begin "
+    "you put a command, like the command for an image. <IMG SRC= \"image.gif\"> is the tag "
+    "for an image. It makes no difference if you use capital letters or not. There are begin "
     "and end tags, like the tag for a link: <A HREF=\"",
     address<makerSite>,
-    "\"> and this tag ends with </A>. End tags always have this symbol (/) after the open "
+    "\"> and </A> is where this tag ends. End tags always have this symbol (/) after the open "
     "symbol. See end link tag. ");
 
 inline constexpr auto continuingSecondChars = join(
@@ -42,18 +42,19 @@ inline constexpr auto continuingSecondChars = join(
 inline constexpr auto linksChars = join(
     "This lesson goes on where the last one has ended. This lesson is about making a link. The "
     "tag for a link is <A HREF= \"homepage.html\">, where homepage.html is the page you want to "
-    "link to, and the end tag is </A>. Open the file homepage.html that you saved and we will "
-    "make a link to my page. Under the image, on a new line, type: <A HREF=",
+    "link to, and </A> is its end tag. Open the file homepage.html that you saved and we will "
+    "make a link to my page. Type <A HREF=",
     address<makerSite>,
-    ">The DUVRA web site</A> Save your page and load it in your web browser. When you click on "
-    "the red text under the picture, you go to the DUVRA web site. If you put the link tag "
-    "before the image tag and the end link tag behind it, the image is a link too. Do that. If "
-    "you want an e-mail address at the bottom of your page, go to the end of the page and type: "
-    "<A HREF=MAILTO:",
+    ">The DUVRA web site</A> on a new line under the image. Save your page and load it in your "
+    "web browser. When you click on the red text under the picture, your web browser takes you "
+    "to the DUVRA web site. If you put the link tag before the image tag and the end link tag "
+    "behind it, the image is a link too. Do that. If you want an e-mail address at the bottom "
+    "of your page, go to the end of the page "
+    "and type <A HREF=MAILTO:",
     address<authorMail>,
     ">Mail me</A> and change the address into your own. You can change the text of a link the "
-    "same way as other text, so make the mail me link bold and the link to DUVRA bigger. That "
-    "is the end of lesson 3.");
+    "same way as other text, so make the mail me link bold and the link to DUVRA bigger, with "
+    "the tags you already know. That is the end of lesson 3.");
 
 inline constexpr auto optimizeFirstChars = join(
     "In this lesson you will learn how to load images faster, but first: alternative text. Alt "
@@ -78,39 +79,41 @@ inline constexpr std::string_view introductionBody = detail::introductionChars.v
 inline constexpr std::string_view startingBody1 =
     "You can make HTML documents with a normal text editor like notepad. So open notepad and "
     "lets make a web page! Is it that easy? Yes it is. Now make a new document in notepad. "
-    "Every page begins with the tag <HTML> and always ends with </HTML>. After the first tag "
+    "Every page begins with the tag <HTML> and </HTML> is always its last tag. After the first tag "
     "comes the head tag. What you put between <HEAD> and </HEAD> will not show on the page. Now "
-    "type <HTML> and on a new line type <HEAD>. The title of your page goes in the head, so "
-    "type: <TITLE> My web page </TITLE> There are a lot more things that fit in the head, but I "
-    "will come to them later. Now type </HEAD> and the head is closed. Then open the body by "
-    "typing <BODY>. In the body you can do a lot more things, like colors. In HTML colors are "
+    "type <HTML> and then <HEAD> on a new line. The title of your page goes in the head, so "
+    "type <TITLE> My web page </TITLE> under it. There are a lot more things that fit in the head, "
+    "but I "
+    "will come to them later. Now type </HEAD> and the head is closed. Then type <BODY> to "
+    "open the body. In the body you can do a lot more things, like colors. In HTML colors are "
     "numbers. See the color plate below for the colors and their numbers.";
 
 // Starting, below the colour chart: colours, the greeting and viewing the page.
 inline constexpr std::string_view startingBody2 =
     "Delete the body tag in your page and type: <BODY BGCOLOR=FFFFFF TEXT=000000 LINK=FF0000> "
     "instead. That gives you a white background, black text and red links. Now type anything "
-    "you want on your page, for example type: Hello, welcome to my home page! At the end of "
-    "your page you close the body and html tags, so type: </BODY></HTML> To view your page, "
-    "save it as homepage.html, open your web browser and type the location of the file in the "
-    "address line. If you saved the document in the directory My files, you type: C:\\My "
-    "files\\homepage.html So this was lesson 1, go on, next lesson will tell you about "
-    "alignment, images and text attributes.";
+    "you want on your page, for example: Hello, welcome to my home page! At the end of your "
+    "page you close the body and html tags, so type </BODY></HTML> on a new line. To view "
+    "your page, save it as homepage.html, open your web browser and type the file's location "
+    "in the address line. If you saved the document in the directory My files, you type "
+    "C:\\My files\\homepage.html there. So this was lesson 1, go on, next lesson will tell "
+    "you about alignment, images and text attributes.";
 
 // Continuing, first label: line breaks, centring, rules and headings. It stops
 // in mid-sentence; continuingBody2 goes on from there.
 inline constexpr std::string_view continuingBody1 =
-    "In this lesson you will continue with the HTML file you made in lesson one. The only text "
-    "in it is: Hello, welcome to my home page! Click behind that text, press enter to get a new "
-    "line and type: This homepage is all about me. Save your page and open it in your web "
-    "browser (See lesson one). You will see that the new text is not on a new line, it is right "
-    "behind the first text. Go back to notepad and type <BR> after the first line. BR means "
-    "break, and it is the same as enter in notepad. Now I want all of the text in the middle of "
-    "the page. To do that, type <CENTER> just after the body tag and type </CENTER> at the end "
-    "of the second text. A horizontal line is made with the tag <HR>, type it right after the "
-    "second text. Now we will make the first line a bit bigger: type <H2> in front of it and "
-    "</H2> at the end of it. The numbers of the headings go from 1 (big) to 6 (small), so you "
-    "can try some other numbers too. Do the same as above with the second line only with the ";
+    "In this lesson you will continue with the HTML file you made in lesson one. The only "
+    "text in it is: Hello, welcome to my home page! Click behind that text, press enter for a "
+    "new line and type: This homepage is all about me (no full stop). Save your page and open "
+    "it in your web browser (See lesson one). You will see that the new text is not on a new "
+    "line but right behind the first text. Go back to notepad and type <BR> after the first "
+    "line. BR means break, and it is the same as enter in notepad. Now all the text goes in "
+    "the middle of the page. To do that, type <CENTER> just after the body tag and type "
+    "</CENTER> at the end of the second text. A horizontal line is made with the tag <HR>, "
+    "type it right after the second text, inside the CENTER tags. Now make the first line a "
+    "bit bigger: type <H2> in front of it and </H2> at the end of it. The numbers of the "
+    "headings go from 1 (big) to 6 (small), so try others too. Do the same as above with the "
+    "second line only with the ";
 
 // Continuing, second label: bold, the first image and the author's address.
 inline constexpr std::string_view continuingBody2 = detail::continuingSecondChars.view();
@@ -121,14 +124,15 @@ inline constexpr std::string_view linksBody = detail::linksChars.view();
 // Text: the FONT tag and bold, underline and italic.
 inline constexpr std::string_view textBody =
     "Open your page again in notepad. After the last line, not counting </BODY></HTML>, you "
-    "type <BR>. Now type a text, like: \"I am 14 years old and I live in Canada\x85"
-    "And on and on\" or type a text of your own. To change the font, the size, the color and "
-    "more, you use the tag <FONT FACE= \"Arial\" COLOR=00FF00 SIZE=4> and its end tag is "
-    "</FONT>. You write the colors the same way as in lesson \"starting\". The face is the font "
-    "that is used for your page, and it has to be on your system or it will not work. Now "
+    "type <BR> on a new line. Now type a text, like: \"I am 14 years old and I live in "
+    "Canada\x85"
+    "And on and on\" or a text of your own. To change the font, size, color "
+    "and more, put the tag <FONT FACE= \"Arial\" COLOR=00FF00 SIZE=4> in front of the text "
+    "and its end tag </FONT> after it. You write the colors as in lesson \"starting\". The "
+    "face is the font of your page, and it must be on your system or it will not work. Now "
     "change the text you typed to blue, size 5 and the font Times New Roman. Bold is <B></B>, "
-    "underline is <U></U> and italic is <I></I>. Save your document and view it. This is the "
-    "end of this lesson. ";
+    "underline <U></U> and italic <I></I>, with the text between. Save your document and view it. "
+    "This is the end of this lesson. ";
 
 // Optimize, first label: alt text and image sizes. It stops in the middle of
 // "alt text"; optimizeBody2 begins with the second word.

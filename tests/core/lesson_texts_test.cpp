@@ -39,8 +39,9 @@ const std::vector<Piece>& pieces() {
          "Do the same as above with the second line only with the ", 990},
         {"continuing2", text::continuingBody2, "tag <B> and end tag: </B> Now you want an image.",
          "Mail to: " + std::string(authorMail), 561},
+        // Thirteen full lines: the label has room for them.
         {"links", text::linksBody, "This lesson goes on where the last one has ended.",
-         "That is the end of lesson 3.", 948},
+         "That is the end of lesson 3.", 1000},
         {"text", text::textBody, "Open your page again in notepad.",
          "This is the end of this lesson. ", 708},
         {"optimize1", text::optimizeBody1,
@@ -88,6 +89,13 @@ TEST_P(LessonPieceTest, IsOneLineOfPrintableWindows1252) {
         }
     }
     EXPECT_EQ(ellipses, std::string_view(piece.name) == "text" ? 1U : 0U);
+}
+
+TEST_P(LessonPieceTest, NoTagEndsASentence) {
+    // A beginner copies what stands between the blanks: "<BR>." typed into a
+    // page shows a stray full stop.
+    const std::string_view body = GetParam().body;
+    EXPECT_EQ(body.find(">."), std::string_view::npos) << body.substr(body.find(">."), 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPieces, LessonPieceTest, testing::ValuesIn(pieces()),
