@@ -1,5 +1,7 @@
 #include "ui/accessibility.h"
 
+#include "ui/line_breaker.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -150,6 +152,24 @@ std::vector<AccessibleItem> accessibleItems(const LiveWindow& window, int dpi) {
         row = end;
     }
     return items;
+}
+
+std::vector<PlacedLine> placeLines(const ControlDescription& label, std::string_view caption,
+                                   const FontMetrics& font, int dpi) {
+    const Rect box = boxAt(label, dpi);
+    const int lineHeight = font.lineHeight();
+    std::vector<PlacedLine> out;
+    int y = box.y;
+    for (const auto& line : breakLines(caption, box.width, font)) {
+        int x = box.x;
+        if (label.alignment == Alignment::Right)
+            x = box.right() - line.width;
+        else if (label.alignment == Alignment::Centre)
+            x = box.x + (box.width - line.width) / 2;
+        out.push_back({line.begin, line.length, {x, y, line.width, lineHeight}});
+        y += lineHeight;
+    }
+    return out;
 }
 
 } // namespace quillora::ui

@@ -64,11 +64,6 @@ std::vector<std::size_t> focusOrder(const WindowDescription& description) {
     return byTabIndex(description, [](const ControlDescription& c) { return c.takesFocus(); });
 }
 
-std::vector<std::size_t> labelsInTabOrder(const WindowDescription& description) {
-    return byTabIndex(description,
-                      [](const ControlDescription& c) { return c.kind == Kind::Label; });
-}
-
 std::optional<std::size_t> initialFocus(const WindowDescription& description) {
     const auto order = focusOrder(description);
     if (order.empty())

@@ -57,10 +57,6 @@ class LiveWindow {
 // The controls that take the focus, in Tab order (ascending TabIndex).
 std::vector<std::size_t> focusOrder(const WindowDescription& description);
 
-// The labels in the order their TabIndex gives, which is the reading order
-// the window was laid out in.
-std::vector<std::size_t> labelsInTabOrder(const WindowDescription& description);
-
 // Where the focus goes when the window is built, if anywhere.
 std::optional<std::size_t> initialFocus(const WindowDescription& description);
 

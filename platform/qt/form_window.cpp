@@ -1,5 +1,6 @@
 #include "platform/qt/form_window.h"
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/paint_executor.h"
 #include "ui/example_object.h"
@@ -16,19 +17,6 @@
 
 namespace quillora::qt {
 namespace {
-
-// A button whose caption says nothing (the lesson menu's ".") is named for
-// screen readers by the label on its row, to its right.
-QString accessibleButtonName(const ui::WindowDescription& d, const ui::ControlDescription& b) {
-    const QString caption = toQString(b.caption);
-    for (const QChar ch : caption)
-        if (ch.isLetterOrNumber())
-            return caption;
-    for (const ui::ControlDescription& c : d.controls)
-        if (c.kind == ui::Kind::Label && c.top == b.top && c.left > b.left)
-            return toQString(c.caption);
-    return caption;
-}
 
 // A key as the core's input rules know it. The keypad's Enter comes with
 // the keypad flag, which is not a modifier that the user holds down.
@@ -101,6 +89,19 @@ const ui::PaintList& ClientCanvas::paintList() {
     return ops_;
 }
 
+void ClientCanvas::captionChanged(std::size_t control) {
+    update();
+    if (!live_)
+        return;
+    for (const ui::AccessibleItem& now : ui::accessibleItems(*live_, ui::logicalDpi)) {
+        if (now.control != control)
+            continue;
+        for (QObject* o : readingOrder_)
+            if (auto* item = dynamic_cast<PaintedItem*>(o); item && item->item().control == control)
+                item->captionChanged(live_->caption(control), now.name);
+    }
+}
+
 void ClientCanvas::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // An enlarged window shows its background in the new area; nothing moves.
@@ -159,9 +160,11 @@ void ExampleObject::paintEvent(QPaintEvent*) {
     }
 }
 
+void ExampleObject::open() { events_.openExample(window_, control_); }
+
 void ExampleObject::mouseDoubleClickEvent(QMouseEvent* event) {
     if (const auto button = pointerButton(event->button()); button && ui::doubleClickOpens(*button))
-        events_.openExample(window_, control_);
+        open();
     event->accept();
 }
 
@@ -172,7 +175,7 @@ void ExampleObject::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (ui::keyEffect(ui::Kind::OLE, key) == ui::KeyEffect::Open)
-        events_.openExample(window_, control_);
+        open();
     event->accept();
 }
 
@@ -190,6 +193,7 @@ void ExampleObject::focusOutEvent(QFocusEvent* event) {
 
 FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
     : name_(live.name()), live_(&live), events_(events) {
+    installAccessibility();
     const ui::WindowDescription& d = live.description();
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(toQString(d.caption));
@@ -223,11 +227,6 @@ FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
         if (!w)
             continue;
         w->setObjectName(toQString(c.name));
-        if (c.kind == ui::Kind::CommandButton)
-            w->setAccessibleName(accessibleButtonName(d, c));
-        else if (c.example)
-            w->setAccessibleName(toQString(c.example->fileName) +
-                                 QStringLiteral(": example page, press Enter to open it"));
         const ui::Rect box = ui::pixelBox(c);
         w->setGeometry(box.x, box.y, box.width, box.height);
         controls_[i] = w;
@@ -245,18 +244,21 @@ FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
             setTabOrder(previous, controls_[i]);
         previous = controls_[i];
     }
-    describeForAssistiveTools();
+    // The painted labels and pictures get objects of their own, so that
+    // screen readers find every text where it stands on the screen.
+    std::vector<QObject*> order;
+    for (ui::AccessibleItem& item : ui::accessibleItems(live, ui::logicalDpi)) {
+        if (QWidget* control = controls_[item.control]) {
+            control->setAccessibleName(toQString(item.name));
+            control->setAccessibleDescription(toQString(item.description));
+            order.push_back(control);
+        } else {
+            order.push_back(new PaintedItem(*canvas_, std::move(item)));
+        }
+    }
+    canvas_->setReadingOrder(std::move(order));
+    canvas_->setAccessibleName(toQString(d.caption));
     placeAtDescribedRect();
-}
-
-void FormWindow::describeForAssistiveTools() {
-    if (!live_)
-        return;
-    QStringList texts;
-    for (std::size_t i : ui::labelsInTabOrder(live_->description()))
-        texts << toQString(live_->caption(i)).trimmed();
-    canvas_->setAccessibleName(toQString(live_->description().caption));
-    canvas_->setAccessibleDescription(texts.join(QLatin1Char('\n')));
 }
 
 void FormWindow::noticeChanged(std::size_t control) {

@@ -21,14 +21,23 @@ class ClientCanvas : public QWidget {
   public:
     ClientCanvas(const ui::LiveWindow& live, QWidget* parent);
     void detach() { live_ = nullptr; }
+    const ui::LiveWindow* live() const { return live_; }
     // The current paint list, made anew after a caption changed.
     const ui::PaintList& paintList();
+
+    // What assistive tools find in the client area, in reading order: the
+    // painted labels and pictures, and the windowed controls in their place.
+    const std::vector<QObject*>& readingOrder() const { return readingOrder_; }
+    void setReadingOrder(std::vector<QObject*> order) { readingOrder_ = std::move(order); }
+    // A label's caption changed: repaint, and tell assistive tools.
+    void captionChanged(std::size_t control);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     const ui::LiveWindow* live_;
+    std::vector<QObject*> readingOrder_;
     ui::Colour background_;
     ui::PaintList ops_;
     std::optional<unsigned> revision_;
@@ -55,6 +64,8 @@ class ExampleObject : public QWidget {
     // Shows the control's notice as its tooltip and accessible description;
     // an empty text takes them away.
     void showNotice(const QString& text);
+    // Opens the page, as a double-click does.
+    void open();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -84,10 +95,7 @@ class FormWindow : public QMainWindow {
     void focusFirstControl();
     // Places the window so that its client area is the described rectangle.
     void placeAtDescribedRect();
-    void captionChanged() {
-        canvas_->update();
-        describeForAssistiveTools();
-    }
+    void captionChanged(std::size_t control) { canvas_->captionChanged(control); }
     // Shows the control's notice as the live window now holds it.
     void noticeChanged(std::size_t control);
     // The live window is gone: from now on the widget only waits for deletion.
@@ -98,9 +106,6 @@ class FormWindow : public QMainWindow {
 
   private:
     void buildMenu(const ui::WindowDescription& d);
-    // The labels are painted, not widgets, so their texts are handed to
-    // screen readers as the client area's description, in TabIndex order.
-    void describeForAssistiveTools();
 
     std::string_view name_;
     ui::LiveWindow* live_;

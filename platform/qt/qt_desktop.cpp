@@ -39,9 +39,9 @@ void QtDesktop::raise(ui::LiveWindow& live) {
     w->activateWindow();
 }
 
-void QtDesktop::captionChanged(ui::LiveWindow& live, std::size_t) {
+void QtDesktop::captionChanged(ui::LiveWindow& live, std::size_t control) {
     if (const auto it = windows_.find(&live); it != windows_.end())
-        it->second->captionChanged();
+        it->second->captionChanged(control);
 }
 
 void QtDesktop::noticeChanged(ui::LiveWindow& live, std::size_t control) {

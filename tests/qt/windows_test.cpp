@@ -287,23 +287,6 @@ class WindowsTest : public QObject {
         QCOMPARE(hit->objectName(), expected);
     }
 
-    // The labels are painted, so screen readers get their texts from the
-    // client area, and the "." buttons are named for the lesson beside them.
-    void assistiveToolsReadTheWindows() {
-        Program p;
-        auto* canvas = p.window("Form1")->canvas();
-        QVERIFY(canvas->accessibleDescription().contains(QStringLiteral("For some people HTML")));
-        p.window("Form1")->findChild<QAction*>("about")->trigger();
-        QVERIFY(canvas->accessibleDescription().contains(QStringLiteral("Hi, I'm Brennik")));
-        p.table.click("Form1", "Command2");
-        Program::settle();
-        QCOMPARE(p.control("Form2", "Command3")->accessibleName(),
-                 QStringLiteral("Continuing (alignment, text, images)"));
-        QCOMPARE(p.control("Form2", "Command12")->accessibleName(),
-                 QStringLiteral("How to put your page on the net"));
-        QCOMPARE(p.control("Form2", "Command11")->accessibleName(), QStringLiteral("End"));
-    }
-
     // When nothing could open the page, the example object says where it was
     // saved, as its tooltip and to screen readers; an open that works takes
     // the words away again.

@@ -1,0 +1,225 @@
+// What assistive tools find in the program's windows through the toolkit's
+// accessibility interfaces: every painted label as static text with its
+// lines, words and characters, in the order the window shows them; the
+// buttons and the example object in their place; the events that About sends.
+#include "content/lesson_texts.h"
+#include "tests/qt/offscreen_quiet.h"
+#include "tests/qt/program_fixture.h"
+
+#include <QAccessible>
+#include <QAction>
+
+#include <variant>
+
+using quillora::testing::Program;
+using namespace quillora;
+
+namespace {
+
+QAccessibleInterface* canvasOf(Program& p, std::string_view window) {
+    return QAccessible::queryAccessibleInterface(p.window(window)->canvas());
+}
+
+// Opens the lesson menu and, if asked, a lesson from it.
+void openLesson(Program& p, std::string_view lessonButton) {
+    p.table.click("Form1", "Command2");
+    if (!lessonButton.empty())
+        p.table.click("Form2", lessonButton);
+    Program::settle();
+}
+
+// The texts of one label as the canvas paints them, one string per line.
+QStringList paintedLines(qt::FormWindow* w, const QRect& labelBox) {
+    QStringList lines;
+    for (const ui::PaintOp& op : w->canvas()->paintList())
+        if (const auto* t = std::get_if<ui::TextLine>(&op))
+            if (QRect(t->clip.x, t->clip.y, t->clip.width, t->clip.height) == labelBox)
+                lines << qt::toQString(t->text);
+    return lines;
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+        quillora::testing::registerFontsOnce();
+        quillora::testing::quietOffscreenPlatform();
+    }
+
+    // The canvas lists what stands on the window, in reading order: the
+    // pictures, the texts and the buttons, with the names a screen reader
+    // says. The core's table checks the order of every window; here the
+    // welcome window shows that the toolkit gets it unchanged.
+    void childrenAreTheWindowInReadingOrder() {
+        Program p;
+        QAccessibleInterface* canvas = canvasOf(p, "Form1");
+        QVERIFY(canvas);
+        struct Child {
+            QAccessible::Role role;
+            QString name;
+        };
+        const QList<Child> expected = {
+            {QAccessible::Graphic, "Quillora"},
+            {QAccessible::StaticText, qt::toQString(content::welcomeText).trimmed()},
+            {QAccessible::Graphic, "DUVRA logo"},
+            {QAccessible::StaticText, qt::toQString(content::makerNotice)},
+            {QAccessible::StaticText, "Version 1.0.0"},
+            {QAccessible::StaticText, "By Brennik"},
+            {QAccessible::Button, "Start Program"},
+            {QAccessible::Button, "End"},
+        };
+        QCOMPARE(canvas->childCount(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            QAccessibleInterface* child = canvas->child(i);
+            QVERIFY(child && child->isValid());
+            QCOMPARE(child->role(), expected[i].role);
+            QCOMPARE(child->text(QAccessible::Name), expected[i].name);
+            QCOMPARE(canvas->indexOfChild(child), i);
+            QCOMPARE(child->parent(), canvas);
+        }
+        // The buttons are the real push buttons, not stand-ins.
+        QCOMPARE(canvas->child(6)->object(), p.control("Form1", "Command2"));
+    }
+
+    // A label's text reads whole, by the lines it is shown in, by words and
+    // by characters, each with its place on the screen. The body of Links
+    // lies partly under the example object, and still reads whole.
+    void labelTextsReadWholeByLineWordAndCharacter() {
+        Program p;
+        openLesson(p, "Command4");
+        qt::FormWindow* links = p.window("Links");
+        QAccessibleInterface* canvas = canvasOf(p, "Links");
+        QAccessibleInterface* body = canvas->child(1);
+        QCOMPARE(body->role(), QAccessible::StaticText);
+        QAccessibleTextInterface* text = body->textInterface();
+        QVERIFY(text);
+        const QString whole = qt::toQString(content::linksBody);
+        QCOMPARE(text->characterCount(), whole.size());
+        QCOMPARE(text->text(0, text->characterCount()), whole);
+
+        const QRect box = body->rect().translated(-links->canvas()->mapToGlobal(QPoint(0, 0)));
+        const QStringList painted = paintedLines(links, box);
+        QVERIFY(painted.size() > 10);
+        QStringList read;
+        for (int offset = 0, start = 0, end = 0; offset < text->characterCount(); offset = end) {
+            read << text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end).trimmed();
+            QCOMPARE(start, offset);
+            QVERIFY(end > start);
+        }
+        QCOMPARE(read, painted);
+        int start = 0, end = 0;
+        QCOMPARE(text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end).trimmed(),
+                 painted[1]);
+        QCOMPARE(text->textBeforeOffset(start, QAccessible::LineBoundary, &start, &end).trimmed(),
+                 painted[0]);
+
+        const int lesson = static_cast<int>(whole.indexOf("lesson goes"));
+        QCOMPARE(text->textAtOffset(lesson + 2, QAccessible::WordBoundary, &start, &end).trimmed(),
+                 QStringLiteral("lesson"));
+        QCOMPARE(start, lesson);
+        QCOMPARE(text->textAtOffset(lesson, QAccessible::CharBoundary, &start, &end),
+                 QStringLiteral("l"));
+
+        // The first character stands at the label's top-left corner, the
+        // second to its right on the same line, the first of line two below.
+        const QRect first = text->characterRect(0);
+        const QRect second = text->characterRect(1);
+        QCOMPARE(first.topLeft(), body->rect().topLeft());
+        QVERIFY(first.width() > 0);
+        QCOMPARE(second.left(), first.right() + 1);
+        QCOMPARE(second.top(), first.top());
+        text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(text->characterRect(start).top(), first.bottom() + 1);
+        QCOMPARE(text->offsetAtPoint(second.center()), 1);
+    }
+
+    // The colour chart's swatches read as their colours with their codes;
+    // the code labels follow them as text.
+    void colourChartReadsSwatchThenCode() {
+        Program p;
+        openLesson(p, "Command2");
+        QAccessibleInterface* canvas = canvasOf(p, "starting");
+        QStringList read;
+        for (int i = 2; i < 6; ++i)
+            read << canvas->child(i)->text(QAccessible::Name);
+        QCOMPARE(read, (QStringList{"red, FF0000", "FF0000", "blue, 0000FF", "0000FF"}));
+        QCOMPARE(canvas->child(2)->role(), QAccessible::Graphic);
+        QVERIFY(!canvas->child(2)->textInterface());
+    }
+
+    // The "." buttons are named after their lessons; those of lessons that
+    // are not there yet say so.
+    void lessonButtonsAreNamedAndDescribed_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("Command3") << "Command3"
+                                  << "Continuing (alignment, text, images)"
+                                  << "";
+        QTest::newRow("Command12")
+            << "Command12"
+            << "How to put your page on the net" << qt::toQString(content::lessonNotThereYet);
+        QTest::newRow("Command11") << "Command11"
+                                   << "End"
+                                   << "";
+    }
+    void lessonButtonsAreNamedAndDescribed() {
+        QFETCH(QString, button);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        Program p;
+        openLesson(p, "");
+        QAccessibleInterface* b =
+            QAccessible::queryAccessibleInterface(p.control("Form2", button.toStdString()));
+        QCOMPARE(b->role(), QAccessible::Button);
+        QCOMPARE(b->text(QAccessible::Name), name);
+        QCOMPARE(b->text(QAccessible::Description), description);
+    }
+
+    // The example object is a button whose Press action opens its page, as
+    // Enter and a double-click do.
+    void exampleObjectIsAButtonThatOpensItsPage() {
+        auto owned = std::make_unique<quillora::testing::RecordingPages>();
+        quillora::testing::RecordingPages& pages = *owned;
+        Program p(std::move(owned));
+        openLesson(p, "Command2");
+        QAccessibleInterface* object =
+            QAccessible::queryAccessibleInterface(p.control("starting", "OLE1"));
+        QCOMPARE(object->role(), QAccessible::Button);
+        QCOMPARE(object->text(QAccessible::Name),
+                 QStringLiteral("homepage1.html: example page, press Enter to open it"));
+        QAccessibleActionInterface* actions = object->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        QVERIFY(pages.opened.empty());
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(pages.opened, (std::vector<std::string>{"homepage1.html"}));
+        // It stands in the reading order between its hint and the closing line.
+        QAccessibleInterface* canvas = canvasOf(p, "starting");
+        const int at = canvas->indexOfChild(object);
+        QCOMPARE(canvas->child(at - 1)->text(QAccessible::Name),
+                 QStringLiteral("Double click on the icon to view the example page."));
+        QCOMPARE(canvas->child(at + 1)->text(QAccessible::Name),
+                 QStringLiteral("Close this window to continue"));
+    }
+
+    // About changes the greeting's name and text in place. The events that
+    // tell assistive tools so need a live accessibility bus, which the
+    // offscreen platform has not: tests/x11/atspi_reading.sh checks them.
+    void aboutChangesTheGreetingsNameAndText() {
+        Program p;
+        QAccessibleInterface* greeting = canvasOf(p, "Form1")->child(1);
+        p.window("Form1")->findChild<QAction*>("about")->trigger();
+        QCOMPARE(canvasOf(p, "Form1")->child(1), greeting);
+        QVERIFY(greeting->text(QAccessible::Name).startsWith("Hi, I'm Brennik"));
+        QCOMPARE(greeting->textInterface()->text(0, greeting->textInterface()->characterCount()),
+                 qt::toQString(content::aboutText));
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
