@@ -7,7 +7,8 @@ quillora_packages_build=(cmake g++ make pkg-config qt6-base-dev libgl-dev
 # desktop's file-type and default-application tools.
 quillora_packages_run=(xdg-utils file)
 quillora_packages_test=(googletest libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool
-    imagemagick desktop-file-utils appstream chromium dbus xdg-desktop-portal fuse3 reuse git)
+    imagemagick desktop-file-utils appstream chromium dbus xdg-desktop-portal fuse3 reuse git
+    at-spi2-core python3-pyatspi)
 # The Windows program: cross-built with mingw-w64 and run under Wine.
 quillora_packages_windows=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest
     wine wine64 fonts-wine fonts-ocr-a)

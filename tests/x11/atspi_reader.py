@@ -1,0 +1,290 @@
+# A screen reader's view of Quillora over the real AT-SPI bus: what the
+# program offers to assistive technology, read through pyatspi as Orca reads
+# it. Started by atspi_reading.sh, which brings up the display, the buses
+# and the program.
+#   atspi_reader.py <file the page opener records into>
+# Every wait is on something the bus or the desktop reports, up to a shared
+# deadline; the first failed check ends the run with its reason.
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+opened_file = sys.argv[1]
+deadline = time.monotonic() + 40
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+# Events the program sends, as (type, source name, detail1, data) in
+# arrival order.
+events = []
+
+
+def on_event(event):
+    try:
+        name = event.source.name
+    except Exception:
+        name = ""
+    events.append((event.type, name, event.detail1, event.any_data))
+
+
+for kind in ("object:state-changed:focused", "object:property-change:accessible-name",
+             "object:text-changed"):
+    pyatspi.Registry.registerEventListener(on_event, kind)
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_for(what, condition):
+    """Lets the bus deliver until condition() gives a value, or fails."""
+    context = GLib.MainContext.default()
+    while True:
+        pump()
+        try:
+            found = condition()
+        except GLib.GError:
+            # An object that went away while it was being read: a window
+            # closing, or not yet complete. Look again.
+            found = None
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            fail("timed out waiting for " + what)
+        # Wakes for the next bus message, or after a tenth of a second to
+        # look at the tree again.
+        fired = []
+        wake = GLib.timeout_add(100, lambda: fired.append(True) or False)
+        context.iteration(True)
+        if not fired:
+            GLib.source_remove(wake)
+
+
+def application():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "quillora":
+            return app
+    return None
+
+
+def frame(title):
+    app = application()
+    if app is None:
+        return None
+    for child in app:
+        if child is not None and child.getRole() == pyatspi.ROLE_FRAME and child.name == title:
+            states = child.getState()
+            if states.contains(pyatspi.STATE_SHOWING):
+                return child
+    return None
+
+
+ROLES = {pyatspi.ROLE_LABEL: "text", pyatspi.ROLE_PUSH_BUTTON: "button",
+         pyatspi.ROLE_IMAGE: "image"}
+
+
+def reading(window):
+    """The client area of a window as a screen reader walks it: each child
+    as (kind, text), where a text object gives its whole text."""
+    client = [c for c in window if c.getRole() == pyatspi.ROLE_FILLER]
+    if len(client) != 1:
+        fail("%s has %d client areas" % (window.name, len(client)))
+    out = []
+    for child in client[0]:
+        kind = ROLES.get(child.getRole(), child.getRoleName())
+        if kind == "text":
+            text = child.queryText()
+            whole = text.getText(0, -1)
+            if whole.strip() != child.name:
+                fail("text of %r differs from its name %r" % (whole[:40], child.name[:40]))
+            out.append((kind, whole.strip(), child))
+        else:
+            out.append((kind, child.name, child))
+    return out
+
+
+def check_reading(window, expected):
+    got = reading(window)
+    if len(got) != len(expected):
+        fail("%s reads %d objects, expected %d: %s" %
+             (window.name, len(got), len(expected), [g[1][:30] for g in got]))
+    for (kind, text, _), (want_kind, start) in zip(got, expected):
+        if kind != want_kind or not text.startswith(start):
+            fail("%s reads %s %r where %s %r belongs" % (window.name, kind, text[:50],
+                                                         want_kind, start))
+    return got
+
+
+def press(obj):
+    action = obj.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) == "Press":
+            action.doAction(i)
+            return
+    fail("%s has no Press action" % obj.name)
+
+
+def key(name):
+    subprocess.run(["xdotool", "key", name], check=True)
+
+
+CLOSE = ("text", "Close this window to continue")
+
+# What each window reads, from top to bottom: the kind of object and how its
+# text or name begins.
+WELCOME = [("image", "Quillora"), ("text", "For some people HTML is a very complicated"),
+           ("image", "DUVRA logo"), ("text", "This program is brought to you by DUVRA."),
+           ("text", "Version"), ("text", "By Brennik"), ("button", "Start Program"),
+           ("button", "End")]
+
+LESSON_ROWS = ["What is HTML?", "Starting (HTML, head, titel, body)",
+               "Continuing (alignment, text, images)", "Links (text links, image links)",
+               "Text (alignment, color, size, font)", "Optimize (alt text, faster image loading)"]
+LATER_ROWS = ["Tabel's", "Frames", "Guestbook, counter", "Java",
+              "How to put your page on the net"]
+MENU = ([("image", "Quillora"), ("text", "Version"), ("text", "by Brennik"),
+         ("text", "Click om the button next to the lesson to read it."),
+         ("text", "Introduction")] +
+        [entry for row in LESSON_ROWS for entry in (("button", row), ("text", row))] +
+        [("text", "Advanced lessons")] +
+        [entry for row in LATER_ROWS for entry in (("button", row), ("text", row))] +
+        [("button", "End")])
+
+EXAMPLE = "homepage.html: example page, press Enter to open it"
+LESSONS = [
+    ("What is HTML?", "Introduction",
+     [("text", "Introduction"), ("text", "HTML stands for HyperText Markup Language."), CLOSE]),
+    ("Starting (HTML, head, titel, body)", "starting",
+     [("text", "Starting"), ("text", "You can make HTML documents")] +
+     [entry for colour, code in (("red", "FF0000"), ("blue", "0000FF"), ("yellow", "FFFF00"),
+                                 ("green", "00FF00"), ("white", "FFFFFF"), ("black", "000000"))
+      for entry in (("image", colour + ", " + code), ("text", code))] +
+     [("text", "The commands: BGCOLOR is background color"),
+      ("text", "Delete the body tag in your page"),
+      ("text", "Double click on the icon to view the example page."),
+      ("button", "homepage1.html: example page, press Enter to open it"), CLOSE]),
+    ("Continuing (alignment, text, images)", "Continuing",
+     [("text", "Continuing"), ("text", "In this lesson you will continue"),
+      ("text", "tag <B> and end tag: </B>"),
+      ("text", "Double click on the icon to vieuw the example page."), ("button", EXAMPLE),
+      ("text", "To view the HTML code of anny HTML page"), CLOSE]),
+    ("Links (text links, image links)", "Links",
+     [("text", "Links"), ("text", "This lesson goes on where the last one has ended."),
+      ("text", "Double click on the icon to view the example page."), ("button", EXAMPLE),
+      CLOSE]),
+    ("Text (alignment, color, size, font)", "Text",
+     [("text", "Text"), ("text", "Open your page again in notepad."),
+      ("text", "To view the example of the page you made untill now"), ("button", EXAMPLE),
+      CLOSE]),
+    ("Optimize (alt text, faster image loading)", "Optimize",
+     [("text", "Optimize"), ("text", "In this lesson you will learn how to load images faster"),
+      ("text", "text to your image and let it load faster."),
+      ("text", "This is how your document should look like."), ("button", EXAMPLE), CLOSE]),
+]
+
+# The welcome window, then About: the greeting's name and text change.
+welcome = wait_for("the welcome window", lambda: frame("Quillora. By Brennik"))
+got = wait_for("the welcome window's contents",
+               lambda: len(reading(welcome)) == len(WELCOME) and reading(welcome))
+check_reading(welcome, WELCOME)
+greeting = got[1][2]
+
+
+def menu_item(window, name):
+    def find(obj):
+        for child in obj:
+            if child is None:
+                continue
+            if child.getRole() == pyatspi.ROLE_MENU_ITEM and child.name == name:
+                return child
+            found = find(child)
+            if found:
+                return found
+        return None
+    return find(window)
+
+
+about = menu_item(welcome, "About")
+if about is None:
+    fail("no About in the menu")
+events.clear()
+about.queryAction().doAction(0)
+
+
+def about_events():
+    kinds = [(t, n) for t, n, _, _ in events]
+    return (any(t == "object:property-change:accessible-name" and n.startswith("Hi, I'm")
+                for t, n in kinds) and
+            any(t.startswith("object:text-changed:delete") for t, n in kinds) and
+            any(t.startswith("object:text-changed:insert") for t, n in kinds))
+
+
+wait_for("About's name and text events", about_events)
+inserted = [d for t, n, _, d in events if t.startswith("object:text-changed:insert")]
+if not inserted or not inserted[-1].startswith("Hi, I'm Brennik"):
+    fail("the inserted text is %r" % inserted[-1:])
+if not greeting.queryText().getText(0, -1).startswith("Hi, I'm Brennik"):
+    fail("the greeting's text did not change")
+
+# Start Program by its Press action; the lesson menu opens and the welcome
+# window goes.
+start = [g[2] for g in reading(welcome) if g[1] == "Start Program"][0]
+events.clear()
+press(start)
+menu = wait_for("the lesson menu", lambda: frame("Quillora. By Brennik") and
+                len(reading(frame("Quillora. By Brennik"))) == len(MENU) and
+                frame("Quillora. By Brennik"))
+check_reading(menu, MENU)
+
+
+# Tab through the whole lesson menu: every button gets the focus in Tab
+# order, and the focus comes back round to the first.
+def focused():
+    return [n for t, n, d, _ in events if t == "object:state-changed:focused" and d == 1]
+
+
+wait_for("the focus on the first lesson", lambda: "What is HTML?" in focused())
+TAB_ORDER = LESSON_ROWS[1:] + LATER_ROWS[:4] + ["End", LATER_ROWS[4], LESSON_ROWS[0]]
+for step, name in enumerate(TAB_ORDER):
+    events.clear()
+    key("Tab")
+    got_focus = wait_for("the focus on %r after Tab %d" % (name, step + 1), focused)
+    if got_focus[-1] != name:
+        fail("Tab %d gave the focus to %r, not %r" % (step + 1, got_focus[-1], name))
+
+# Every lesson window, opened from its button: its texts in reading order.
+buttons = {g[1]: g[2] for g in reading(menu) if g[0] == "button"}
+for row, title, expected in LESSONS:
+    press(buttons[row])
+    lesson = wait_for("the window " + title, lambda: frame(title) and
+                      len(reading(frame(title))) == len(expected) and frame(title))
+    check_reading(lesson, expected)
+
+# The example object's Press action opens the page, exactly as Enter does.
+lesson = frame("Continuing")
+example = [g[2] for g in reading(lesson) if g[0] == "button"][0]
+press(example)
+
+
+def recorded():
+    try:
+        with open(opened_file) as f:
+            return f.read().splitlines()
+    except FileNotFoundError:
+        return None
+
+
+lines = wait_for("the page opener", recorded)
+if len(lines) != 1 or not lines[0].endswith("/homepage.html"):
+    fail("the opener got %r" % lines)
+print("PASS: %d windows read in screen order, %d focus moves, About's events, Press opened %s"
+      % (2 + len(LESSONS), len(TAB_ORDER), lines[0]))
