@@ -91,7 +91,10 @@ std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int
     case Kind::OLE:
         if (!c.example)
             return std::nullopt;
-        return AccessibleItem{i, AccessibleRole::ExampleButton, accessibleName(d, i), {}, box};
+        // A notice (where the page was saved, when nothing could open it)
+        // is said after the name.
+        return AccessibleItem{i, AccessibleRole::ExampleButton, accessibleName(d, i),
+                              std::string(live.notice(i)), box};
     case Kind::Image:
         if (pictureName(c.picture).empty())
             return std::nullopt;

@@ -29,7 +29,8 @@ struct AccessibleItem {
 // Every control a screen reader should reach, in reading order by screen
 // position: top to bottom, and left to right along a row, with the windowed
 // controls in their place among the labels. Lines and empty frames are left
-// out; the texts are the live captions.
+// out; the texts are the live captions, and an example object's notice is
+// its description.
 std::vector<AccessibleItem> accessibleItems(const LiveWindow& window, int dpi);
 
 // The name a control is read by. A button whose caption says nothing (the

@@ -241,6 +241,24 @@ TEST(AccessibleItems, RolesNamesAndBoxes) {
     }
 }
 
+// The example object says where its page was saved when nothing could open
+// it, and nothing once the notice is gone.
+TEST(AccessibleItems, ExampleObjectDescribesItsNotice) {
+    ui::LiveWindow links(windows::links);
+    const std::size_t ole = *links.find("OLE1");
+    const auto description = [&] {
+        for (const AccessibleItem& item : ui::accessibleItems(links, ui::logicalDpi))
+            if (item.control == ole)
+                return item.description;
+        return std::string("(no item)");
+    };
+    EXPECT_EQ(description(), "");
+    links.setNotice(ole, "Saved as /tmp/q/homepage.html");
+    EXPECT_EQ(description(), "Saved as /tmp/q/homepage.html");
+    links.setNotice(ole, "");
+    EXPECT_EQ(description(), "");
+}
+
 // The texts are the live captions: after About the greeting's item reads the
 // author's words.
 TEST(AccessibleItems, FollowTheLiveCaption) {
