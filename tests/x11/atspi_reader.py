@@ -16,6 +16,10 @@ opened_file = sys.argv[1]
 deadline = time.monotonic() + 40
 
 
+class Stale(Exception):
+    """An object went away, or is not all there yet, while being read."""
+
+
 def fail(message):
     print("FAIL: " + message, file=sys.stderr)
     sys.exit(1)
@@ -52,7 +56,7 @@ def wait_for(what, condition):
         pump()
         try:
             found = condition()
-        except GLib.GError:
+        except (GLib.GError, Stale):
             # An object that went away while it was being read: a window
             # closing, or not yet complete. Look again.
             found = None
@@ -95,33 +99,51 @@ ROLES = {pyatspi.ROLE_LABEL: "text", pyatspi.ROLE_PUSH_BUTTON: "button",
 def reading(window):
     """The client area of a window as a screen reader walks it: each child
     as (kind, text), where a text object gives its whole text."""
-    client = [c for c in window if c.getRole() == pyatspi.ROLE_FILLER]
+    children = list(window)
+    if None in children:
+        raise Stale()
+    client = [c for c in children if c.getRole() == pyatspi.ROLE_FILLER]
     if len(client) != 1:
-        fail("%s has %d client areas" % (window.name, len(client)))
+        raise Stale()
     out = []
     for child in client[0]:
+        if child is None:
+            raise Stale()
         kind = ROLES.get(child.getRole(), child.getRoleName())
         if kind == "text":
             text = child.queryText()
-            whole = text.getText(0, -1)
-            if whole.strip() != child.name:
-                fail("text of %r differs from its name %r" % (whole[:40], child.name[:40]))
-            out.append((kind, whole.strip(), child))
+            whole = text.getText(0, -1).strip()
+            name = child.name
+            if whole != name:
+                # A window on its way out answers for its objects no more.
+                if not name:
+                    raise Stale()
+                fail("text of %r differs from its name %r" % (whole[:40], name[:40]))
+            out.append((kind, whole, child))
         else:
             out.append((kind, child.name, child))
     return out
 
 
-def check_reading(window, expected):
-    got = reading(window)
+def read_when_complete(title, expected):
+    """Waits for the window and all of its objects, then reads it."""
+    def complete():
+        window = frame(title)
+        got = window and reading(window)
+        return got if got and len(got) == len(expected) else None
+    got = wait_for("the window %r with %d objects" % (title, len(expected)), complete)
+    check_reading(title, got, expected)
+    return got
+
+
+def check_reading(title, got, expected):
     if len(got) != len(expected):
         fail("%s reads %d objects, expected %d: %s" %
-             (window.name, len(got), len(expected), [g[1][:30] for g in got]))
+             (title, len(got), len(expected), [g[1][:30] for g in got]))
     for (kind, text, _), (want_kind, start) in zip(got, expected):
         if kind != want_kind or not text.startswith(start):
-            fail("%s reads %s %r where %s %r belongs" % (window.name, kind, text[:50],
-                                                         want_kind, start))
-    return got
+            fail("%s reads %s %r where %s %r belongs" % (title, kind, text[:50], want_kind,
+                                                         start))
 
 
 def press(obj):
@@ -192,10 +214,8 @@ LESSONS = [
 ]
 
 # The welcome window, then About: the greeting's name and text change.
-welcome = wait_for("the welcome window", lambda: frame("Quillora. By Brennik"))
-got = wait_for("the welcome window's contents",
-               lambda: len(reading(welcome)) == len(WELCOME) and reading(welcome))
-check_reading(welcome, WELCOME)
+got = read_when_complete("Quillora. By Brennik", WELCOME)
+welcome = frame("Quillora. By Brennik")
 greeting = got[1][2]
 
 
@@ -237,13 +257,10 @@ if not greeting.queryText().getText(0, -1).startswith("Hi, I'm Brennik"):
 
 # Start Program by its Press action; the lesson menu opens and the welcome
 # window goes.
-start = [g[2] for g in reading(welcome) if g[1] == "Start Program"][0]
+start = [g[2] for g in got if g[1] == "Start Program"][0]
 events.clear()
 press(start)
-menu = wait_for("the lesson menu", lambda: frame("Quillora. By Brennik") and
-                len(reading(frame("Quillora. By Brennik"))) == len(MENU) and
-                frame("Quillora. By Brennik"))
-check_reading(menu, MENU)
+menu = read_when_complete("Quillora. By Brennik", MENU)
 
 
 # Tab through the whole lesson menu: every button gets the focus in Tab
@@ -262,16 +279,14 @@ for step, name in enumerate(TAB_ORDER):
         fail("Tab %d gave the focus to %r, not %r" % (step + 1, got_focus[-1], name))
 
 # Every lesson window, opened from its button: its texts in reading order.
-buttons = {g[1]: g[2] for g in reading(menu) if g[0] == "button"}
+buttons = {g[1]: g[2] for g in menu if g[0] == "button"}
+lessons = {}
 for row, title, expected in LESSONS:
     press(buttons[row])
-    lesson = wait_for("the window " + title, lambda: frame(title) and
-                      len(reading(frame(title))) == len(expected) and frame(title))
-    check_reading(lesson, expected)
+    lessons[title] = read_when_complete(title, expected)
 
 # The example object's Press action opens the page, exactly as Enter does.
-lesson = frame("Continuing")
-example = [g[2] for g in reading(lesson) if g[0] == "button"][0]
+example = [g[2] for g in lessons["Continuing"] if g[0] == "button"][0]
 press(example)
 
 
