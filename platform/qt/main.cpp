@@ -2,6 +2,7 @@
 // last window is gone.
 #include "app/program.h"
 #include "platform/posix/page_file.h"
+#include "platform/xdg/desktop_opener.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/page_services.h"
 #include "platform/qt/qt_desktop.h"
@@ -21,7 +22,11 @@ int main(int argc, char** argv) {
 
     // One writer for the run: a fresh folder it had to fall back to stays in use.
     posix::PageWriter writer;
-    qt::QtPageServices pages([&writer](const ui::ExamplePage& page) { return writer.write(page); });
+    qt::DesktopOpener opener;
+    qt::QtPageServices pages([&writer](const ui::ExamplePage& page) { return writer.write(page); },
+                             [&opener](const std::string& path, std::function<void(bool)> done) {
+                                 opener.open(path, std::move(done));
+                             });
     qt::QtDesktop desktop;
     app::Program program(windows::programWindows(), desktop, pages);
     desktop.attach(program);

@@ -13,6 +13,11 @@ std::optional<std::string> QtPageServices::writePage(const ui::ExamplePage& page
 }
 
 void QtPageServices::openPage(const std::string& path, std::function<void(bool opened)> done) {
+    if (opener_) {
+        opener_(
+            path, done ? std::move(done) : [](bool) {});
+        return;
+    }
     const QString file = QFile::decodeName(QByteArray::fromStdString(path));
     const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(file));
     if (done)

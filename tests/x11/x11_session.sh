@@ -6,6 +6,8 @@
 
 x11_pids=()
 x11_work=""
+# Commands run first when the script exits, before its processes are ended.
+x11_exit_hooks=()
 
 x11_fail() {
     echo "FAIL: $*" >&2
@@ -15,7 +17,10 @@ x11_fail() {
 # Ends the processes this script started, newest first, then removes the
 # work folder.
 x11_cleanup() {
-    local i pid
+    local i pid hook
+    for hook in "${x11_exit_hooks[@]}"; do
+        ("$hook") || true
+    done
     for ((i = ${#x11_pids[@]} - 1; i >= 0; i--)); do
         pid=${x11_pids[i]}
         kill "$pid" 2>/dev/null || true
@@ -144,4 +149,31 @@ x11_wait_geometry() {
 x11_click() {
     xdotool mousemove --sync "$1" "$2"
     xdotool click 1
+}
+
+# From the welcome window to the lesson "continuing": Start Program, then
+# the lesson button Command3 of the lesson menu. Prints the lesson
+# window's id once its client area is at (76, 101), 659 x 647.
+x11_open_continuing() {
+    local form1 form2 lesson
+    # Form1: Start Program, at (840, 5760) twips in the client area at
+    # (76, 120) pixels, 129 x 33 pixels.
+    form1=$(x11_window "Quillora. By Brennik")
+    x11_click $((76 + 56 + 64)) $((120 + 384 + 16))
+    x11_wait_gone "$form1"
+    # Form2, client area at (76, 101): Command3 at (1680, 2880) twips,
+    # 17 x 17 pixels.
+    form2=$(x11_window "Quillora. By Brennik" "$form1")
+    x11_wait_geometry "$form2" "76 101 650 477"
+    x11_click $((76 + 112 + 8)) $((101 + 192 + 8))
+    lesson=$(x11_window "Continuing")
+    x11_wait_geometry "$lesson" "76 101 659 647"
+    echo "$lesson"
+}
+
+# A real left double-click in the middle of the example object of
+# "continuing": OLE1 at (5400, 6360) twips, 97 x 57 pixels.
+x11_double_click_example() {
+    xdotool mousemove --sync $((76 + 360 + 48)) $((101 + 424 + 28))
+    xdotool click --repeat 2 --delay 60 1
 }
