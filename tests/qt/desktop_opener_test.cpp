@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <sys/types.h>
+#include <unistd.h>
 
 using quillora::qt::DesktopOpener;
 
@@ -70,12 +71,17 @@ class DesktopOpenerTest : public QObject {
         record_ = d + "/record";
     }
 
-    // A handler still running is ended by its process id.
+    // A handler still running is ended by its process id. The opener reaps
+    // its handlers, so the id is still the handler's only while the handler
+    // is a child of this process that has not been reaped.
     void cleanup() {
         QFile pid(record_ + ".pid");
         if (pid.open(QIODevice::ReadOnly)) {
             const pid_t handler = pid.readAll().trimmed().toInt();
-            if (handler > 0)
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(handler));
+            const QList<QByteArray> fields =
+                stat.open(QIODevice::ReadOnly) ? stat.readAll().split(' ') : QList<QByteArray>();
+            if (handler > 0 && fields.size() > 3 && fields[3].toInt() == ::getpid())
                 ::kill(handler, SIGTERM);
         }
         dir_.reset();

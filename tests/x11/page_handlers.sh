@@ -109,12 +109,17 @@ stop_bus() {
     [ -n "$bus_pid" ] || return 0
     kill "${x11_program_pid:-}" 2>/dev/null || true
     kill "$bus_pid" 2>/dev/null || true
-    local pid
+    # The portal's processes are not this script's children: once gone,
+    # their PIDs may be another's, so each is ended only while it is still
+    # the portal process it was.
+    local pid name
     for pid in "${portal_pids[@]}"; do
+        name=$(cat "/proc/$pid/comm" 2>/dev/null || true)
         for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break
+            [ "$(cat "/proc/$pid/comm" 2>/dev/null || true)" = "$name" ] || continue 2
             sleep 0.1
         done
+        kill "$pid" 2>/dev/null || true
     done
     bus_pid=""
     if mounted; then
@@ -229,7 +234,7 @@ snap | flatpak)
         x11_fail "$app does not see the page in the portal"
     for name in org.freedesktop.portal.Documents org.freedesktop.impl.portal.PermissionStore; do
         pid=$(bus_pid_of "$name")
-        [ -n "$pid" ] && portal_pids+=("$pid") && x11_pids+=("$pid")
+        [ -n "$pid" ] && portal_pids+=("$pid")
     done
     ;;
 no-portal | no-bus)

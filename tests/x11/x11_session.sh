@@ -74,13 +74,23 @@ x11_start() {
     export DISPLAY
     xdpyinfo >/dev/null 2>&1 || x11_fail "display $DISPLAY does not answer"
 
-    openbox --sm-disable >"$x11_work/openbox.log" 2>&1 &
-    x11_pids+=($!)
+    # On a loaded machine openbox now and then fails to open a display that
+    # has just answered; it is started again, three times at most.
+    local xvfb=${x11_pids[-1]} starts=0
     for _ in $(seq 100); do
+        if [ "$starts" = 0 ] || { ! kill -0 "${x11_pids[-1]}" 2>/dev/null && [ "$starts" -lt 3 ]; }; then
+            # An openbox that ended is no longer this script's to end.
+            [ "$starts" = 0 ] || unset 'x11_pids[-1]'
+            openbox --sm-disable >"$x11_work/openbox.log" 2>&1 &
+            x11_pids+=($!)
+            starts=$((starts + 1))
+        fi
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
         sleep 0.1
     done
-    x11_fail "openbox did not come up: $(cat "$x11_work/openbox.log")"
+    kill -0 "$xvfb" 2>/dev/null ||
+        x11_fail "Xvfb on $DISPLAY ended before openbox came up: $(tail -3 "$x11_work/xvfb.log")"
+    x11_fail "openbox did not come up on $DISPLAY: $(cat "$x11_work/openbox.log")"
 }
 
 # Starts the program in the background with the given environment
