@@ -53,16 +53,16 @@ wine_start_program() {
     x11_pids+=("$x11_program_pid")
 }
 
-# Waits until the program started last has ended, and gives its exit status.
+# Waits until the program started last has ended; its exit status is then
+# in wine_status. Returns 1 if it is still running after ten seconds.
 wine_wait_exit() {
-    local status
     for _ in $(seq 100); do
         if ! kill -0 "$x11_program_pid" 2>/dev/null; then
-            wait "$x11_program_pid" && status=0 || status=$?
-            echo "$status"
+            wine_status=0
+            wait "$x11_program_pid" || wine_status=$?
             return 0
         fi
         sleep 0.1
     done
-    x11_fail "the program is still running"
+    return 1
 }
