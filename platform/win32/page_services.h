@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/page_services.h"
 #include "ui/example_page.h"
 
 #include <functional>
@@ -10,10 +11,10 @@ namespace quillora::win32 {
 
 // Writes example pages into the desktop's temporary folder and hands them to
 // the shell's open verb.
-class Win32PageServices {
+class Win32PageServices : public app::PageServices {
   public:
     Win32PageServices();
-    ~Win32PageServices();
+    ~Win32PageServices() override;
     Win32PageServices(const Win32PageServices&) = delete;
     Win32PageServices& operator=(const Win32PageServices&) = delete;
 
@@ -21,12 +22,12 @@ class Win32PageServices {
     // link or reparse point, then puts it in place of any file of that name
     // in one step, so no reader sees part of a page. The full path in UTF-8,
     // or nullopt when nothing was written.
-    std::optional<std::string> writePage(const ui::ExamplePage& page);
+    std::optional<std::string> writePage(const ui::ExamplePage& page) override;
 
     // ShellExecuteW "open" on the file; it returns once the application is
     // started and never waits for it. Calls done once, with whether an
     // application could be started.
-    void openPage(const std::string& path, std::function<void(bool opened)> done);
+    void openPage(const std::string& path, std::function<void(bool opened)> done) override;
 
   private:
     bool comReady_ = false;

@@ -6,8 +6,11 @@
 #include "ui/painter.h"
 #include "ui/units.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <span>
 #include <string>
 
@@ -46,15 +49,15 @@ bool modifiersDown() {
     return GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0;
 }
 
-KeyPress keyPress(const MSG& msg) {
-    Key key = Key::Other;
+ui::KeyPress keyPress(const MSG& msg) {
+    ui::Key key = ui::Key::Other;
     if (msg.wParam == VK_RETURN)
         // The keypad's Enter is the Return key code with the extended bit.
-        key = (msg.lParam & (1 << 24)) ? Key::Enter : Key::Return;
+        key = (msg.lParam & (1 << 24)) ? ui::Key::Enter : ui::Key::Return;
     else if (msg.wParam == VK_SPACE)
-        key = Key::Space;
+        key = ui::Key::Space;
     else if (msg.wParam == VK_TAB)
-        key = Key::Tab;
+        key = ui::Key::Tab;
     // Bit 30 is set when the key was already down: an auto-repeated press.
     return {key, modifiersDown(), (msg.lParam & (1 << 30)) != 0};
 }
@@ -74,6 +77,8 @@ struct Form {
     ui::PaintList ops;
     std::optional<unsigned> revision;
     std::vector<std::unique_ptr<ExampleControl>> examples;
+    HWND tooltip = nullptr; // shows the example objects' notices
+    std::map<std::size_t, std::wstring> notices;
 };
 
 // One example object: a child window of its own class.
@@ -123,6 +128,8 @@ Win32Desktop::Win32Desktop(HINSTANCE instance, int dpi)
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.lpszClassName = exampleClass;
     RegisterClassExW(&wc);
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
 }
 
 Win32Desktop::~Win32Desktop() {
@@ -285,7 +292,7 @@ void Win32Desktop::open(ui::LiveWindow& window) {
     UpdateWindow(hwnd);
     SetForegroundWindow(hwnd);
     if (form.focus && form.controls[*form.focus])
-        setFocus(form, *form.focus, FocusReason::Program);
+        setFocus(form, *form.focus, ui::FocusReason::Program);
 }
 
 void Win32Desktop::raise(ui::LiveWindow& window) {
@@ -312,8 +319,36 @@ void Win32Desktop::captionChanged(ui::LiveWindow& window, std::size_t control) {
     InvalidateRect(form->hwnd, &r, FALSE);
 }
 
-void Win32Desktop::noticeChanged(ui::LiveWindow&, std::size_t) {
-    // Not shown yet: this layer's event sink in main.cpp never sets a notice.
+void Win32Desktop::noticeChanged(ui::LiveWindow& window, std::size_t control) {
+    Form* form = formOf(window);
+    if (!form || !form->controls[control])
+        return;
+    // The notice is the object's tooltip: shown when the pointer rests on
+    // it, and gone with the window.
+    if (!form->tooltip) {
+        form->tooltip =
+            CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, form->hwnd, nullptr, instance_, nullptr);
+        SendMessageW(form->tooltip, TTM_SETMAXTIPWIDTH, 0, MulDiv(300, dpi_, 96));
+    }
+    std::wstring& text = form->notices[control];
+    text = toWide(window.notice(control));
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = form->hwnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(form->controls[control]);
+    tool.hinst = instance_;
+    tool.lpszText = text.data();
+    SendMessageW(form->tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (!text.empty())
+        SendMessageW(form->tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+HWND Win32Desktop::noticeTip(const ui::LiveWindow& window) const {
+    const Form* f = formOf(window);
+    return f ? f->tooltip : nullptr;
 }
 
 void Win32Desktop::close(ui::LiveWindow& window) {
@@ -349,14 +384,22 @@ void Win32Desktop::destroyClosed() {
     }
 }
 
-void Win32Desktop::setFocus(Form& form, std::size_t control, FocusReason reason) {
+void Win32Desktop::setFocus(Form& form, std::size_t control, ui::FocusReason reason) {
     form.focus = control;
     for (auto& e : form.examples)
         if (e->control == control)
-            e->showFocus = showsFocusCue(reason);
-    if (showsFocusCue(reason))
+            e->showFocus = ui::showsFocusCue(reason);
+    if (ui::showsFocusCue(reason))
         SendMessageW(form.hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     SetFocus(form.controls[control]);
+}
+
+std::optional<std::size_t> Win32Desktop::focusedControl(const Form& form) const {
+    const HWND focused = GetFocus();
+    for (std::size_t i = 0; focused && i < form.controls.size(); ++i)
+        if (form.controls[i] == focused)
+            return i;
+    return std::nullopt;
 }
 
 void Win32Desktop::moveFocus(Form& form, bool backwards) {
@@ -380,7 +423,7 @@ void Win32Desktop::moveFocus(Form& form, bool backwards) {
         next = (at + order.size() - 1) % order.size();
     else
         next = (at + 1) % order.size();
-    setFocus(form, order[next], FocusReason::Keyboard);
+    setFocus(form, order[next], ui::FocusReason::Keyboard);
 }
 
 bool Win32Desktop::preTranslate(const MSG& msg) {
@@ -389,8 +432,8 @@ bool Win32Desktop::preTranslate(const MSG& msg) {
     Form* form = formOf(msg.hwnd);
     if (!form || !form->live)
         return false;
-    const KeyPress press = keyPress(msg);
-    if (press.key == Key::Tab) {
+    const ui::KeyPress press = keyPress(msg);
+    if (press.key == ui::Key::Tab) {
         // Tab and Shift+Tab follow the window's own focus order, not the
         // dialog manager's walk through the child windows.
         if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
@@ -398,8 +441,13 @@ bool Win32Desktop::preTranslate(const MSG& msg) {
         moveFocus(*form, GetKeyState(VK_SHIFT) < 0);
         return true;
     }
-    if (press.key != Key::Other && press.autoRepeat)
-        return true; // a held key presses or opens once, not again and again
+    // A held key presses or opens once, not again and again, and a modified
+    // press does nothing: neither reaches the dialog manager or the control.
+    if (const auto focused = focusedControl(*form)) {
+        const ui::Kind kind = form->live->description().controls[*focused].kind;
+        if (ui::isActionKey(kind, press.key) && ui::keyEffect(kind, press) == ui::KeyEffect::None)
+            return true;
+    }
     switch (msg.wParam) {
     case VK_LEFT:
     case VK_RIGHT:
@@ -448,7 +496,7 @@ void Win32Desktop::command(Form& form, WPARAM wParam, LPARAM lParam) {
         const HWND focused = GetFocus();
         for (std::size_t i = 0; i < form.controls.size(); ++i)
             if (form.controls[i] && form.controls[i] == focused &&
-                keyEffect(d.controls[i].kind, {Key::Return}) == KeyEffect::Press) {
+                ui::keyEffect(d.controls[i].kind, {ui::Key::Return}) == ui::KeyEffect::Press) {
                 events_->click(form.name, d.controls[i].name, d.controls[i].index);
                 return;
             }
@@ -567,15 +615,15 @@ LRESULT Win32Desktop::exampleMessage(ExampleControl& e, UINT message, WPARAM wPa
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
         // A single click only gives the object the focus.
-        setFocus(*e.form, e.control, FocusReason::Pointer);
+        setFocus(*e.form, e.control, ui::FocusReason::Pointer);
         return 0;
     case WM_LBUTTONDBLCLK:
-        if (doubleClickOpens(PointerButton::Left))
+        if (ui::doubleClickOpens(ui::PointerButton::Left))
             open();
         return 0;
     case WM_KEYDOWN: {
         MSG msg{e.hwnd, message, wParam, lParam, 0, {}};
-        if (keyEffect(ui::Kind::OLE, keyPress(msg)) == KeyEffect::Open) {
+        if (ui::keyEffect(ui::Kind::OLE, keyPress(msg)) == ui::KeyEffect::Open) {
             open();
             return 0;
         }

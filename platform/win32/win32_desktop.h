@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/desktop.h"
-#include "platform/win32/events.h"
+#include "app/events.h"
 #include "platform/win32/gdi_fonts.h"
-#include "platform/win32/key_rules.h"
+#include "ui/input.h"
 #include "ui/live_window.h"
 #include "ui/paint_ops.h"
 
@@ -30,7 +30,7 @@ class Win32Desktop : public app::Desktop {
     Win32Desktop& operator=(const Win32Desktop&) = delete;
 
     // Where the user's actions go; set once, before the first window opens.
-    void attach(WindowEvents& events) { events_ = &events; }
+    void attach(app::WindowEvents& events) { events_ = &events; }
 
     // Delivers messages until the program is over; returns its exit status.
     int run();
@@ -52,6 +52,9 @@ class Win32Desktop : public app::Desktop {
     // The child window of a push button or example object, or null.
     HWND controlHandle(const ui::LiveWindow& window, std::size_t control) const;
 
+    // The tooltip window that shows the window's notices, once there was one.
+    HWND noticeTip(const ui::LiveWindow& window) const;
+
     // Handles the keys that this layer decides itself before the dialog
     // manager sees them; true when the message is used up.
     bool preTranslate(const MSG& msg);
@@ -68,7 +71,8 @@ class Win32Desktop : public app::Desktop {
     void paintExample(ExampleControl& example);
     void command(Form& form, WPARAM wParam, LPARAM lParam);
     void moveFocus(Form& form, bool backwards);
-    void setFocus(Form& form, std::size_t control, FocusReason reason);
+    std::optional<std::size_t> focusedControl(const Form& form) const;
+    void setFocus(Form& form, std::size_t control, ui::FocusReason reason);
     const wchar_t* formClass(const ui::WindowDescription& description);
     HICON icon(art::PictureId id, int size);
     // Destroys the windows closed while a message was being handled.
@@ -78,7 +82,7 @@ class Win32Desktop : public app::Desktop {
     int dpi_;
     GdiFonts fonts_;
     HFONT buttonFont_ = nullptr;
-    WindowEvents* events_ = nullptr;
+    app::WindowEvents* events_ = nullptr;
     std::vector<std::unique_ptr<Form>> forms_;
     std::vector<std::unique_ptr<Form>> closed_;
     std::vector<std::wstring> classes_;

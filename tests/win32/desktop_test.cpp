@@ -1,11 +1,13 @@
 // The Win32 layer's windows, in process: frames and client rectangles, focus
 // order, keys, closing and re-activation, driven by the messages Windows
 // sends for them.
+#include "app/events.h"
 #include "app/form_table.h"
-#include "platform/win32/events.h"
 #include "platform/win32/win32_desktop.h"
+
 #include "ui/units.h"
 #include "windows/windows.h"
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,7 @@ namespace {
 using namespace quillora;
 
 // Passes every event to the window table and notes it.
-class RecordingEvents : public win32::WindowEvents {
+class RecordingEvents : public app::WindowEvents {
   public:
     explicit RecordingEvents(app::FormTable& table) : table_(table) {}
     std::vector<std::string> log;
@@ -306,6 +308,35 @@ TEST_F(DesktopTest, ExampleObjectOpensOnLeftDoubleClickAndKeysOnly) {
     SendMessageW(object, WM_LBUTTONDOWN, MK_LBUTTON, 0);
     EXPECT_EQ(GetFocus(), object);
     EXPECT_EQ(SendMessageW(object, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, DLGC_WANTALLKEYS);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesktopTest, ANoticeIsTheExampleObjectsTooltipUntilCleared) {
+    startLessonMenu();
+    press("Form2", "Command4");
+    ui::LiveWindow& live = *table_.live("Links");
+    const std::size_t object = *live.find("OLE1");
+    const auto tools = [&] {
+        const HWND tip = desktop_.noticeTip(live);
+        return tip ? SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) : 0;
+    };
+    live.setNotice(object, "Your page is saved as C:\\Temp\\homepage.html.");
+    desktop_.noticeChanged(live, object);
+    ASSERT_EQ(tools(), 1);
+    wchar_t text[200] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window("Links");
+    tool.uId = reinterpret_cast<UINT_PTR>(control("Links", "OLE1"));
+    tool.lpszText = text;
+    SendMessageW(desktop_.noticeTip(live), TTM_GETTEXTW, 200, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(text, L"Your page is saved as C:\\Temp\\homepage.html.");
+    live.setNotice(object, "");
+    desktop_.noticeChanged(live, object);
+    EXPECT_EQ(tools(), 0);
 }
 
 } // namespace
