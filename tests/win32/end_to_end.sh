@@ -156,6 +156,15 @@ compare_window() {
     echo "pixels: $name equals the Qt screenshot outside the masked boxes"
 }
 
+# A click on the close button of a window's frame, which openbox puts at the
+# right end of the title bar. It goes to that window whichever is active.
+click_close_box() {
+    local frame fx fy fw
+    frame=$(xwininfo -id "$1" -tree | awk '/Parent window id:/ { print $4 }')
+    read -r fx fy fw _ <<<"$(x11_geometry "$frame")"
+    x11_click $((fx + fw - 11)) $((fy + 9))
+}
+
 # A lesson button of the lesson menu, clicked with the mouse.
 click_control() {
     local window=$1 control=$2
@@ -226,11 +235,11 @@ scenario_windows() {
     click_control Form2 Command1
     wait_front "${ids[introduction]}" introduction
     [ "$(count_visible Introduction)" = 1 ] || x11_fail "a second introduction window"
-    # Alt+F4 closes the active lesson; End closes the menu; the program
+    # The close boxes close the lessons; End closes the menu; the program
     # ends with the last window.
     for lesson in "${lessons[@]}"; do
         xdotool windowactivate --sync "${ids[$lesson]}"
-        xdotool key alt+F4
+        click_close_box "${ids[$lesson]}"
         x11_wait_gone "${ids[$lesson]}"
     done
     xdotool windowactivate --sync "$form2"
@@ -314,11 +323,7 @@ scenario_end() {
 scenario_close_box() {
     echo "scenario: the close box of the welcome window"
     start
-    local frame fx fy fw
-    frame=$(xwininfo -id "$form1" -tree | awk '/Parent window id:/ { print $4 }')
-    read -r fx fy fw _ <<<"$(x11_geometry "$frame")"
-    # openbox puts the close button at the right end of the title bar.
-    x11_click $((fx + fw - 11)) $((fy + 9))
+    click_close_box "$form1"
     expect_exit "the close box"
 }
 
