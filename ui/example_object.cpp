@@ -30,11 +30,11 @@ ExamplePictureLayout examplePictureLayout(ExamplePicture picture) {
 }
 
 PaintList paintExampleObject(const ExamplePage& page, int boxWidth, int boxHeight,
-                             FontMetricsSource& fonts) {
+                             FontMetricsSource& fonts, int dpi) {
     const ExamplePictureLayout layout = examplePictureLayout(page.picture);
     const Rect box{0, 0, boxWidth, boxHeight};
-    const Rect picture{0, 0, twipsToPixels(layout.naturalWidthTwips),
-                       twipsToPixels(layout.naturalHeightTwips)};
+    const Rect picture{0, 0, twipsToPixels(layout.naturalWidthTwips, dpi),
+                       twipsToPixels(layout.naturalHeightTwips, dpi)};
     const Rect clip = intersect(box, picture);
     // Grid units to pixels of the picture at its natural size.
     const auto px = [&](int units) { return units * picture.width / layout.gridWidth; };

@@ -7,8 +7,8 @@
 namespace quillora::ui {
 
 // Where the parts of an example object's picture lie. The picture is laid out
-// on a grid of units that is stretched to the picture's natural size; one
-// unit is about one pixel.
+// on a grid of units that is stretched to the picture's natural size; at
+// 96 dpi one unit is about one pixel.
 struct ExamplePictureLayout {
     int gridWidth = 90;
     int gridHeight = 50;
@@ -29,9 +29,10 @@ inline constexpr Font examplePictureFont{"MS Sans Serif", 600, false};
 inline constexpr Colour examplePictureTextColour{0x00000001};
 
 // The object's drawing inside its own box of boxWidth x boxHeight pixels:
-// the black background, then the picture at its natural size from the
-// top-left corner, cut by the box and never scaled to it.
+// the black background, then the picture at its natural size at `dpi` from
+// the top-left corner, cut by the box and never scaled to it. `fonts`
+// measures at the same resolution.
 PaintList paintExampleObject(const ExamplePage& page, int boxWidth, int boxHeight,
-                             FontMetricsSource& fonts);
+                             FontMetricsSource& fonts, int dpi);
 
 } // namespace quillora::ui

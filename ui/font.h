@@ -11,8 +11,9 @@ struct Font {
     int centipoints = 825;
     bool bold = false;
 
-    // Character height in pixels at the given resolution (points * dpi / 72).
-    constexpr int pixelHeight(int dpi = 96) const { return (centipoints * dpi + 3600) / 7200; }
+    // Character height in pixels at the given resolution (points * dpi / 72,
+    // rounded to the nearest pixel).
+    constexpr int pixelHeight(int dpi) const { return (centipoints * dpi + 3600) / 7200; }
     friend constexpr bool operator==(const Font&, const Font&) = default;
 };
 

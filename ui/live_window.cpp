@@ -71,16 +71,16 @@ std::optional<std::size_t> initialFocus(const WindowDescription& description) {
     return order.front();
 }
 
-Rect pixelBox(const ControlDescription& c) {
+Rect pixelBox(const ControlDescription& c, int dpi) {
+    const auto px = [dpi](int twips) { return twipsToPixels(twips, dpi); };
     if (c.kind != Kind::Line)
-        return {twipsToPixels(c.left), twipsToPixels(c.top), twipsToPixels(c.width),
-                twipsToPixels(c.height)};
+        return {px(c.left), px(c.top), px(c.width), px(c.height)};
     // A line covers both of its end points. A thick line is centred on the
     // described position, the extra pixel going up or to the left.
-    const int x1 = twipsToPixels(std::min(c.x1(), c.x2()));
-    const int x2 = twipsToPixels(std::max(c.x1(), c.x2()));
-    const int y1 = twipsToPixels(std::min(c.y1(), c.y2()));
-    const int y2 = twipsToPixels(std::max(c.y1(), c.y2()));
+    const int x1 = px(std::min(c.x1(), c.x2()));
+    const int x2 = px(std::max(c.x1(), c.x2()));
+    const int y1 = px(std::min(c.y1(), c.y2()));
+    const int y2 = px(std::max(c.y1(), c.y2()));
     const int w = std::max(1, c.borderWidth);
     const int before = w / 2;
     if (y1 == y2)
@@ -88,9 +88,9 @@ Rect pixelBox(const ControlDescription& c) {
     return {x1 - before, y1, w, y2 - y1 + 1};
 }
 
-Rect pixelBox(const WindowDescription& w) {
-    return {twipsToPixels(w.left), twipsToPixels(w.top), twipsToPixels(w.width),
-            twipsToPixels(w.height)};
+Rect pixelBox(const WindowDescription& w, int dpi) {
+    const auto px = [dpi](int twips) { return twipsToPixels(twips, dpi); };
+    return {px(w.left), px(w.top), px(w.width), px(w.height)};
 }
 
 } // namespace quillora::ui

@@ -60,10 +60,11 @@ std::vector<std::size_t> focusOrder(const WindowDescription& description);
 // Where the focus goes when the window is built, if anywhere.
 std::optional<std::size_t> initialFocus(const WindowDescription& description);
 
-// A control's box in pixels; for a line, the rectangle its pixels cover.
-Rect pixelBox(const ControlDescription& control);
+// A control's box in pixels at `dpi`; for a line, the rectangle its pixels
+// cover. A line's BorderWidth is in pixels at any resolution.
+Rect pixelBox(const ControlDescription& control, int dpi);
 
-// The window's client rectangle in screen pixels.
-Rect pixelBox(const WindowDescription& window);
+// The window's client rectangle in screen pixels at `dpi`.
+Rect pixelBox(const WindowDescription& window, int dpi);
 
 } // namespace quillora::ui

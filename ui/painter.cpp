@@ -7,8 +7,9 @@
 namespace quillora::ui {
 namespace {
 
-void paintShape(PaintList& out, const ControlDescription& shape, const DesktopColours& desktop) {
-    const Rect box = pixelBox(shape);
+void paintShape(PaintList& out, const ControlDescription& shape, const DesktopColours& desktop,
+                int dpi) {
+    const Rect box = pixelBox(shape, dpi);
     if (shape.effectiveBackStyle() == BackStyle::Opaque)
         out.push_back(FillRect{box, shape.backColor.value_or(black)});
     // The outline grows inwards from the box's edges.
@@ -23,8 +24,8 @@ void paintShape(PaintList& out, const ControlDescription& shape, const DesktopCo
 } // namespace
 
 void paintLabel(PaintList& out, const ControlDescription& label, std::string_view caption,
-                FontMetricsSource& fonts) {
-    const Rect box = pixelBox(label);
+                FontMetricsSource& fonts, int dpi) {
+    const Rect box = pixelBox(label, dpi);
     if (label.effectiveBackStyle() == BackStyle::Opaque)
         out.push_back(FillRect{box, label.backColor.value_or(black)});
     const FontMetrics& metrics = fonts.metrics(label.font);
@@ -45,24 +46,25 @@ void paintLabel(PaintList& out, const ControlDescription& label, std::string_vie
 }
 
 PaintList paintClientArea(const LiveWindow& window, FontMetricsSource& fonts,
-                          const DesktopColours& desktop) {
+                          const DesktopColours& desktop, int dpi) {
     const WindowDescription& d = window.description();
     PaintList out;
-    out.push_back(FillRect{{0, 0, twipsToPixels(d.width), twipsToPixels(d.height)}, d.backColor});
+    out.push_back(
+        FillRect{{0, 0, twipsToPixels(d.width, dpi), twipsToPixels(d.height, dpi)}, d.backColor});
     for (std::size_t i = d.controls.size(); i-- > 0;) {
         const ControlDescription& c = d.controls[i];
         switch (c.kind) {
         case Kind::Label:
-            paintLabel(out, c, window.caption(i), fonts);
+            paintLabel(out, c, window.caption(i), fonts, dpi);
             break;
         case Kind::Line:
-            out.push_back(FillRect{pixelBox(c), c.borderColor.value_or(desktop.windowText)});
+            out.push_back(FillRect{pixelBox(c, dpi), c.borderColor.value_or(desktop.windowText)});
             break;
         case Kind::Shape:
-            paintShape(out, c, desktop);
+            paintShape(out, c, desktop, dpi);
             break;
         case Kind::Image: {
-            const Rect box = pixelBox(c);
+            const Rect box = pixelBox(c, dpi);
             out.push_back(DrawImage{{box.x, box.y}, box, c.picture});
             break;
         }

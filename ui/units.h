@@ -2,13 +2,15 @@
 
 namespace quillora::ui {
 
-// Descriptions measure in twips, 1/1440 inch. The windows are laid out in the
-// toolkit's logical pixels, which are 96 to the inch; the toolkit scales those
-// to device pixels on denser screens, so the layout itself never changes.
+// Descriptions measure in twips, 1/1440 inch. Every conversion to pixels
+// takes the resolution it lays out for: a toolkit that scales to device
+// pixels itself (Qt) lays out at logicalDpi, 96 to the inch; a platform that
+// does not (Win32) passes the screen's own, 120 or 144 on denser screens.
 inline constexpr int twipsPerInch = 1440;
 inline constexpr int logicalDpi = 96;
 
-constexpr int twipsToPixels(int twips, int dpi = logicalDpi) { return twips * dpi / twipsPerInch; }
+// At 96 dpi 15 twips make a pixel, at 120 dpi 12, at 144 dpi 10.
+constexpr int twipsToPixels(int twips, int dpi) { return twips * dpi / twipsPerInch; }
 
 struct Point {
     int x = 0;

@@ -1,6 +1,7 @@
 #include "platform/qt/fonts.h"
 
 #include "ui/cp1252.h"
+#include "ui/units.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -146,10 +147,12 @@ bool QtFonts::registerBuiltInFonts() {
     return any;
 }
 
+qreal QtFonts::deviceScale() { return qApp ? qApp->devicePixelRatio() : 1.0; }
+
 ResolvedFont QtFonts::resolveFully(const ui::Font& font) {
-    const int height = font.pixelHeight();
+    const int height = font.pixelHeight(ui::logicalDpi);
     if (font.face == "MS Sans Serif" && bitmapFaceLoaded()) {
-        if (!qFuzzyCompare(qApp ? qApp->devicePixelRatio() : 1.0, 1.0))
+        if (!qFuzzyCompare(deviceScale(), 1.0))
             return {scaledStandIn(height, font.bold), false, false};
         return {bitmapSans(height), font.bold, true};
     }
@@ -167,7 +170,7 @@ ResolvedFont QtFonts::resolveFully(const ui::Font& font) {
 }
 
 const QtFontMetrics& QtFonts::get(const ui::Font& font) {
-    auto& slot = cache_[{font.face, font.centipoints, font.bold}];
+    auto& slot = cache_[{font.face, font.centipoints, font.bold, deviceScale()}];
     if (!slot)
         slot = std::make_unique<QtFontMetrics>(resolveFully(font));
     return *slot;

@@ -66,8 +66,14 @@ class QtFonts : public ui::FontMetricsSource {
     static ResolvedFont resolveFully(const ui::Font& font);
     static QFont resolve(const ui::Font& font) { return resolveFully(font).font; }
 
+    // The device pixels per logical pixel that faces are chosen for now. The
+    // fonts are laid out at ui::logicalDpi and the toolkit scales them; on a
+    // scaled screen a scalable face stands in for the bitmap one, so the
+    // metrics, and every paint list measured with them, depend on it.
+    static qreal deviceScale();
+
   private:
-    std::map<std::tuple<std::string_view, int, bool>, std::unique_ptr<QtFontMetrics>> cache_;
+    std::map<std::tuple<std::string_view, int, bool, qreal>, std::unique_ptr<QtFontMetrics>> cache_;
 };
 
 // One set of fonts for the whole program, built on first use.

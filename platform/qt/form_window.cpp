@@ -73,6 +73,29 @@ ui::DesktopColours desktopColours() {
     return {toColour(QApplication::palette().color(QPalette::WindowText))};
 }
 
+// The toolkit scales logical pixels to the screen, so the layout is always
+// at 96 dpi.
+constexpr int layoutDpi = ui::logicalDpi;
+
+PaintKey currentKey(unsigned revision, QSize size) {
+    return {revision, layoutDpi, desktopColours(), QtFonts::deviceScale(), size};
+}
+
+// A palette or screen change: the next paint makes a new list.
+bool changesThePaint(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 ClientCanvas::ClientCanvas(const ui::LiveWindow& live, QWidget* parent)
@@ -82,9 +105,13 @@ ClientCanvas::ClientCanvas(const ui::LiveWindow& live, QWidget* parent)
 }
 
 const ui::PaintList& ClientCanvas::paintList() {
-    if (live_ && revision_ != live_->revision()) {
-        ops_ = ui::paintClientArea(*live_, programFonts(), desktopColours());
-        revision_ = live_->revision();
+    if (!live_)
+        return ops_;
+    // The list covers the described client area whatever the widget's size.
+    const PaintKey key = currentKey(live_->revision(), {});
+    if (key_ != key) {
+        ops_ = ui::paintClientArea(*live_, programFonts(), key.colours, key.dpi);
+        key_ = key;
     }
     return ops_;
 }
@@ -100,6 +127,12 @@ void ClientCanvas::captionChanged(std::size_t control) {
             if (auto* item = dynamic_cast<PaintedItem*>(o); item && item->item().control == control)
                 item->captionChanged(live_->caption(control), now.name);
     }
+}
+
+bool ClientCanvas::event(QEvent* event) {
+    if (changesThePaint(*event))
+        update();
+    return QWidget::event(event);
 }
 
 void ClientCanvas::paintEvent(QPaintEvent*) {
@@ -144,9 +177,18 @@ void ExampleObject::showNotice(const QString& text) {
 }
 
 const ui::PaintList& ExampleObject::paintList() {
-    if (ops_.empty())
-        ops_ = ui::paintExampleObject(page_, width(), height(), programFonts());
+    const PaintKey key = currentKey(0, size());
+    if (key_ != key) {
+        ops_ = ui::paintExampleObject(page_, width(), height(), programFonts(), key.dpi);
+        key_ = key;
+    }
     return ops_;
+}
+
+bool ExampleObject::event(QEvent* event) {
+    if (changesThePaint(*event))
+        update();
+    return QWidget::event(event);
 }
 
 void ExampleObject::paintEvent(QPaintEvent*) {
@@ -227,7 +269,7 @@ FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
         if (!w)
             continue;
         w->setObjectName(toQString(c.name));
-        const ui::Rect box = ui::pixelBox(c);
+        const ui::Rect box = ui::pixelBox(c, layoutDpi);
         w->setGeometry(box.x, box.y, box.width, box.height);
         controls_[i] = w;
     }
@@ -296,7 +338,7 @@ void FormWindow::focusFirstControl() {
 }
 
 void FormWindow::placeAtDescribedRect() {
-    const ui::Rect client = ui::pixelBox(live_->description());
+    const ui::Rect client = ui::pixelBox(live_->description(), layoutDpi);
     // The menu bar lies above the client area, so the window grows upwards
     // by its height and the client area keeps its full described size.
     const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;

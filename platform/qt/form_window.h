@@ -4,6 +4,7 @@
 #include "ui/example_page.h"
 #include "ui/live_window.h"
 #include "ui/paint_ops.h"
+#include "ui/painter.h"
 
 #include <QMainWindow>
 #include <QPushButton>
@@ -15,6 +16,18 @@
 
 namespace quillora::qt {
 
+// What a paint list was made for. A list is made anew when any of it
+// changes: a caption (the revision), the resolution, the desktop's colours
+// (a palette change) or the faces chosen for the screen (a screen change).
+struct PaintKey {
+    unsigned revision = 0;
+    int dpi = 0;
+    ui::DesktopColours colours;
+    qreal deviceScale = 0;
+    QSize size;
+    friend bool operator==(const PaintKey&, const PaintKey&) = default;
+};
+
 // The client area: the background and the graphical controls, painted from
 // the window's paint list.
 class ClientCanvas : public QWidget {
@@ -22,7 +35,7 @@ class ClientCanvas : public QWidget {
     ClientCanvas(const ui::LiveWindow& live, QWidget* parent);
     void detach() { live_ = nullptr; }
     const ui::LiveWindow* live() const { return live_; }
-    // The current paint list, made anew after a caption changed.
+    // The current paint list, made anew when its key changed.
     const ui::PaintList& paintList();
 
     // What assistive tools find in the client area, in reading order: the
@@ -34,13 +47,14 @@ class ClientCanvas : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     const ui::LiveWindow* live_;
     std::vector<QObject*> readingOrder_;
     ui::Colour background_;
     ui::PaintList ops_;
-    std::optional<unsigned> revision_;
+    std::optional<PaintKey> key_;
 };
 
 // A push button that the keys of ui::keyEffect press while it has the focus.
@@ -69,6 +83,7 @@ class ExampleObject : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -80,6 +95,7 @@ class ExampleObject : public QWidget {
     std::string_view window_;
     std::size_t control_;
     ui::PaintList ops_;
+    std::optional<PaintKey> key_;
     bool showFocus_ = false;
 };
 

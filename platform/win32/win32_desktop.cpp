@@ -25,25 +25,10 @@ constexpr int firstMenuId = 1000;
 constexpr wchar_t exampleClass[] = L"QuilloraExampleObject";
 constexpr DWORD formStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
-ui::Rect scaled(const ui::Rect& at96, int dpi) {
-    if (dpi == ui::logicalDpi)
-        return at96;
-    const auto s = [dpi](int v) { return MulDiv(v, dpi, ui::logicalDpi); };
-    return {s(at96.x), s(at96.y), s(at96.width), s(at96.height)};
-}
-
 // A box of the description at the screen's resolution.
-ui::Rect box(const ui::ControlDescription& c, int dpi) {
-    if (c.kind == ui::Kind::Line)
-        return scaled(ui::pixelBox(c), dpi);
-    return {ui::twipsToPixels(c.left, dpi), ui::twipsToPixels(c.top, dpi),
-            ui::twipsToPixels(c.width, dpi), ui::twipsToPixels(c.height, dpi)};
-}
+ui::Rect box(const ui::ControlDescription& c, int dpi) { return ui::pixelBox(c, dpi); }
 
-ui::Rect box(const ui::WindowDescription& w, int dpi) {
-    return {ui::twipsToPixels(w.left, dpi), ui::twipsToPixels(w.top, dpi),
-            ui::twipsToPixels(w.width, dpi), ui::twipsToPixels(w.height, dpi)};
-}
+ui::Rect box(const ui::WindowDescription& w, int dpi) { return ui::pixelBox(w, dpi); }
 
 bool modifiersDown() {
     return GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0;
@@ -530,7 +515,7 @@ void Win32Desktop::paintForm(Form& form) {
             if (form.revision != form.live->revision()) {
                 const ui::DesktopColours colours{
                     {static_cast<std::uint32_t>(GetSysColor(COLOR_WINDOWTEXT))}};
-                form.ops = ui::paintClientArea(*form.live, fonts_, colours);
+                form.ops = ui::paintClientArea(*form.live, fonts_, colours, dpi_);
                 form.revision = form.live->revision();
             }
             execute(off.dc(), form.ops, fonts_);
@@ -549,7 +534,7 @@ void Win32Desktop::paintExample(ExampleControl& e) {
     {
         OffscreenPaint off(dc, client.right, client.bottom);
         if (e.ops.empty())
-            e.ops = ui::paintExampleObject(*e.page, client.right, client.bottom, fonts_);
+            e.ops = ui::paintExampleObject(*e.page, client.right, client.bottom, fonts_, dpi_);
         execute(off.dc(), e.ops, fonts_);
         if (e.showFocus && GetFocus() == e.hwnd) {
             // Keyboard users see where the focus is; a mouse user sees nothing.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/font_metrics.h"
+#include "ui/units.h"
 
 #include <map>
 #include <memory>
@@ -22,17 +23,22 @@ class FixedFont : public ui::FontMetrics {
     int lineHeight_;
 };
 
-// Every font gets a fixed width of one pixel per 1.5 of its pixel height.
+// Every font gets a fixed width of one pixel per 1.5 of its pixel height at
+// the source's resolution.
 class FixedFonts : public ui::FontMetricsSource {
   public:
+    explicit FixedFonts(int dpi = ui::logicalDpi) : dpi_(dpi) {}
     const ui::FontMetrics& metrics(const ui::Font& font) override {
         auto& slot = fonts_[font.centipoints * 2 + (font.bold ? 1 : 0)];
-        if (!slot)
-            slot = std::make_unique<FixedFont>(font.pixelHeight() * 2 / 3, font.pixelHeight() + 2);
+        if (!slot) {
+            const int height = font.pixelHeight(dpi_);
+            slot = std::make_unique<FixedFont>(height * 2 / 3, height + 2);
+        }
         return *slot;
     }
 
   private:
+    int dpi_;
     std::map<int, std::unique_ptr<FixedFont>> fonts_;
 };
 

@@ -36,7 +36,7 @@ std::vector<TextLine> texts(const PaintList& ops) {
 TEST(Painter, LineListedFirstIsDrawnOverTheFrames) {
     testing::FixedFonts fonts;
     LiveWindow form1(windows::form1);
-    const PaintList ops = paintClientArea(form1, fonts, {ui::black});
+    const PaintList ops = paintClientArea(form1, fonts, {ui::black}, logicalDpi);
     const std::size_t line = indexOfFill(ops, {232, 272, 1, 73});
     const std::size_t shape3Left = indexOfFill(ops, {232, 273, 1, 71});
     EXPECT_GT(line, shape3Left);
@@ -47,7 +47,7 @@ TEST(Painter, LineListedFirstIsDrawnOverTheFrames) {
 TEST(Painter, BackgroundComesFirstAndCoversTheClientArea) {
     testing::FixedFonts fonts;
     LiveWindow form1(windows::form1);
-    const PaintList ops = paintClientArea(form1, fonts);
+    const PaintList ops = paintClientArea(form1, fonts, {}, logicalDpi);
     const auto& bg = std::get<FillRect>(ops.front());
     EXPECT_EQ(bg.rect, (Rect{0, 0, 556, 448}));
     EXPECT_EQ(bg.colour, black);
@@ -61,7 +61,7 @@ TEST(Painter, ShapeDefaultsToAnOutlineInTheDesktopTextColour) {
                                          controls, {}};
     testing::FixedFonts fonts;
     const Colour text{0x00123456};
-    const PaintList ops = paintClientArea(LiveWindow(w), fonts, {text});
+    const PaintList ops = paintClientArea(LiveWindow(w), fonts, {text}, logicalDpi);
     ASSERT_EQ(ops.size(), 5u); // background and four edges
     for (std::size_t i = 1; i < ops.size(); ++i)
         EXPECT_EQ(std::get<FillRect>(ops[i]).colour, text);
@@ -81,7 +81,7 @@ TEST_P(LabelAlignment, PlacesEachLineInItsBox) {
     c.font = Font{"F", 1200, false}; // 16 px high, 10 px wide in the fixed font
     testing::FixedFonts fonts;
     PaintList ops;
-    paintLabel(ops, c, "abc", fonts);
+    paintLabel(ops, c, "abc", fonts, logicalDpi);
     ASSERT_EQ(texts(ops).size(), 1u);
     EXPECT_EQ(texts(ops)[0].origin.x, GetParam().expectedX);
 }
@@ -97,7 +97,7 @@ TEST(Painter, LabelTextStopsAtTheLowerEdge) {
     const ControlDescription c = label("L", 0, 0, 150, 450, "aa bb cc dd ee ff gg hh");
     testing::FixedFonts fonts; // default font: 7 px wide, 13 px lines
     PaintList ops;
-    paintLabel(ops, c, c.caption, fonts);
+    paintLabel(ops, c, c.caption, fonts, logicalDpi);
     const auto lines = texts(ops);
     ASSERT_EQ(lines.size(), 3u); // 30 px holds lines at 0, 13 and 26
     for (const TextLine& t : lines)
@@ -108,9 +108,9 @@ TEST(Painter, TransparentLabelLeavesWhatIsBehind) {
     testing::FixedFonts fonts;
     ControlDescription c = label("L", 0, 0, 1500, 300, "x");
     PaintList opaque, transparent;
-    paintLabel(opaque, c, "x", fonts);
+    paintLabel(opaque, c, "x", fonts, logicalDpi);
     c.backStyle = BackStyle::Transparent;
-    paintLabel(transparent, c, "x", fonts);
+    paintLabel(transparent, c, "x", fonts, logicalDpi);
     EXPECT_TRUE(std::holds_alternative<FillRect>(opaque.front()));
     EXPECT_EQ(transparent.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<TextLine>(transparent.front()));
@@ -128,9 +128,10 @@ TEST(Painter, SettingCaptionRelaysTheLabel) {
                 out.emplace_back(t.text);
         return out;
     };
-    EXPECT_GT(linesIn(paintClientArea(form1, fonts)).size(), 1u);
+    EXPECT_GT(linesIn(paintClientArea(form1, fonts, {}, logicalDpi)).size(), 1u);
     form1.setCaption("active", "short");
-    EXPECT_EQ(linesIn(paintClientArea(form1, fonts)), std::vector<std::string>{"short"});
+    EXPECT_EQ(linesIn(paintClientArea(form1, fonts, {}, logicalDpi)),
+              std::vector<std::string>{"short"});
 }
 
 struct ExampleCase {
@@ -145,7 +146,8 @@ class ExampleObjectPaint : public ::testing::TestWithParam<ExampleCase> {};
 TEST_P(ExampleObjectPaint, PictureIsCutByTheBox) {
     testing::FixedFonts fonts;
     const ExamplePage page{"homepage.html", ""};
-    const PaintList ops = paintExampleObject(page, GetParam().boxW, GetParam().boxH, fonts);
+    const PaintList ops =
+        paintExampleObject(page, GetParam().boxW, GetParam().boxH, fonts, logicalDpi);
     ASSERT_EQ(ops.size(), 3u);
     EXPECT_EQ(std::get<FillRect>(ops[0]).rect, (Rect{0, 0, GetParam().boxW, GetParam().boxH}));
     EXPECT_EQ(std::get<DrawMaskedIcon>(ops[1]).origin, (Point{29, 0}));
@@ -167,7 +169,7 @@ TEST(ExampleObjectPicture, FollowsThePageNotItsName) {
         {{"homepage1.html", "", ExamplePicture::Standard}, 29},
     };
     for (const auto& c : cases) {
-        const PaintList ops = paintExampleObject(c.page, 100, 60, fonts);
+        const PaintList ops = paintExampleObject(c.page, 100, 60, fonts, logicalDpi);
         ASSERT_EQ(ops.size(), 3u);
         EXPECT_EQ(std::get<DrawMaskedIcon>(ops[1]).origin.x, c.iconX) << c.page.fileName;
     }

@@ -62,7 +62,7 @@ class FontsTest : public QObject {
             qt::FormWindow window(live, events);
             const ui::PaintList& ops = window.canvas()->paintList();
             for (const ui::ControlDescription& c : d.controls) {
-                const ui::Rect box = ui::pixelBox(c);
+                const ui::Rect box = ui::pixelBox(c, ui::logicalDpi);
                 const QString where = qt::toQString(d.name) + "." + qt::toQString(c.name);
                 if (c.kind == ui::Kind::Label) {
                     int drawn = 0;

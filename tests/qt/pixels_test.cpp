@@ -91,6 +91,31 @@ class PixelsTest : public QObject {
         QCOMPARE(shot.pixelColor(300, 272), QColor(255, 255, 0)); // set colours stay
     }
 
+    // A window that is already painted follows a later change of the
+    // desktop's colours: its paint list is made anew, not kept.
+    void openWindowFollowsAPaletteChange() {
+        app::NoWindowEvents events;
+        ui::LiveWindow live(windows::form1);
+        qt::FormWindow window(live, events);
+        window.show();
+        const auto lineColour = [&] {
+            return window.canvas()->grab().toImage().pixelColor(232, 300);
+        };
+        const QPalette before = QApplication::palette();
+        const QColor first = lineColour();
+        QPalette palette = before;
+        const QColor other =
+            first == QColor(0, 128, 255) ? QColor(255, 0, 128) : QColor(0, 128, 255);
+        palette.setColor(QPalette::WindowText, other);
+        QApplication::setPalette(palette);
+        const QColor second = lineColour();
+        QApplication::setPalette(before);
+        const QColor third = lineColour();
+        window.detach();
+        QCOMPARE(second, other);
+        QCOMPARE(third, first);
+    }
+
     // The bitmap face has no bold; bold is the plain glyph drawn again one
     // pixel to its right. So a bold glyph's ink is exactly the plain glyph's
     // ink together with that ink moved one pixel right.

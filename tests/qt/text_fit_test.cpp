@@ -23,7 +23,7 @@ struct Fit {
 
 Fit fit(const ui::ControlDescription& label, std::string_view caption) {
     const qt::QtFontMetrics& m = qt::programFonts().get(label.font);
-    const ui::Rect box = ui::pixelBox(label);
+    const ui::Rect box = ui::pixelBox(label, ui::logicalDpi);
     const int lines = static_cast<int>(ui::breakLines(caption, box.width, m).size());
     const int capacity =
         box.height < m.ascent() ? 0 : 1 + (box.height - m.ascent()) / m.lineHeight();
