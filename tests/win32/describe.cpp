@@ -32,11 +32,11 @@ int main(int argc, char** argv) {
         return 2;
     for (const app::WindowEntry& e : windows::programWindows()) {
         const ui::WindowDescription& d = *e.description;
-        const ui::Rect w = ui::pixelBox(d);
+        const ui::Rect w = ui::pixelBox(d, ui::logicalDpi);
         std::printf("window %.*s %d %d %d %d %d\n", static_cast<int>(d.name.size()), d.name.data(),
                     w.x, w.y, w.width, w.height, d.menu.empty() ? 0 : 1);
         for (const ui::ControlDescription& c : d.controls) {
-            const ui::Rect b = ui::pixelBox(c);
+            const ui::Rect b = ui::pixelBox(c, ui::logicalDpi);
             if (c.isWindowed())
                 std::printf("control %.*s %.*s %d %d %d %d\n", static_cast<int>(d.name.size()),
                             d.name.data(), static_cast<int>(c.name.size()), c.name.data(), b.x, b.y,
