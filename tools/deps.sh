@@ -15,7 +15,10 @@ quillora_packages_windows=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools
 
 # Making the Debian package and checking it: shared-library dependencies,
 # lintian, and a fresh Debian root to install it into.
-quillora_packages_package=(dpkg-dev lintian debootstrap xvfb xauth openbox x11-utils xdotool)
+quillora_packages_package=(dpkg-dev lintian debootstrap xvfb xauth openbox x11-utils xdotool
+    imagemagick binutils)
+# Making the Windows installer and reading its tables.
+quillora_packages_installer=(wixl msitools)
 
 quillora_missing() {
     local p

@@ -1,0 +1,86 @@
+#!/bin/bash
+# The Windows installer under Wine, in a fresh prefix: msiexec installs it
+# quietly for the user, with the program in %LOCALAPPDATA%\Programs\Quillora
+# and a Start menu shortcut that carries the program's icon; the installed
+# program starts, shows its welcome window and ends with End (status 0);
+# msiexec /x removes the program, the shortcut, the icon and the registry key
+# again.
+#   msi_install.sh <quillora-*.msi> <quillora.exe it holds> <question.ico>
+set -euo pipefail
+msi=$(realpath "$1")
+exe=$(realpath "$2")
+icon=$(realpath "$3")
+for tool in wine wineserver winepath Xvfb openbox xdotool msiinfo; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
+done
+# shellcheck source=tests/win32/wine_session.sh
+source "$(dirname "$0")/../win32/wine_session.sh"
+
+x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-msi.XXXXXX")
+# A prefix of its own, never the caller's.
+unset WINEPREFIX
+finish() {
+    # Only this prefix's Wine server is ended.
+    wineserver -k 2>/dev/null || true
+    x11_cleanup
+}
+trap finish EXIT
+x11_start
+# The HTML open command is not used here.
+wine_prepare 'C:\windows\system32\notepad.exe'
+
+# The installer's own tables: the shortcut names the stored icon.
+msiinfo export "$msi" Shortcut | grep -q 'quillora\.ico' ||
+    x11_fail "the installer's shortcut has no icon"
+
+unix_of() { winepath -u "$(wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r')" 2>/dev/null; }
+local_data=$(unix_of LOCALAPPDATA)
+roaming=$(unix_of APPDATA)
+[ -d "$local_data" ] && [ -d "$roaming" ] || x11_fail "no user folders in the prefix"
+installed="$local_data/Programs/Quillora"
+shortcut="$roaming/Microsoft/Windows/Start Menu/Programs/Quillora.lnk"
+
+timeout 180 wine msiexec /i "$(winepath -w "$msi" 2>/dev/null)" /qn >"$x11_work/install.log" 2>&1 ||
+    x11_fail "msiexec /i failed: $(tail -5 "$x11_work/install.log")"
+[ -f "$installed/quillora.exe" ] || x11_fail "no $installed/quillora.exe after the install"
+cmp -s "$installed/quillora.exe" "$exe" || x11_fail "the installed quillora.exe is not the built one"
+[ -f "$installed/LICENSE.txt" ] || x11_fail "the licence is not installed"
+[ -f "$shortcut" ] || x11_fail "no Start menu shortcut"
+# The shortcut starts the installed program and shows the icon that the
+# installer stored, which is the program's own.
+strings -el "$shortcut" >"$x11_work/shortcut.txt"
+strings "$shortcut" >>"$x11_work/shortcut.txt"
+grep -qi 'AppData\\Local\\Programs\\Quillora\\quillora.exe' "$x11_work/shortcut.txt" ||
+    x11_fail "the shortcut does not start the installed program"
+icon_path=$(grep -io -m1 '[A-Z]:\\.*\\quillora\.ico$' "$x11_work/shortcut.txt" || true)
+[ -n "$icon_path" ] || x11_fail "the shortcut carries no icon"
+icon_file=$(winepath -u "$icon_path" 2>/dev/null)
+cmp -s "$icon_file" "$icon" || x11_fail "the shortcut's icon $icon_path is not the program's icon"
+wine reg query 'HKCU\Software\Brennik\Quillora' >/dev/null 2>&1 ||
+    x11_fail "the install left no key in the user's registry"
+
+# The installed program, as the shortcut starts it.
+wine_start_program "$(winepath -w "$installed/quillora.exe" 2>/dev/null)"
+form1=$(x11_window "Quillora. By Brennik")
+read -r x y _ height <<<"$(x11_geometry "$form1")"
+menu=$((height - 448))
+# End (Command3) stands at 384, 384 in the client area, 129 x 33 pixels.
+x11_click $((x + 384 + 64)) $((y + menu + 384 + 16))
+for _ in $(seq 100); do
+    kill -0 "$x11_program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$x11_program_pid" 2>/dev/null && x11_fail "the installed program still runs after End"
+status=0
+wait "$x11_program_pid" || status=$?
+[ "$status" -eq 0 ] || x11_fail "the installed program ended with status $status"
+
+timeout 180 wine msiexec /x "$(winepath -w "$msi" 2>/dev/null)" /qn >"$x11_work/remove.log" 2>&1 ||
+    x11_fail "msiexec /x failed: $(tail -5 "$x11_work/remove.log")"
+left=()
+for path in "$installed" "$local_data/Programs" "$shortcut" "$icon_file"; do
+    [ -e "$path" ] && left+=("$path")
+done
+wine reg query 'HKCU\Software\Brennik' >/dev/null 2>&1 && left+=('HKCU\Software\Brennik')
+[ ${#left[@]} -eq 0 ] || x11_fail "left after the uninstall: ${left[*]}"
+echo "PASS: installed per user with its shortcut and icon, ran and ended with 0, uninstalled cleanly"
