@@ -2,10 +2,10 @@
 // last window is gone.
 #include "app/program.h"
 #include "platform/posix/page_file.h"
-#include "platform/xdg/desktop_opener.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/page_services.h"
 #include "platform/qt/qt_desktop.h"
+#include "platform/xdg/desktop_opener.h"
 #include "windows/windows.h"
 
 #include <QApplication>
