@@ -145,10 +145,69 @@ void ClientCanvas::paintEvent(QPaintEvent*) {
         execute(p, paintList(), programFonts());
 }
 
-PushButton::PushButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+void FocusCueState::focusIn(Qt::FocusReason reason) {
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        shown_ = ui::showsFocusCue(focusReason(reason));
+}
+
+void FocusCueState::focusOut(Qt::FocusReason reason) {
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        shown_ = false;
+}
+
+void FocusCueState::keptByTab() { shown_ = ui::showsFocusCue(ui::FocusReason::Keyboard); }
+
+void drawFocusCue(QPainter& painter, const QRect& rect, const ui::FocusCue& cue) {
+    const int w = cue.width;
+    const QRect outer = rect;
+    const QRect inner = rect.adjusted(w, w, -w, -w);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    const auto ring = [&](const QRect& r, ui::Colour colour) {
+        painter.setBrush(toQColor(colour));
+        painter.drawRect(r.x(), r.y(), r.width(), w);
+        painter.drawRect(r.x(), r.bottom() - w + 1, r.width(), w);
+        painter.drawRect(r.x(), r.y() + w, w, r.height() - 2 * w);
+        painter.drawRect(r.right() - w + 1, r.y() + w, w, r.height() - 2 * w);
+    };
+    ring(outer, cue.outer);
+    if (cue.inner != cue.outer)
+        ring(inner, cue.inner);
+    painter.restore();
+}
+
+PushButton::PushButton(const QString& caption, ui::Colour window, QWidget* parent)
+    : QPushButton(caption, parent), window_(window) {
     setAutoDefault(false);
     setDefault(false);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void PushButton::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);
+    if (!cue_.shown(*this))
+        return;
+    QPainter p(this);
+    drawFocusCue(p, rect(), ui::focusCue(toColour(palette().color(QPalette::Button)), window_));
+}
+
+void PushButton::focusInEvent(QFocusEvent* event) {
+    cue_.focusIn(event->reason());
+    QPushButton::focusInEvent(event);
+}
+
+void PushButton::focusOutEvent(QFocusEvent* event) {
+    cue_.focusOut(event->reason());
+    QPushButton::focusOutEvent(event);
+}
+
+bool PushButton::focusNextPrevChild(bool next) {
+    const bool moved = QPushButton::focusNextPrevChild(next);
+    if (hasFocus()) {
+        cue_.keptByTab();
+        update();
+    }
+    return moved;
 }
 
 void PushButton::keyPressEvent(QKeyEvent* event) {
@@ -165,8 +224,10 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
 }
 
 ExampleObject::ExampleObject(const ui::ExamplePage& page, app::WindowEvents& events,
-                             std::string_view window, std::size_t control, QWidget* parent)
-    : QWidget(parent), page_(page), events_(events), window_(window), control_(control) {
+                             std::string_view window, std::size_t control, ui::Colour face,
+                             ui::Colour windowColour, QWidget* parent)
+    : QWidget(parent), page_(page), events_(events), window_(window), control_(control),
+      focusCue_(ui::focusCue(face, windowColour)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -194,12 +255,9 @@ bool ExampleObject::event(QEvent* event) {
 void ExampleObject::paintEvent(QPaintEvent*) {
     QPainter p(this);
     execute(p, paintList(), programFonts());
-    if (showFocus_) {
-        // Keyboard users see where the focus is; a mouse user sees nothing.
-        QPen pen(Qt::white, 1, Qt::DotLine);
-        p.setPen(pen);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    // Keyboard users see where the focus is; a mouse user sees nothing.
+    if (cue_.shown(*this))
+        drawFocusCue(p, rect(), focusCue_);
 }
 
 void ExampleObject::open() { events_.openExample(window_, control_); }
@@ -222,15 +280,26 @@ void ExampleObject::keyPressEvent(QKeyEvent* event) {
 }
 
 void ExampleObject::focusInEvent(QFocusEvent* event) {
-    showFocus_ = ui::showsFocusCue(focusReason(event->reason()));
+    cue_.focusIn(event->reason());
     update();
     QWidget::focusInEvent(event);
 }
 
 void ExampleObject::focusOutEvent(QFocusEvent* event) {
-    showFocus_ = false;
+    cue_.focusOut(event->reason());
     update();
     QWidget::focusOutEvent(event);
+}
+
+// In a lesson window the example object is the only control that takes the
+// focus, so Tab keeps it there: the keyboard has still brought it.
+bool ExampleObject::focusNextPrevChild(bool next) {
+    const bool moved = QWidget::focusNextPrevChild(next);
+    if (hasFocus()) {
+        cue_.keptByTab();
+        update();
+    }
+    return moved;
 }
 
 FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
@@ -255,7 +324,7 @@ FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
         const ui::ControlDescription& c = d.controls[i];
         QWidget* w = nullptr;
         if (c.kind == ui::Kind::CommandButton) {
-            auto* b = new PushButton(toQString(c.caption), canvas_);
+            auto* b = new PushButton(toQString(c.caption), d.backColor, canvas_);
             b->setFont(buttonFont);
             const std::string_view window = name_;
             const std::string_view control = c.name;
@@ -264,7 +333,8 @@ FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
                     [this, window, control, index] { events_.click(window, control, index); });
             w = b;
         } else if (c.kind == ui::Kind::OLE && c.example) {
-            w = new ExampleObject(*c.example, events_, name_, i, canvas_);
+            w = new ExampleObject(*c.example, events_, name_, i, c.backColor.value_or(d.backColor),
+                                  d.backColor, canvas_);
         }
         if (!w)
             continue;

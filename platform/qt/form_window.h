@@ -2,6 +2,7 @@
 
 #include "app/events.h"
 #include "ui/example_page.h"
+#include "ui/focus_cue.h"
 #include "ui/live_window.h"
 #include "ui/paint_ops.h"
 #include "ui/painter.h"
@@ -57,14 +58,41 @@ class ClientCanvas : public QWidget {
     std::optional<PaintKey> key_;
 };
 
+// Whether a control shows the focus cue, by how the focus came to it: the
+// core's rule decides when the focus moves; when it only comes back with
+// its window or from a menu, the cue stays as it was.
+class FocusCueState {
+  public:
+    void focusIn(Qt::FocusReason reason);
+    void focusOut(Qt::FocusReason reason);
+    // Tab found no other control, so the keyboard brought the focus back.
+    void keptByTab();
+    bool shown(const QWidget& control) const { return shown_ && control.hasFocus(); }
+
+  private:
+    bool shown_ = false;
+};
+
+// Draws the cue along the inside of the control's edges.
+void drawFocusCue(QPainter& painter, const QRect& rect, const ui::FocusCue& cue);
+
 // A push button that the keys of ui::keyEffect press while it has the focus.
-// It is never a default button.
+// It is never a default button. When the keyboard brings the focus, it
+// shows the focus cue over the toolkit's look.
 class PushButton : public QPushButton {
   public:
-    PushButton(const QString& caption, QWidget* parent);
+    PushButton(const QString& caption, ui::Colour window, QWidget* parent);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+  private:
+    ui::Colour window_;
+    FocusCueState cue_;
 };
 
 // The example object: a picture standing for one example page. The
@@ -73,7 +101,7 @@ class PushButton : public QPushButton {
 class ExampleObject : public QWidget {
   public:
     ExampleObject(const ui::ExamplePage& page, app::WindowEvents& events, std::string_view window,
-                  std::size_t control, QWidget* parent);
+                  std::size_t control, ui::Colour face, ui::Colour windowColour, QWidget* parent);
     const ui::PaintList& paintList();
     // Shows the control's notice as its tooltip and accessible description;
     // an empty text takes them away.
@@ -88,6 +116,7 @@ class ExampleObject : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
   private:
     const ui::ExamplePage& page_;
@@ -96,7 +125,8 @@ class ExampleObject : public QWidget {
     std::size_t control_;
     ui::PaintList ops_;
     std::optional<PaintKey> key_;
-    bool showFocus_ = false;
+    ui::FocusCue focusCue_;
+    FocusCueState cue_;
 };
 
 // One top-level window of the program, built from a live window: its menu

@@ -1,0 +1,43 @@
+#include "ui/focus_cue.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillora::ui {
+namespace {
+
+double channel(std::uint8_t value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(Colour c) {
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+// A clear blue that stands out both from a light button face and from the
+// black of the windows.
+constexpr Colour ringBlue{0x00D8711C}; // RGB 1C71D8
+
+constexpr double enough = 3.0;
+
+// Black or white, whichever stands out more from the colour.
+Colour blackOrWhite(Colour against) {
+    return contrastRatio(black, against) >= contrastRatio(white, against) ? black : white;
+}
+
+} // namespace
+
+double contrastRatio(Colour a, Colour b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+FocusCue focusCue(Colour face, Colour window) {
+    if (contrastRatio(ringBlue, face) >= enough && contrastRatio(ringBlue, window) >= enough)
+        return {ringBlue, ringBlue};
+    return {blackOrWhite(window), blackOrWhite(face)};
+}
+
+} // namespace quillora::ui

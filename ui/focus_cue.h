@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/colour.h"
+
+namespace quillora::ui {
+
+// The contrast of two colours as the web's accessibility guidelines measure
+// it, from 1 (the same) to 21 (black on white).
+double contrastRatio(Colour a, Colour b);
+
+// The ring that marks the control with the keyboard focus: two rings of
+// `width` pixels each along the control's edges, `outer` on the edge that
+// meets the window and `inner` inside it, against the control's face. Each
+// stands out from what it meets by at least 3:1; where one colour does that
+// for both, the two rings have that colour.
+struct FocusCue {
+    Colour outer;
+    Colour inner;
+    int width = 2;
+};
+
+FocusCue focusCue(Colour face, Colour window);
+
+} // namespace quillora::ui
