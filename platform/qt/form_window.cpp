@@ -398,6 +398,21 @@ void FormWindow::buildMenu(const ui::WindowDescription& d) {
                     [this, window, control] { events_.click(window, control, std::nullopt); });
         }
     }
+    // F10 opens the first menu with its first item chosen, as on the
+    // desktops; Alt pressed alone highlights the menu bar through the
+    // toolkit's own style.
+    auto* openMenu = new QAction(this);
+    openMenu->setShortcut(Qt::Key_F10);
+    openMenu->setShortcutContext(Qt::WindowShortcut);
+    connect(openMenu, &QAction::triggered, bar, [bar] {
+        const QList<QAction*> menus = bar->actions();
+        if (menus.isEmpty())
+            return;
+        bar->setActiveAction(menus.first());
+        if (QMenu* first = menus.first()->menu(); first && !first->actions().isEmpty())
+            first->setActiveAction(first->actions().first());
+    });
+    addAction(openMenu);
 }
 
 void FormWindow::focusFirstControl() {

@@ -65,6 +65,29 @@ class WindowsTest : public QObject {
         QCOMPARE(items, (QStringList{"Start Program", "About"}));
     }
 
+    // The keyboard reaches the menu as on the desktops: F10 opens it with
+    // Start Program chosen, Alt alone puts the menu bar on Options.
+    void menuOpensFromTheKeyboard() {
+        Program p;
+        QMenuBar* bar = p.window("Form1")->menuBar();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QCOMPARE(popup->objectName(), QStringLiteral("options"));
+        QCOMPARE(popup->activeAction()->text(), QStringLiteral("Start Program"));
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QVERIFY(!QApplication::activePopupWidget());
+
+        p.window("Form1")->activateWindow();
+        p.control("Form1", "Command2")->setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(focus, Qt::Key_Alt);
+        QVERIFY(bar->activeAction());
+        QCOMPARE(bar->activeAction()->text(), QStringLiteral("Options"));
+    }
+
     // Tab runs through the focusable controls by TabIndex and wraps.
     void tabOrderWraps_data() {
         QTest::addColumn<QString>("window");
