@@ -1,7 +1,5 @@
 #include "ui/accessibility.h"
 
-#include "ui/line_breaker.h"
-
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -10,11 +8,6 @@
 
 namespace quillora::ui {
 namespace {
-
-Rect boxAt(const ControlDescription& c, int dpi) {
-    return {twipsToPixels(c.left, dpi), twipsToPixels(c.top, dpi), twipsToPixels(c.width, dpi),
-            twipsToPixels(c.height, dpi)};
-}
 
 std::string_view trimmed(std::string_view s) {
     const auto first = s.find_first_not_of(' ');
@@ -80,7 +73,7 @@ std::string swatchName(const ControlDescription& shape) {
 std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int dpi) {
     const WindowDescription& d = live.description();
     const ControlDescription& c = d.controls[i];
-    const Rect box = boxAt(c, dpi);
+    const Rect box = pixelBox(c, dpi);
     switch (c.kind) {
     case Kind::Label:
         return AccessibleItem{
@@ -155,24 +148,6 @@ std::vector<AccessibleItem> accessibleItems(const LiveWindow& window, int dpi) {
         row = end;
     }
     return items;
-}
-
-std::vector<PlacedLine> placeLines(const ControlDescription& label, std::string_view caption,
-                                   const FontMetrics& font, int dpi) {
-    const Rect box = boxAt(label, dpi);
-    const int lineHeight = font.lineHeight();
-    std::vector<PlacedLine> out;
-    int y = box.y;
-    for (const auto& line : breakLines(caption, box.width, font)) {
-        int x = box.x;
-        if (label.alignment == Alignment::Right)
-            x = box.right() - line.width;
-        else if (label.alignment == Alignment::Centre)
-            x = box.x + (box.width - line.width) / 2;
-        out.push_back({line.begin, line.length, {x, y, line.width, lineHeight}});
-        y += lineHeight;
-    }
-    return out;
 }
 
 } // namespace quillora::ui

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/font_metrics.h"
 #include "ui/live_window.h"
 #include "ui/units.h"
 
@@ -36,18 +35,5 @@ std::vector<AccessibleItem> accessibleItems(const LiveWindow& window, int dpi);
 // The name a control is read by. A button whose caption says nothing (the
 // lesson menu's ".") takes the caption of the label on its row, to its right.
 std::string accessibleName(const WindowDescription& window, std::size_t control);
-
-// One line of a label's text as the label shows it: the characters of the
-// caption it holds, without the blanks where it was broken, and its box in
-// pixels relative to the client area, placed by the label's alignment.
-// Lines below the label's lower edge are listed too: they are not shown,
-// but a screen reader still reads them.
-struct PlacedLine {
-    std::size_t begin = 0;
-    std::size_t length = 0;
-    Rect box;
-};
-std::vector<PlacedLine> placeLines(const ControlDescription& label, std::string_view caption,
-                                   const FontMetrics& font, int dpi);
 
 } // namespace quillora::ui

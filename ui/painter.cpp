@@ -23,25 +23,37 @@ void paintShape(PaintList& out, const ControlDescription& shape, const DesktopCo
 
 } // namespace
 
-void paintLabel(PaintList& out, const ControlDescription& label, std::string_view caption,
-                FontMetricsSource& fonts, int dpi) {
+std::vector<PlacedLine> placeLines(const ControlDescription& label, std::string_view caption,
+                                   const FontMetrics& font, int dpi) {
     const Rect box = pixelBox(label, dpi);
-    if (label.effectiveBackStyle() == BackStyle::Opaque)
-        out.push_back(FillRect{box, label.backColor.value_or(black)});
-    const FontMetrics& metrics = fonts.metrics(label.font);
-    const int lineHeight = metrics.lineHeight();
+    const int lineHeight = font.lineHeight();
+    std::vector<PlacedLine> out;
     int y = box.y;
-    for (const LineSpan& line : breakLines(caption, box.width, metrics)) {
-        if (y >= box.bottom())
-            break; // cut off at the box's lower edge
+    for (const LineSpan& line : breakLines(caption, box.width, font)) {
         int x = box.x;
         if (label.alignment == Alignment::Right)
             x = box.right() - line.width;
         else if (label.alignment == Alignment::Centre)
             x = box.x + (box.width - line.width) / 2;
-        out.push_back(TextLine{
-            {x, y}, box, caption.substr(line.begin, line.length), label.font, label.foreColor});
+        out.push_back({line.begin, line.length, {x, y, line.width, lineHeight}});
         y += lineHeight;
+    }
+    return out;
+}
+
+void paintLabel(PaintList& out, const ControlDescription& label, std::string_view caption,
+                FontMetricsSource& fonts, int dpi) {
+    const Rect box = pixelBox(label, dpi);
+    if (label.effectiveBackStyle() == BackStyle::Opaque)
+        out.push_back(FillRect{box, label.backColor.value_or(black)});
+    for (const PlacedLine& line : placeLines(label, caption, fonts.metrics(label.font), dpi)) {
+        if (line.box.y >= box.bottom())
+            break; // cut off at the box's lower edge
+        out.push_back(TextLine{{line.box.x, line.box.y},
+                               box,
+                               caption.substr(line.begin, line.length),
+                               label.font,
+                               label.foreColor});
     }
 }
 

@@ -4,6 +4,8 @@
 #include "ui/live_window.h"
 #include "ui/paint_ops.h"
 
+#include <vector>
+
 namespace quillora::ui {
 
 // Colours that come from the desktop rather than from a description.
@@ -25,5 +27,18 @@ PaintList paintClientArea(const LiveWindow& window, FontMetricsSource& fonts,
 // by its alignment, clipped to its box.
 void paintLabel(PaintList& out, const ControlDescription& label, std::string_view caption,
                 FontMetricsSource& fonts, int dpi);
+
+// One line of a label's text as the label shows it: the characters of the
+// caption it holds, without the blanks where it was broken, and its box in
+// pixels relative to the client area, placed by the label's alignment.
+// Lines below the label's lower edge are listed too: they are not shown,
+// but a screen reader still reads them.
+struct PlacedLine {
+    std::size_t begin = 0;
+    std::size_t length = 0;
+    Rect box;
+};
+std::vector<PlacedLine> placeLines(const ControlDescription& label, std::string_view caption,
+                                   const FontMetrics& font, int dpi);
 
 } // namespace quillora::ui

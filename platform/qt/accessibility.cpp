@@ -2,6 +2,7 @@
 
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
+#include "ui/painter.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>

@@ -120,7 +120,7 @@ void ClientCanvas::captionChanged(std::size_t control) {
     update();
     if (!live_)
         return;
-    for (const ui::AccessibleItem& now : ui::accessibleItems(*live_, ui::logicalDpi)) {
+    for (const ui::AccessibleItem& now : ui::accessibleItems(*live_, layoutDpi)) {
         if (now.control != control)
             continue;
         for (QObject* o : readingOrder_)
@@ -359,7 +359,7 @@ FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
     // The painted labels and pictures get objects of their own, so that
     // screen readers find every text where it stands on the screen.
     std::vector<QObject*> order;
-    for (ui::AccessibleItem& item : ui::accessibleItems(live, ui::logicalDpi)) {
+    for (ui::AccessibleItem& item : ui::accessibleItems(live, layoutDpi)) {
         if (QWidget* control = controls_[item.control]) {
             control->setAccessibleName(toQString(item.name));
             control->setAccessibleDescription(toQString(item.description));
