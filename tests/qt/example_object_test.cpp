@@ -344,16 +344,20 @@ class ExampleObjectTest : public QObject {
     // press; a key held down does not open it again and again.
     void keysOpenTheFocusedObject_data() {
         QTest::addColumn<int>("key");
-        QTest::newRow("Return") << int(Qt::Key_Return);
-        QTest::newRow("Enter") << int(Qt::Key_Enter);
-        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
     }
     void keysOpenTheFocusedObject() {
         QFETCH(int, key);
+        QFETCH(int, modifiers);
         LessonProgram p;
         QWidget* object = p.openLesson("Links");
         QVERIFY(object->hasFocus());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
         QCOMPARE(watch_->writes("homepage.html"), 1);
         checkRequests(0, 1, "homepage.html", content::linksPage);
 
