@@ -112,11 +112,17 @@ stop_bus() {
     # The portal's processes are not this script's children: once gone,
     # their PIDs may be another's, so each is ended only while it is still
     # the portal process it was.
+    # A process that has ended but is not reaped yet counts as gone.
     local pid name
+    running() {
+        local state
+        state=$(awk '{ print $2, $3 }' "/proc/$1/stat" 2>/dev/null || true)
+        [ "${state% *}" = "$2" ] && [ "${state##* }" != Z ] && [ "${state##* }" != X ]
+    }
     for pid in "${portal_pids[@]}"; do
-        name=$(cat "/proc/$pid/comm" 2>/dev/null || true)
+        name="($(cat "/proc/$pid/comm" 2>/dev/null || true))"
         for _ in $(seq 50); do
-            [ "$(cat "/proc/$pid/comm" 2>/dev/null || true)" = "$name" ] || continue 2
+            running "$pid" "$name" || continue 2
             sleep 0.1
         done
         kill "$pid" 2>/dev/null || true
