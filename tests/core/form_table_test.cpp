@@ -57,6 +57,11 @@ Step click(std::string window, std::string control) {
     return {std::move(window), std::move(control)};
 }
 Step close(std::string window) { return {std::move(window), {}}; }
+// The lesson menu's button for a lesson window.
+Step openLesson(std::string_view window) {
+    const testing::Lesson* l = testing::lesson(window);
+    return click("Form2", l ? std::string(l->button) : "no button for " + std::string(window));
+}
 
 // Each row: what the user does from start-up on, the windows left open and
 // whether the program is over.
@@ -94,20 +99,19 @@ std::vector<NavigationCase> navigationCases() {
              {click("Nowhere", "Command1"), click("Form2", "Command99"), close("Nowhere")}),
          {"Form2"}},
         {"end_with_lessons_open_keeps_them",
-         fromLessonMenu({click("Form2", "Command2"), click("Form2", "Command11")}),
+         fromLessonMenu({openLesson("starting"), click("Form2", "Command11")}),
          {"starting"}},
         {"end_alone_ends_program", fromLessonMenu({click("Form2", "Command11")}), {}, true},
         {"closing_the_menu_keeps_the_lessons",
-         fromLessonMenu({click("Form2", "Command4"), click("Form2", "Command5"), close("Form2")}),
+         fromLessonMenu({openLesson("Links"), openLesson("text"), close("Form2")}),
          {"Links", "text"}},
         {"closing_the_last_lesson_ends_program",
-         fromLessonMenu({click("Form2", "Command4"), click("Form2", "Command5"), close("Form2"),
-                         close("Links"), close("text")}),
+         fromLessonMenu({openLesson("Links"), openLesson("text"), close("Form2"), close("Links"),
+                         close("text")}),
          {},
          true},
         {"closed_lesson_opens_again",
-         fromLessonMenu(
-             {click("Form2", "Command2"), close("starting"), click("Form2", "Command2")}),
+         fromLessonMenu({openLesson("starting"), close("starting"), openLesson("starting")}),
          {"Form2", "starting"}},
         // The welcome window is gone; its buttons can no longer do anything.
         {"welcome_window_never_returns",
