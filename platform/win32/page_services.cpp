@@ -82,16 +82,40 @@ bool writeAll(HANDLE h, std::string_view bytes) {
 
 } // namespace
 
-Win32PageServices::Win32PageServices() {
-    // The shell's open verb may hand the file to COM servers; the thread
-    // joins a single-threaded apartment once, for the whole run.
-    const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    comReady_ = SUCCEEDED(hr);
-}
+Win32PageServices::Win32PageServices() = default;
 
 Win32PageServices::~Win32PageServices() {
-    if (comReady_)
-        CoUninitialize();
+    if (comReady_ && uninitialize_)
+        uninitialize_();
+    if (shell_)
+        FreeLibrary(shell_);
+    if (com_)
+        FreeLibrary(com_);
+}
+
+bool Win32PageServices::loadShell() {
+    if (shellExecute_)
+        return true;
+    // The shell and COM are loaded on the first open, not at start-up:
+    // together they are most of the libraries a run would otherwise load
+    // before the first window shows, and many runs never open a page.
+    com_ = LoadLibraryW(L"ole32.dll");
+    shell_ = LoadLibraryW(L"shell32.dll");
+    if (!com_ || !shell_)
+        return false;
+    using Initialize = HRESULT(WINAPI*)(LPVOID, DWORD);
+    const auto initialize = reinterpret_cast<Initialize>(
+        reinterpret_cast<void*>(GetProcAddress(com_, "CoInitializeEx")));
+    uninitialize_ = reinterpret_cast<void(WINAPI*)()>(
+        reinterpret_cast<void*>(GetProcAddress(com_, "CoUninitialize")));
+    shellExecute_ = reinterpret_cast<ShellExecuteFunction>(
+        reinterpret_cast<void*>(GetProcAddress(shell_, "ShellExecuteW")));
+    // The shell's open verb may hand the file to COM servers; the thread
+    // joins a single-threaded apartment once, for the rest of the run.
+    if (initialize)
+        comReady_ =
+            SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    return shellExecute_ != nullptr;
 }
 
 std::optional<std::string> Win32PageServices::writePage(const ui::ExamplePage& page) {
@@ -117,9 +141,13 @@ std::optional<std::string> Win32PageServices::writePage(const ui::ExamplePage& p
 }
 
 void Win32PageServices::openPage(const std::string& path, std::function<void(bool opened)> done) {
+    if (!loadShell()) {
+        done(false);
+        return;
+    }
     const std::wstring file = widen(path);
     const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        shellExecute_(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     // Values above 32 mean the application was started.
     done(result > 32);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/page_services.h"
+#include "platform/win32/windows_api.h"
 #include "ui/example_page.h"
 
 #include <functional>
@@ -30,6 +31,13 @@ class Win32PageServices : public app::PageServices {
     void openPage(const std::string& path, std::function<void(bool opened)> done) override;
 
   private:
+    using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+    bool loadShell();
+
+    HMODULE com_ = nullptr;
+    HMODULE shell_ = nullptr;
+    ShellExecuteFunction shellExecute_ = nullptr;
+    void(WINAPI* uninitialize_)() = nullptr;
     bool comReady_ = false;
 };
 

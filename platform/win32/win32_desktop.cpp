@@ -113,8 +113,6 @@ Win32Desktop::Win32Desktop(HINSTANCE instance, int dpi)
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.lpszClassName = exampleClass;
     RegisterClassExW(&wc);
-    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
 }
 
 Win32Desktop::~Win32Desktop() {
@@ -311,6 +309,9 @@ void Win32Desktop::noticeChanged(ui::LiveWindow& window, std::size_t control) {
     // The notice is the object's tooltip: shown when the pointer rests on
     // it, and gone with the window.
     if (!form->tooltip) {
+        // The tooltip class is registered on the first notice, not at start-up.
+        const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+        InitCommonControlsEx(&controls);
         form->tooltip =
             CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
