@@ -554,6 +554,12 @@ LRESULT Win32Desktop::formMessage(Form& form, UINT message, WPARAM wParam, LPARA
         return 0;
     case WM_ERASEBKGND:
         return 1; // the paint covers the whole client area
+    case WM_SYSCOLORCHANGE:
+        // Lines and shapes without a colour of their own follow the
+        // desktop's text colour: the paint list is made again.
+        form.revision.reset();
+        InvalidateRect(form.hwnd, nullptr, FALSE);
+        break;
     case WM_COMMAND:
         command(form, wParam, lParam);
         return 0;
