@@ -56,6 +56,8 @@ export QUILLORA_RECORD
 start() {
     wine_start_program "$exe"
     form1=$(x11_window "$title_main")
+    # Keys typed before the window has the focus would go nowhere.
+    wait_active "$form1" Form1
 }
 
 # Ends the scenario: the program must be over, with exit status 0.
@@ -283,6 +285,7 @@ scenario_held_return() {
     x11_wait_gone "$form1"
     local form2
     form2=$(x11_window "$title_main")
+    wait_active "$form2" Form2
     # The key stays down for a second more: the length of the hold itself,
     # well past the server's repeat delay.
     sleep 1
