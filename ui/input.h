@@ -38,8 +38,8 @@ bool doubleClickOpens(PointerButton button);
 // How a control got the focus.
 enum class FocusReason { Keyboard, Pointer, Program };
 
-// The focus cue (the dotted frame) shows only when the keyboard moved the
-// focus, so a mouse user never sees it.
+// The focus cue (the ring of ui/focus_cue.h) shows only when the keyboard
+// moved the focus, so a mouse user never sees it.
 bool showsFocusCue(FocusReason reason);
 
 } // namespace quillora::ui

@@ -237,7 +237,21 @@ class AccessibleExample : public QAccessibleWidget {
     }
 };
 
+// A window of the program: a small fixed page of texts and buttons, which
+// screen readers present as a dialog, reading its texts when it opens.
+class AccessibleForm : public QAccessibleWidget {
+  public:
+    explicit AccessibleForm(FormWindow* form) : QAccessibleWidget(form, QAccessible::Dialog) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* factory(const QString&, QObject* object) {
+    if (auto* form = dynamic_cast<FormWindow*>(object))
+        return new AccessibleForm(form);
     if (auto* item = dynamic_cast<PaintedItem*>(object))
         return new AccessiblePaintedItem(item);
     if (auto* canvas = dynamic_cast<ClientCanvas*>(object))

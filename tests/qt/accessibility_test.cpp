@@ -58,6 +58,11 @@ class AccessibilityTest : public QObject {
         Program p;
         QAccessibleInterface* canvas = canvasOf(p, "Form1");
         QVERIFY(canvas);
+        // The window is a dialog, so that a screen reader reads its texts
+        // when it opens, and it is named by its title.
+        QAccessibleInterface* form = canvas->parent();
+        QCOMPARE(form->role(), QAccessible::Dialog);
+        QCOMPARE(form->text(QAccessible::Name), QStringLiteral("Quillora. By Brennik"));
         struct Child {
             QAccessible::Role role;
             QString name;

@@ -80,12 +80,14 @@ def application():
     return None
 
 
-def frame(title):
+def window(title):
     app = application()
     if app is None:
         return None
     for child in app:
-        if child is not None and child.getRole() == pyatspi.ROLE_FRAME and child.name == title:
+        # Each window is a dialog, whose texts a screen reader reads out
+        # when it opens.
+        if child is not None and child.getRole() == pyatspi.ROLE_DIALOG and child.name == title:
             states = child.getState()
             if states.contains(pyatspi.STATE_SHOWING):
                 return child
@@ -96,10 +98,10 @@ ROLES = {pyatspi.ROLE_LABEL: "text", pyatspi.ROLE_PUSH_BUTTON: "button",
          pyatspi.ROLE_IMAGE: "image"}
 
 
-def reading(window):
+def reading(shown):
     """The client area of a window as a screen reader walks it: each child
     as (kind, text), where a text object gives its whole text."""
-    children = list(window)
+    children = list(shown)
     if None in children:
         raise Stale()
     client = [c for c in children if c.getRole() == pyatspi.ROLE_FILLER]
@@ -128,8 +130,8 @@ def reading(window):
 def read_when_complete(title, expected):
     """Waits for the window and all of its objects, then reads it."""
     def complete():
-        window = frame(title)
-        got = window and reading(window)
+        shown = window(title)
+        got = shown and reading(shown)
         return got if got and len(got) == len(expected) else None
     got = wait_for("the window %r with %d objects" % (title, len(expected)), complete)
     check_reading(title, got, expected)
@@ -215,7 +217,7 @@ LESSONS = [
 
 # The welcome window, then About: the greeting's name and text change.
 got = read_when_complete("Quillora. By Brennik", WELCOME)
-welcome = frame("Quillora. By Brennik")
+welcome = window("Quillora. By Brennik")
 greeting = got[1][2]
 
 
