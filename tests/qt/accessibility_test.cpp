@@ -91,8 +91,8 @@ class AccessibilityTest : public QObject {
     }
 
     // A label's text reads whole, by the lines it is shown in, by words and
-    // by characters, each with its place on the screen. The body of Links
-    // lies partly under the example object, and still reads whole.
+    // by characters, each with its place on the screen; the hint that lies
+    // partly under the example object reads whole as well.
     void labelTextsReadWholeByLineWordAndCharacter() {
         Program p;
         openLesson(p, "Command4");
@@ -140,6 +140,13 @@ class AccessibilityTest : public QObject {
         text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end);
         QCOMPARE(text->characterRect(start).top(), first.bottom() + 1);
         QCOMPARE(text->offsetAtPoint(second.center()), 1);
+
+        QAccessibleInterface* hint = canvas->child(2);
+        const QString hintText =
+            QStringLiteral("Double click on the icon to view the example page.");
+        QVERIFY(hint->rect().intersects(
+            QAccessible::queryAccessibleInterface(p.control("Links", "OLE1"))->rect()));
+        QCOMPARE(hint->textInterface()->text(0, hint->textInterface()->characterCount()), hintText);
     }
 
     // The colour chart's swatches read as their colours with their codes;
