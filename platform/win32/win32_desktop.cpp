@@ -267,13 +267,14 @@ void Win32Desktop::open(ui::LiveWindow& window) {
             SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         form.controls[i] = child;
     }
-    // Focus cues show once the keyboard moves the focus, not before.
-    SendMessageW(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 
     form.focus = ui::initialFocus(d);
     ShowWindow(hwnd, SW_SHOWNORMAL);
-    UpdateWindow(hwnd);
     SetForegroundWindow(hwnd);
+    // Focus cues show once the keyboard moves the focus, not before. This
+    // comes after the activation, which sets the cues up afresh.
+    SendMessageW(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+    UpdateWindow(hwnd);
     if (form.focus && form.controls[*form.focus])
         setFocus(form, *form.focus, ui::FocusReason::Program);
 }
