@@ -455,31 +455,25 @@ std::optional<std::string> PageWriter::write(const ui::ExamplePage& page) {
             !resolvedPath(root.get(), rootPath)) {
             continue;
         }
-        std::string path;
+        std::string folder;
         if (!fallbackName_.empty() && fallbackRoot_ == rootPath) {
             // This writer left the private folder of this root for good.
-            switch (writeInto(root.get(), rootPath, fallbackName_, page, path)) {
-            case Outcome::Written:
-                return path;
-            case Outcome::WriteFailed:
-                return std::nullopt;
-            case Outcome::FolderUnusable:
-                break;
-            }
+            folder = fallbackName_;
         } else {
-            const std::string name = privateFolderName();
-            if (::mkdirat(root.get(), name.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+            folder = privateFolderName();
+            if (::mkdirat(root.get(), folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
                 // A root this user may not write in also takes no fresh folder.
                 continue;
             }
-            switch (writeInto(root.get(), rootPath, name, page, path)) {
-            case Outcome::Written:
-                return path;
-            case Outcome::WriteFailed:
-                return std::nullopt;
-            case Outcome::FolderUnusable:
-                break;
-            }
+        }
+        std::string path;
+        switch (writeInto(root.get(), rootPath, folder, page, path)) {
+        case Outcome::Written:
+            return path;
+        case Outcome::WriteFailed:
+            return std::nullopt;
+        case Outcome::FolderUnusable:
+            break;
         }
         // The folder in use failed: leave it as it is and go on in a fresh one.
         const std::string fresh = makeFreshFolder(root.get());
