@@ -77,26 +77,31 @@ struct ExampleControl {
     bool showFocus = false;
 };
 
-LRESULT CALLBACK formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+// The form or example control a window was created for: handed over in
+// CreateWindowExW's last argument, kept with the window on WM_NCCREATE and
+// read back for every later message. Null for the messages before that.
+template <typename Owner> Owner* windowOwner(HWND hwnd, UINT message, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* form = static_cast<Form*>(create->lpCreateParams);
-        form->hwnd = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        auto* owner = static_cast<Owner*>(create->lpCreateParams);
+        owner->hwnd = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
     }
-    if (auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+    return reinterpret_cast<Owner*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+} // namespace
+
+LRESULT CALLBACK formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto* form = windowOwner<Form>(hwnd, message, lParam))
         return form->desktop->formMessage(*form, message, wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK exampleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* example = static_cast<ExampleControl*>(create->lpCreateParams);
-        example->hwnd = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(example));
-    }
-    if (auto* example = reinterpret_cast<ExampleControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+    if (auto* example = windowOwner<ExampleControl>(hwnd, message, lParam))
         return example->desktop->exampleMessage(*example, message, wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
