@@ -3,7 +3,6 @@
 // lines, words and characters, in the order the window shows them; the
 // buttons and the example object in their place; the events that About sends.
 #include "content/lesson_texts.h"
-#include "tests/qt/offscreen_quiet.h"
 #include "tests/qt/program_fixture.h"
 
 #include <QAccessible>
@@ -45,9 +44,7 @@ class AccessibilityTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-        quillora::testing::registerFontsOnce();
-        quillora::testing::quietOffscreenPlatform();
+        quillora::testing::prepareWindowTests(quillora::testing::OffscreenWarnings::Dropped);
     }
 
     // The canvas lists what stands on the window, in reading order: the

@@ -19,7 +19,6 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_desktop.h"
 #include "tests/core/lesson_map.h"
-#include "tests/qt/offscreen_quiet.h"
 #include "tests/qt/program_fixture.h"
 #include "windows/windows.h"
 
@@ -121,9 +120,7 @@ class EventStormTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-        quillora::testing::quietOffscreenPlatform();
-        qt::QtFonts::registerBuiltInFonts();
+        quillora::testing::prepareWindowTests(quillora::testing::OffscreenWarnings::Dropped);
         QVERIFY(temp_.isValid());
         oldTmpdir_ = qgetenv("TMPDIR");
         hadTmpdir_ = qEnvironmentVariableIsSet("TMPDIR");

@@ -215,8 +215,7 @@ class ExampleObjectTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-        quillora::testing::registerFontsOnce();
+        quillora::testing::prepareWindowTests(quillora::testing::OffscreenWarnings::Shown);
         originalTmpdir_ = qgetenv("TMPDIR");
         base_ = std::make_unique<QTemporaryDir>();
         QVERIFY(base_->isValid());

@@ -3,7 +3,6 @@
 // from the control's face and from the black window around it; nothing of
 // it when the focus came by the mouse or with the window.
 #include "platform/qt/paint_executor.h"
-#include "tests/qt/offscreen_quiet.h"
 #include "tests/qt/program_fixture.h"
 #include "ui/focus_cue.h"
 
@@ -46,9 +45,7 @@ class FocusCueTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-        quillora::testing::registerFontsOnce();
-        quillora::testing::quietOffscreenPlatform();
+        quillora::testing::prepareWindowTests(quillora::testing::OffscreenWarnings::Dropped);
     }
 
     // Tab brings the focus: the welcome window's End button from Start

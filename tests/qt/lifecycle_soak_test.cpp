@@ -8,7 +8,6 @@
 //
 //   QUILLORA_SOAK_CYCLES=N   the number of cycles (default 300; full: 10000)
 #include "tests/core/lesson_map.h"
-#include "tests/qt/offscreen_quiet.h"
 #include "tests/qt/program_fixture.h"
 
 #include <QAction>
@@ -73,9 +72,7 @@ class LifecycleSoakTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-        quillora::testing::quietOffscreenPlatform();
-        quillora::testing::registerFontsOnce();
+        quillora::testing::prepareWindowTests(quillora::testing::OffscreenWarnings::Dropped);
     }
 
     void everyWindowShownAndClosedLeavesNothing() {

@@ -6,6 +6,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/page_services.h"
 #include "platform/qt/qt_desktop.h"
+#include "tests/qt/offscreen_quiet.h"
 #include "windows/windows.h"
 
 #include <QApplication>
@@ -85,6 +86,18 @@ struct Program {
 inline void registerFontsOnce() {
     static const bool done = (qt::QtFonts::registerBuiltInFonts(), true);
     (void)done;
+}
+
+enum class OffscreenWarnings { Shown, Dropped };
+
+// What a test of the real windows does first, in its initTestCase: menu
+// bars inside the windows, as the program has them, and the built-in fonts;
+// runs that show many windows drop the offscreen platform's warnings.
+inline void prepareWindowTests(OffscreenWarnings warnings) {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    registerFontsOnce();
+    if (warnings == OffscreenWarnings::Dropped)
+        quietOffscreenPlatform();
 }
 
 } // namespace quillora::testing

@@ -36,8 +36,7 @@ class WindowsTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-        quillora::testing::registerFontsOnce();
+        quillora::testing::prepareWindowTests(quillora::testing::OffscreenWarnings::Shown);
     }
 
     void startShowsTheWelcomeWindowAlone() {
