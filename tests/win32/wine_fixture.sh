@@ -12,18 +12,15 @@ action=$1
 state=$2
 shift 2
 here=$(dirname "$0")
+# shellcheck source=tests/win32/wine_session.sh
+source "$here/wine_session.sh"
 
 stop_recorded() {
     local pid
     [ -f "$state/pids" ] || return 0
     # Newest first: the window manager, then the X server.
     for pid in $(tac "$state/pids"); do
-        kill "$pid" 2>/dev/null || true
-        for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -9 "$pid" 2>/dev/null || true
+        x11_stop_pid "$pid"
     done
     rm -f "$state/pids"
 }
@@ -38,8 +35,6 @@ setup)
         rm -rf "$state"
     fi
     mkdir -p "$state"
-    # shellcheck source=tests/win32/wine_session.sh
-    source "$here/wine_session.sh"
     x11_work="$state"
     # Started in sessions of their own and with no tie to this script's
     # output, so the test ends while they keep running.

@@ -48,9 +48,7 @@ REG
 wine_start_program() {
     local program=$1
     shift
-    wine "$program" "$@" >"$x11_work/program.log" 2>&1 &
-    x11_program_pid=$!
-    x11_pids+=("$x11_program_pid")
+    x11_start_command wine "$program" "$@"
 }
 
 # Waits until the program started last has ended; its exit status is then

@@ -30,21 +30,8 @@ trap x11_cleanup EXIT
 
 # The page opener: a recorder is the only application for text/html.
 opened="$x11_work/opened"
-recorder="$x11_work/recorder"
-printf '#!/bin/sh\nfor a in "$@"; do printf "%%s\\n" "$a"; done >>"%s"\n' "$opened" >"$recorder"
-chmod +x "$recorder"
-mkdir -p "$XDG_DATA_HOME/applications"
-cat >"$XDG_DATA_HOME/applications/quillora-recorder.desktop" <<ENTRY
-[Desktop Entry]
-Type=Application
-Name=Page recorder
-Exec=$recorder %f
-MimeType=text/html;
-NoDisplay=true
-ENTRY
-xdg-mime default quillora-recorder.desktop text/html
-: >"$x11_work/mailcap"
-export MAILCAPS="$x11_work/mailcap" BROWSER=/bin/false
+x11_install_recorder "$opened"
+export BROWSER=/bin/false
 tmp="$x11_work/tmp"
 mkdir -m 0700 "$tmp"
 

@@ -14,31 +14,14 @@ source "$(dirname "$0")/x11_session.sh"
 x11_prepare
 
 # The recorder is the only application for text/html: xdg-open, which Qt
-# runs on a desktop without a desktop environment, finds it through
-# XDG_DATA_HOME and the default set by xdg-mime in XDG_CONFIG_HOME.
-recorder="$x11_work/recorder"
+# runs on a desktop without a desktop environment, finds it.
 opened="$x11_work/opened"
-cat >"$recorder" <<SCRIPT
-#!/bin/sh
-for argument in "\$@"; do printf '%s\n' "\$argument"; done >>"$opened"
-SCRIPT
-chmod +x "$recorder"
-mkdir -p "$XDG_DATA_HOME/applications"
-cat >"$XDG_DATA_HOME/applications/quillora-recorder.desktop" <<ENTRY
-[Desktop Entry]
-Type=Application
-Name=Page recorder
-Exec=$recorder %f
-MimeType=text/html;
-NoDisplay=true
-ENTRY
-xdg-mime default quillora-recorder.desktop text/html
+x11_install_recorder "$opened"
 [ "$(xdg-mime query default text/html)" = "quillora-recorder.desktop" ] ||
     x11_fail "xdg-mime did not take the recorder as default for text/html"
 # Should xdg-open fall back past the default application, it must not reach
-# a real browser: no mailcap entries, and $BROWSER is a second recorder.
-: >"$x11_work/mailcap"
-export MAILCAPS="$x11_work/mailcap"
+# a real browser: there are no mailcap entries, and $BROWSER is a second
+# recorder.
 fallback="$x11_work/fallback"
 printf '#!/bin/sh\necho "$@" >>"%s"\n' "$x11_work/fallback.log" >"$fallback"
 chmod +x "$fallback"
@@ -50,30 +33,16 @@ mkdir -m 0700 "$tmp"
 x11_start
 x11_start_program "$program" TMPDIR="$tmp"
 
-# Form1: Start Program, at (840, 5760) twips in the client area at
-# (76, 120) pixels, 129 x 33 pixels.
-form1=$(x11_window "Quillora. By Brennik")
-x11_click $((76 + 56 + 64)) $((120 + 384 + 16))
-x11_wait_gone "$form1"
-
-# Form2, client area at (76, 101): the lesson button Command3 at
-# (1680, 2880) twips, 17 x 17 pixels.
-form2=$(x11_window "Quillora. By Brennik" "$form1")
-x11_wait_geometry "$form2" "76 101 650 477"
-x11_click $((76 + 112 + 8)) $((101 + 192 + 8))
-
-# continuing, client area at (76, 101), 659 x 647: OLE1 at (5400, 6360)
-# twips, 97 x 57 pixels. A real double-click in its middle.
-lesson=$(x11_window "Continuing")
-x11_wait_geometry "$lesson" "76 101 659 647"
+# Start Program on the welcome window, the lesson button of "continuing"
+# on the lesson menu, then a real double-click on its example object.
+x11_open_continuing >/dev/null
 [ ! -e "$opened" ] || x11_fail "something was opened before the double-click"
 # The lesson as the user sees it, kept for looking at.
 if [ -n "$shot" ]; then
     sleep 0.3
     import -window root "$shot"
 fi
-xdotool mousemove --sync $((76 + 360 + 48)) $((101 + 424 + 28))
-xdotool click --repeat 2 --delay 60 1
+x11_double_click_example
 
 for _ in $(seq 100); do
     [ -s "$opened" ] && break

@@ -14,22 +14,28 @@ x11_fail() {
     exit 1
 }
 
+# Ends one process: TERM, up to five seconds to go, then KILL; reaped if it
+# is a child of this shell.
+x11_stop_pid() {
+    local pid=$1
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
 # Ends the processes this script started, newest first, then removes the
 # work folder.
 x11_cleanup() {
-    local i pid hook
+    local i hook
     for hook in "${x11_exit_hooks[@]}"; do
         ("$hook") || true
     done
     for ((i = ${#x11_pids[@]} - 1; i >= 0; i--)); do
-        pid=${x11_pids[i]}
-        kill "$pid" 2>/dev/null || true
-        for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -9 "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
+        x11_stop_pid "${x11_pids[i]}"
     done
     if [ -n "$x11_work" ] && [ -z "${X11_KEEP_WORK:-}" ]; then
         rm -rf "$x11_work"
@@ -93,14 +99,46 @@ x11_start() {
     x11_fail "openbox did not come up on $DISPLAY: $(cat "$x11_work/openbox.log")"
 }
 
+# Runs a command in the background as the program under test: its output
+# goes to program.log in the work folder, its PID is in x11_program_pid and
+# is ended on exit.
+x11_start_command() {
+    "$@" >"$x11_work/program.log" 2>&1 &
+    x11_program_pid=$!
+    x11_pids+=("$x11_program_pid")
+}
+
 # Starts the program in the background with the given environment
 # assignments; its PID is in x11_program_pid.
 x11_start_program() {
     local program=$1
     shift
-    env "$@" "$program" >"$x11_work/program.log" 2>&1 &
-    x11_program_pid=$!
-    x11_pids+=("$x11_program_pid")
+    x11_start_command env "$@" "$program"
+}
+
+# Makes a recorder the only application for text/html: xdg-open finds it
+# through XDG_DATA_HOME and the default that xdg-mime sets in
+# XDG_CONFIG_HOME, and there are no mailcap entries to fall back on. The
+# recorder adds each argument it gets as a line to the file $1.
+x11_install_recorder() {
+    local opened=$1 recorder="$x11_work/recorder"
+    cat >"$recorder" <<SCRIPT
+#!/bin/sh
+for argument in "\$@"; do printf '%s\n' "\$argument"; done >>"$opened"
+SCRIPT
+    chmod +x "$recorder"
+    mkdir -p "$XDG_DATA_HOME/applications"
+    cat >"$XDG_DATA_HOME/applications/quillora-recorder.desktop" <<ENTRY
+[Desktop Entry]
+Type=Application
+Name=Page recorder
+Exec=$recorder %f
+MimeType=text/html;
+NoDisplay=true
+ENTRY
+    xdg-mime default quillora-recorder.desktop text/html
+    : >"$x11_work/mailcap"
+    export MAILCAPS="$x11_work/mailcap"
 }
 
 # Prints the id of the visible window with exactly this title once there
