@@ -120,6 +120,13 @@ Win32Desktop::Win32Desktop(HINSTANCE instance, int dpi)
     RegisterClassExW(&wc);
 }
 
+int Win32Desktop::systemDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
 Win32Desktop::~Win32Desktop() {
     for (auto& f : forms_)
         if (f->hwnd)

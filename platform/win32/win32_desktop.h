@@ -46,6 +46,10 @@ class Win32Desktop : public app::Desktop {
     void quit() override;
 
     int dpi() const { return dpi_; }
+    // The resolution the desktop lays windows out at, which the program
+    // passes in; the manifest makes the program aware of it, so Windows does
+    // not stretch its bitmap.
+    static int systemDpi();
     GdiFonts& fonts() { return fonts_; }
     // The top-level window of an open window, or null.
     HWND windowHandle(const ui::LiveWindow& window) const;
