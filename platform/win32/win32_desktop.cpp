@@ -92,6 +92,20 @@ template <typename Owner> Owner* windowOwner(HWND hwnd, UINT message, LPARAM lPa
     return reinterpret_cast<Owner*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
+// Answers WM_PAINT: paint(dc, client) draws the whole client area into an
+// off-screen bitmap, which then goes to the window in one copy.
+template <typename Paint> void paintBuffered(HWND hwnd, Paint paint) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    {
+        OffscreenPaint off(dc, client.right, client.bottom);
+        paint(off.dc(), client);
+    }
+    EndPaint(hwnd, &ps);
+}
+
 } // namespace
 
 LRESULT CALLBACK formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -515,49 +529,37 @@ void Win32Desktop::command(Form& form, WPARAM wParam, LPARAM lParam) {
 }
 
 void Win32Desktop::paintForm(Form& form) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(form.hwnd, &ps);
-    RECT client;
-    GetClientRect(form.hwnd, &client);
-    {
-        OffscreenPaint off(dc, client.right, client.bottom);
+    paintBuffered(form.hwnd, [&](HDC dc, const RECT& client) {
         // An enlarged window shows its background in the new area.
-        SetDCBrushColor(off.dc(), toColorRef(ui::black));
+        SetDCBrushColor(dc, toColorRef(ui::black));
         if (form.live) {
-            SetDCBrushColor(off.dc(), toColorRef(form.live->description().backColor));
-            FillRect(off.dc(), &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+            SetDCBrushColor(dc, toColorRef(form.live->description().backColor));
+            FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
             if (form.revision != form.live->revision()) {
                 const ui::DesktopColours colours{
                     {static_cast<std::uint32_t>(GetSysColor(COLOR_WINDOWTEXT))}};
                 form.ops = ui::paintClientArea(*form.live, fonts_, colours, dpi_);
                 form.revision = form.live->revision();
             }
-            execute(off.dc(), form.ops, fonts_);
+            execute(dc, form.ops, fonts_);
         } else {
-            FillRect(off.dc(), &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+            FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
         }
-    }
-    EndPaint(form.hwnd, &ps);
+    });
 }
 
 void Win32Desktop::paintExample(ExampleControl& e) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(e.hwnd, &ps);
-    RECT client;
-    GetClientRect(e.hwnd, &client);
-    {
-        OffscreenPaint off(dc, client.right, client.bottom);
+    paintBuffered(e.hwnd, [&](HDC dc, const RECT& client) {
         if (e.ops.empty())
             e.ops = ui::paintExampleObject(*e.page, client.right, client.bottom, fonts_, dpi_);
-        execute(off.dc(), e.ops, fonts_);
+        execute(dc, e.ops, fonts_);
         if (e.showFocus && GetFocus() == e.hwnd) {
             // Keyboard users see where the focus is; a mouse user sees nothing.
-            SetTextColor(off.dc(), RGB(255, 255, 255));
-            SetBkColor(off.dc(), RGB(0, 0, 0));
-            DrawFocusRect(off.dc(), &client);
+            SetTextColor(dc, RGB(255, 255, 255));
+            SetBkColor(dc, RGB(0, 0, 0));
+            DrawFocusRect(dc, &client);
         }
-    }
-    EndPaint(e.hwnd, &ps);
+    });
 }
 
 LRESULT Win32Desktop::formMessage(Form& form, UINT message, WPARAM wParam, LPARAM lParam) {
