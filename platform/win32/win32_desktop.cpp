@@ -1,7 +1,9 @@
 #include "platform/win32/win32_desktop.h"
 
 #include "art/pictures.h"
+#include "platform/win32/accessible.h"
 #include "platform/win32/gdi_painter.h"
+#include "ui/accessibility.h"
 #include "ui/example_object.h"
 #include "ui/painter.h"
 #include "ui/units.h"
@@ -45,6 +47,16 @@ ui::KeyPress keyPress(const MSG& msg) {
         key = ui::Key::Tab;
     // Bit 30 is set when the key was already down: an auto-repeated press.
     return {key, modifiersDown(), (msg.lParam & (1 << 30)) != 0};
+}
+
+// A notice holds a path as the page writer gives it, in UTF-8.
+std::wstring fromUtf8(std::string_view text) {
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
 }
 
 } // namespace
@@ -113,6 +125,18 @@ LRESULT CALLBACK formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return form->desktop->formMessage(*form, message, wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
+
+namespace {
+
+// What an example object's notice says now, for assistive tools.
+std::wstring describeExample(HWND hwnd) {
+    const auto* e = reinterpret_cast<ExampleControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!e || !e->form->live)
+        return {};
+    return fromUtf8(e->form->live->notice(e->control));
+}
+
+} // namespace
 
 LRESULT CALLBACK exampleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (auto* example = windowOwner<ExampleControl>(hwnd, message, lParam))
@@ -284,7 +308,8 @@ void Win32Desktop::open(ui::LiveWindow& window) {
         } else if (c.kind == ui::Kind::OLE && c.example) {
             auto example = std::make_unique<ExampleControl>(
                 ExampleControl{this, &form, i, c.example, nullptr, {}, false});
-            child = CreateWindowExW(0, exampleClass, toWide(c.example->fileName).c_str(),
+            // The window text is the name assistive tools read it by.
+            child = CreateWindowExW(0, exampleClass, toWide(ui::accessibleName(d, i)).c_str(),
                                     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, b.x, b.y, b.width,
                                     b.height, hwnd, id, instance_, example.get());
             form.examples.push_back(std::move(example));
@@ -346,7 +371,7 @@ void Win32Desktop::noticeChanged(ui::LiveWindow& window, std::size_t control) {
         SendMessageW(form->tooltip, TTM_SETMAXTIPWIDTH, 0, MulDiv(300, dpi_, 96));
     }
     std::wstring& text = form->notices[control];
-    text = toWide(window.notice(control));
+    text = fromUtf8(window.notice(control));
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -641,6 +666,15 @@ LRESULT Win32Desktop::exampleMessage(ExampleControl& e, UINT message, WPARAM wPa
         if (message == WM_KILLFOCUS)
             e.showFocus = false;
         InvalidateRect(e.hwnd, nullptr, FALSE);
+        return 0;
+    case WM_GETOBJECT:
+        // Assistive tools read the object as a button that opens its page,
+        // with the notice, where there is one, as its description.
+        if (const LRESULT object = exampleObjectAccessible(e.hwnd, wParam, lParam, describeExample))
+            return object;
+        break;
+    case pressExampleMessage:
+        open();
         return 0;
     case WM_NCDESTROY:
         SetWindowLongPtrW(e.hwnd, GWLP_USERDATA, 0);

@@ -5,9 +5,11 @@
 #include "app/form_table.h"
 #include "platform/win32/win32_desktop.h"
 
+#include "ui/accessibility.h"
 #include "ui/units.h"
 #include "windows/windows.h"
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -337,6 +339,68 @@ TEST_F(DesktopTest, ANoticeIsTheExampleObjectsTooltipUntilCleared) {
     live.setNotice(object, "");
     desktop_.noticeChanged(live, object);
     EXPECT_EQ(tools(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Releases a BSTR and gives its text.
+std::wstring take(BSTR text) {
+    std::wstring s = text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+    SysFreeString(text);
+    return s;
+}
+
+TEST_F(DesktopTest, ExampleObjectIsAButtonToAssistiveToolsWithItsNoticeAndAPressAction) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    startLessonMenu();
+    press("Form2", "Command4");
+    ui::LiveWindow& live = *table_.live("Links");
+    const std::size_t object = *live.find("OLE1");
+    IAccessible* acc = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(control("Links", "OLE1"), OBJID_CLIENT,
+                                         __uuidof(IAccessible), reinterpret_cast<void**>(&acc)),
+              S_OK);
+    ASSERT_NE(acc, nullptr);
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+
+    EXPECT_EQ(acc->get_accName(self, &text), S_OK);
+    EXPECT_EQ(take(text), win32::toWide(ui::accessibleName(live.description(), object)));
+    VARIANT role{};
+    EXPECT_EQ(acc->get_accRole(self, &role), S_OK);
+    EXPECT_EQ(role.vt, VT_I4);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON);
+    text = nullptr;
+    EXPECT_EQ(acc->get_accDefaultAction(self, &text), S_OK);
+    EXPECT_EQ(take(text), L"Press");
+
+    // No notice, no description; a notice (its path in UTF-8) is the
+    // description until it is cleared.
+    text = nullptr;
+    EXPECT_EQ(acc->get_accDescription(self, &text), S_FALSE);
+    EXPECT_EQ(take(text), L"");
+    live.setNotice(object, "Your page is saved as C:\\Users\\Jos\xC3\xA9\\homepage.html.");
+    desktop_.noticeChanged(live, object);
+    EXPECT_EQ(acc->get_accDescription(self, &text), S_OK);
+    EXPECT_EQ(take(text), L"Your page is saved as C:\\Users\\Jos\u00E9\\homepage.html.");
+    live.setNotice(object, "");
+    desktop_.noticeChanged(live, object);
+    text = nullptr;
+    EXPECT_EQ(acc->get_accDescription(self, &text), S_FALSE);
+    take(text);
+
+    // Press opens the page once, from the message loop.
+    events_.log.clear();
+    EXPECT_EQ(acc->accDoDefaultAction(self), S_OK);
+    EXPECT_TRUE(events_.log.empty());
+    pump();
+    EXPECT_EQ(events_.log, std::vector<std::string>{"open Links " + std::to_string(object)});
+    acc->Release();
+    CoUninitialize();
 }
 
 } // namespace
