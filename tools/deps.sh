@@ -3,8 +3,10 @@
 
 quillora_packages_build=(cmake g++ make pkg-config qt6-base-dev libgl-dev
     fonts-wine fonts-ocr-a fonts-liberation2 python3-fonttools libx11-dev)
-# What the program needs at run time to hand a page to the browser: the
-# desktop's file-type and default-application tools.
+# The desktop's tools for choosing the default browser (xdg-mime,
+# xdg-settings) and telling file types (file). The program reads the
+# desktop's application lists itself, but a fresh machine needs these to set
+# the browser it should find there; the tests set their fake one with them.
 quillora_packages_run=(xdg-utils file)
 quillora_packages_test=(googletest libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool
     imagemagick desktop-file-utils appstream chromium dbus xdg-desktop-portal fuse3 reuse git

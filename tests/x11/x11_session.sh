@@ -4,6 +4,10 @@
 # Sourced by the test scripts; every process started here is ended by its
 # PID when the script exits.
 
+# A failing wait inside $(...) ends the test there, not after every later
+# wait has run out too.
+shopt -s inherit_errexit
+
 x11_pids=()
 x11_work=""
 # Commands run first when the script exits, before its processes are ended.
@@ -142,11 +146,13 @@ ENTRY
 }
 
 # Prints the id of the visible window with exactly this title once there
-# is exactly one; fails after ten seconds. Ids in $2 (space separated) are
-# not counted, for windows of the same title that are known to be closing.
+# is exactly one; fails after thirty seconds, which a window needs at most
+# when the whole suite runs at once on a busy machine. Ids in $2 (space
+# separated) are not counted, for windows of the same title that are known
+# to be closing.
 x11_window() {
     local title=$1 skip=${2:-} ids id found
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         ids=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null || true)
         found=()
         for id in $ids; do
@@ -165,7 +171,7 @@ x11_window() {
 
 # Waits until the window is gone from the screen.
 x11_wait_gone() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
         sleep 0.1
     done
