@@ -32,8 +32,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     HWND hwnd = CreateWindowExW(0, L"Hello", L"Hello", WS_OVERLAPPEDWINDOW, frame.left, frame.top,
                                 frame.right - frame.left, frame.bottom - frame.top, nullptr,
                                 nullptr, instance, nullptr);
-    CreateWindowExW(0, L"BUTTON", L"Hello", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 56, 384, 129,
-                    33, hwnd, reinterpret_cast<HMENU>(100), instance, nullptr);
+    CreateWindowExW(0, L"BUTTON", L"Hello", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 56, 384, 129, 33,
+                    hwnd, reinterpret_cast<HMENU>(100), instance, nullptr);
     ShowWindow(hwnd, show);
     UpdateWindow(hwnd);
     MSG msg;
