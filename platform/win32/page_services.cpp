@@ -9,7 +9,7 @@
 
 namespace quillora::win32 {
 
-std::wstring widen(const std::string& utf8) {
+std::wstring widen(std::string_view utf8) {
     if (utf8.empty())
         return {};
     const int n =

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quillora::win32 {
 
@@ -45,7 +46,8 @@ class Win32PageServices : public app::PageServices {
 // backslash).
 std::wstring temporaryFolder();
 
-std::wstring widen(const std::string& utf8);
+// UTF-8, as paths and notices are kept, to UTF-16 and back.
+std::wstring widen(std::string_view utf8);
 std::string narrow(const std::wstring& wide);
 
 } // namespace quillora::win32

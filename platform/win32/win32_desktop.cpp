@@ -3,6 +3,7 @@
 #include "art/pictures.h"
 #include "platform/win32/accessible.h"
 #include "platform/win32/gdi_painter.h"
+#include "platform/win32/page_services.h"
 #include "ui/accessibility.h"
 #include "ui/example_object.h"
 #include "ui/painter.h"
@@ -10,7 +11,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <span>
@@ -47,16 +47,6 @@ ui::KeyPress keyPress(const MSG& msg) {
         key = ui::Key::Tab;
     // Bit 30 is set when the key was already down: an auto-repeated press.
     return {key, modifiersDown(), (msg.lParam & (1 << 30)) != 0};
-}
-
-// A notice holds a path as the page writer gives it, in UTF-8.
-std::wstring fromUtf8(std::string_view text) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-    return wide;
 }
 
 } // namespace
@@ -133,7 +123,7 @@ std::wstring describeExample(HWND hwnd) {
     const auto* e = reinterpret_cast<ExampleControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!e || !e->form->live)
         return {};
-    return fromUtf8(e->form->live->notice(e->control));
+    return widen(e->form->live->notice(e->control));
 }
 
 } // namespace
@@ -287,10 +277,11 @@ void Win32Desktop::open(ui::LiveWindow& window) {
     HWND hwnd = CreateWindowExW(0, cls, toWide(d.caption).c_str(), formStyle, frame.left, frame.top,
                                 frame.right - frame.left, frame.bottom - frame.top, nullptr,
                                 form.menu, instance_, &form);
+    // The class's icons, made when it was registered, also as the window's own.
     SendMessageW(hwnd, WM_SETICON, ICON_BIG,
-                 reinterpret_cast<LPARAM>(icon(d.icon, GetSystemMetrics(SM_CXICON))));
+                 static_cast<LPARAM>(GetClassLongPtrW(hwnd, GCLP_HICON)));
     SendMessageW(hwnd, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(icon(d.icon, GetSystemMetrics(SM_CXSMICON))));
+                 static_cast<LPARAM>(GetClassLongPtrW(hwnd, GCLP_HICONSM)));
 
     // A child window created later lies behind those created before it, so
     // creating the windowed controls in list order puts the earlier listed
@@ -371,7 +362,7 @@ void Win32Desktop::noticeChanged(ui::LiveWindow& window, std::size_t control) {
         SendMessageW(form->tooltip, TTM_SETMAXTIPWIDTH, 0, MulDiv(300, dpi_, 96));
     }
     std::wstring& text = form->notices[control];
-    text = fromUtf8(window.notice(control));
+    text = widen(window.notice(control));
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -531,13 +522,10 @@ void Win32Desktop::command(Form& form, WPARAM wParam, LPARAM lParam) {
     if (id == IDOK && lParam == 0) {
         // Return on a focused button comes from the dialog manager as IDOK,
         // since no button is a default button: it presses the focused one.
-        const HWND focused = GetFocus();
-        for (std::size_t i = 0; i < form.controls.size(); ++i)
-            if (form.controls[i] && form.controls[i] == focused &&
-                ui::keyEffect(d.controls[i].kind, {ui::Key::Return}) == ui::KeyEffect::Press) {
-                events_->click(form.name, d.controls[i].name, d.controls[i].index);
-                return;
-            }
+        const auto focused = focusedControl(form);
+        if (focused &&
+            ui::keyEffect(d.controls[*focused].kind, {ui::Key::Return}) == ui::KeyEffect::Press)
+            events_->click(form.name, d.controls[*focused].name, d.controls[*focused].index);
         return;
     }
     if (lParam == 0 && HIWORD(wParam) == 0 && id >= firstMenuId &&
@@ -611,10 +599,8 @@ LRESULT Win32Desktop::formMessage(Form& form, UINT message, WPARAM wParam, LPARA
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
-            const HWND focused = GetFocus();
-            for (std::size_t i = 0; i < form.controls.size(); ++i)
-                if (form.controls[i] && form.controls[i] == focused)
-                    form.focus = i;
+            if (const auto focused = focusedControl(form))
+                form.focus = focused;
         } else if (form.live && form.focus && form.controls[*form.focus]) {
             // Back to the control that had the focus when the window was left.
             SetFocus(form.controls[*form.focus]);
