@@ -26,6 +26,19 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// The parts of `text` between `separator`s, empty ones included.
+std::vector<std::string_view> parts(std::string_view text, char separator) {
+    std::vector<std::string_view> items;
+    while (true) {
+        const std::size_t end = text.find(separator);
+        items.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) {
+            return items;
+        }
+        text.remove_prefix(end + 1);
+    }
+}
+
 std::optional<KeyFile> readKeyFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -98,16 +111,10 @@ std::string unescaped(std::string_view value) {
 
 std::vector<std::string> listOf(std::string_view value) {
     std::vector<std::string> items;
-    while (!value.empty()) {
-        const std::size_t end = value.find(';');
-        const std::string_view item = trimmed(value.substr(0, end));
-        if (!item.empty()) {
+    for (const std::string_view part : parts(value, ';')) {
+        if (const std::string_view item = trimmed(part); !item.empty()) {
             items.emplace_back(item);
         }
-        if (end == std::string_view::npos) {
-            break;
-        }
-        value.remove_prefix(end + 1);
     }
     return items;
 }
@@ -124,34 +131,21 @@ bool isInstalled(const std::string& program) {
         return isExecutableFile(program);
     }
     const char* path = std::getenv("PATH");
-    std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    while (true) {
-        const std::size_t colon = dirs.find(':');
-        const std::string_view dir = dirs.substr(0, colon);
+    for (const std::string_view dir : parts(path ? path : "/usr/local/bin:/usr/bin:/bin", ':')) {
         if (!dir.empty() && isExecutableFile(std::string(dir) + "/" + program)) {
             return true;
         }
-        if (colon == std::string_view::npos) {
-            return false;
-        }
-        dirs.remove_prefix(colon + 1);
     }
+    return false;
 }
 
 std::vector<std::string> absolutePaths(const char* variable, std::string_view fallback) {
     const char* value = std::getenv(variable);
-    std::string_view list = value && *value ? value : fallback;
     std::vector<std::string> paths;
-    while (!list.empty()) {
-        const std::size_t colon = list.find(':');
-        const std::string_view item = list.substr(0, colon);
+    for (const std::string_view item : parts(value && *value ? value : fallback, ':')) {
         if (!item.empty() && item.front() == '/') {
             paths.emplace_back(item);
         }
-        if (colon == std::string_view::npos) {
-            break;
-        }
-        list.remove_prefix(colon + 1);
     }
     return paths;
 }
@@ -249,20 +243,14 @@ DesktopFolders DesktopFolders::fromEnvironment() {
     folders.dataHome = baseFolder("XDG_DATA_HOME", ".local/share");
     folders.dataDirs = absolutePaths("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
     const char* current = std::getenv("XDG_CURRENT_DESKTOP");
-    std::string_view desktops = current ? current : "";
-    while (!desktops.empty()) {
-        const std::size_t colon = desktops.find(':');
-        std::string name(desktops.substr(0, colon));
+    for (const std::string_view part : parts(current ? current : "", ':')) {
+        std::string name(part);
         for (char& c : name) {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
         if (!name.empty() && name.find('/') == std::string::npos) {
             folders.desktops.push_back(name);
         }
-        if (colon == std::string_view::npos) {
-            break;
-        }
-        desktops.remove_prefix(colon + 1);
     }
     return folders;
 }

@@ -124,9 +124,7 @@ struct Watch {
 
 DesktopOpener::DesktopOpener(QObject* parent) : DesktopOpener(Timing{}, parent) {}
 
-DesktopOpener::DesktopOpener(Timing timing, QObject* parent) : QObject(parent), timing_(timing) {
-    qDBusRegisterMetaType<QList<QDBusUnixFileDescriptor>>();
-}
+DesktopOpener::DesktopOpener(Timing timing, QObject* parent) : QObject(parent), timing_(timing) {}
 
 void DesktopOpener::open(const std::string& path, std::function<void(bool opened)> done) {
     std::optional<posix::DesktopEntry> entry =
@@ -176,6 +174,11 @@ void DesktopOpener::exportForSandbox(const std::string& path, const std::string&
                       then(std::nullopt);
                       return;
                   }
+                  // Registered here, when a page first goes to the portal, not
+                  // at start-up.
+                  static const auto descriptorList =
+                      qDBusRegisterMetaType<QList<QDBusUnixFileDescriptor>>();
+                  (void)descriptorList;
                   const QDBusUnixFileDescriptor descriptor(fd);
                   ::close(fd);
                   QDBusMessage add = QDBusMessage::createMethodCall(
