@@ -10,6 +10,7 @@
 #include "ui/units.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <cstdlib>
 #include <map>
@@ -66,6 +67,7 @@ struct Form {
     std::vector<std::unique_ptr<ExampleControl>> examples;
     HWND tooltip = nullptr; // shows the example objects' notices
     std::map<std::size_t, std::wstring> notices;
+    std::wstring announcement; // what assistive tools were told last
 };
 
 // One example object: a child window of its own class.
@@ -118,12 +120,91 @@ LRESULT CALLBACK formProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace {
 
-// What an example object's notice says now, for assistive tools.
-std::wstring describeExample(HWND hwnd) {
-    const auto* e = reinterpret_cast<ExampleControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!e || !e->form->live)
-        return {};
-    return widen(e->form->live->notice(e->control));
+// What assistive tools are told of the open windows: the core's items in
+// reading order, looked up afresh through the window handle each time.
+LONG accessibleRole(ui::AccessibleRole role) {
+    switch (role) {
+    case ui::AccessibleRole::StaticText:
+        return ROLE_SYSTEM_STATICTEXT;
+    case ui::AccessibleRole::Button:
+    case ui::AccessibleRole::ExampleButton:
+        return ROLE_SYSTEM_PUSHBUTTON;
+    case ui::AccessibleRole::Picture:
+        return ROLE_SYSTEM_GRAPHIC;
+    }
+    return ROLE_SYSTEM_CLIENT;
+}
+
+const Form* liveForm(HWND top) {
+    if (!IsWindow(top))
+        return nullptr;
+    const auto* f = reinterpret_cast<const Form*>(GetWindowLongPtrW(top, GWLP_USERDATA));
+    return f && f->live && f->hwnd == top ? f : nullptr;
+}
+
+std::vector<AccessibleChild> childrenOf(const Form& f) {
+    std::vector<AccessibleChild> out;
+    for (const ui::AccessibleItem& item : ui::accessibleItems(*f.live, f.desktop->dpi())) {
+        AccessibleChild c;
+        c.control = item.control;
+        c.role = accessibleRole(item.role);
+        c.name = toWide(item.name);
+        // A notice quotes a path, in UTF-8; the other texts are captions.
+        c.description = item.role == ui::AccessibleRole::ExampleButton ? widen(item.description)
+                                                                       : toWide(item.description);
+        c.box = RECT{item.box.x, item.box.y, item.box.right(), item.box.bottom()};
+        c.window = f.controls[item.control];
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+bool formItems(HWND form, std::vector<AccessibleChild>& out) {
+    const Form* f = liveForm(form);
+    if (!f)
+        return false;
+    out = childrenOf(*f);
+    return true;
+}
+
+bool controlTexts(HWND control, std::wstring& name, std::wstring& description) {
+    const Form* f = IsWindow(control) ? liveForm(GetAncestor(control, GA_ROOT)) : nullptr;
+    if (!f)
+        return false;
+    for (const AccessibleChild& c : childrenOf(*f))
+        if (c.window == control) {
+            name = c.name;
+            description = c.description;
+            return true;
+        }
+    return false;
+}
+
+bool formAnnouncement(HWND form, std::wstring& text) {
+    const Form* f = liveForm(form);
+    if (!f)
+        return false;
+    text = f->announcement;
+    return true;
+}
+
+constexpr AccessibleSource accessibleSource{formItems, controlTexts, formAnnouncement};
+
+// Push buttons answer assistive tools with the core's names.
+LRESULT CALLBACK buttonSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                DWORD_PTR) {
+    if (message == WM_GETOBJECT)
+        if (const LRESULT object = buttonAccessible(hwnd, wParam, lParam, accessibleSource))
+            return object;
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(hwnd, buttonSubclass, 0);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// Tells assistive tools, as an alert, what just changed on a window.
+void announce(Form& form, std::wstring text) {
+    form.announcement = std::move(text);
+    notifyAlert(form.hwnd);
 }
 
 } // namespace
@@ -296,6 +377,7 @@ void Win32Desktop::open(ui::LiveWindow& window) {
                                     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_PUSHBUTTON, b.x,
                                     b.y, b.width, b.height, hwnd, id, instance_, nullptr);
             SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), FALSE);
+            SetWindowSubclass(child, buttonSubclass, 0, 0);
         } else if (c.kind == ui::Kind::OLE && c.example) {
             auto example = std::make_unique<ExampleControl>(
                 ExampleControl{this, &form, i, c.example, nullptr, {}, false});
@@ -343,6 +425,14 @@ void Win32Desktop::captionChanged(ui::LiveWindow& window, std::size_t control) {
     const ui::Rect b = box(window.description().controls[control], dpi_);
     const RECT r{b.x, b.y, b.right(), b.bottom()};
     InvalidateRect(form->hwnd, &r, FALSE);
+    // A screen reader hears the new text (About's greeting): the label is
+    // renamed, and the text is announced, since the label has no focus.
+    const std::vector<AccessibleChild> children = childrenOf(*form);
+    for (std::size_t k = 0; k < children.size(); ++k)
+        if (children[k].control == control) {
+            notifyNameChange(form->hwnd, k);
+            announce(*form, children[k].name);
+        }
 }
 
 void Win32Desktop::noticeChanged(ui::LiveWindow& window, std::size_t control) {
@@ -373,6 +463,11 @@ void Win32Desktop::noticeChanged(ui::LiveWindow& window, std::size_t control) {
     SendMessageW(form->tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     if (!text.empty())
         SendMessageW(form->tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // The object's description is the notice; a screen reader hears it as
+    // it appears.
+    notifyDescriptionChange(form->controls[control]);
+    if (!text.empty())
+        announce(*form, text);
 }
 
 HWND Win32Desktop::noticeTip(const ui::LiveWindow& window) const {
@@ -591,6 +686,10 @@ LRESULT Win32Desktop::formMessage(Form& form, UINT message, WPARAM wParam, LPARA
     case WM_COMMAND:
         command(form, wParam, lParam);
         return 0;
+    case WM_GETOBJECT:
+        if (const LRESULT object = formAccessible(form.hwnd, wParam, lParam, accessibleSource))
+            return object;
+        break;
     case WM_CLOSE:
         // The close box, the window menu's Close and Alt+F4: the window table
         // unloads the window, which ends the program with the last one.
@@ -656,7 +755,8 @@ LRESULT Win32Desktop::exampleMessage(ExampleControl& e, UINT message, WPARAM wPa
     case WM_GETOBJECT:
         // Assistive tools read the object as a button that opens its page,
         // with the notice, where there is one, as its description.
-        if (const LRESULT object = exampleObjectAccessible(e.hwnd, wParam, lParam, describeExample))
+        if (const LRESULT object =
+                exampleObjectAccessible(e.hwnd, wParam, lParam, accessibleSource))
             return object;
         break;
     case pressExampleMessage:
