@@ -1,6 +1,6 @@
 #include "platform/win32/page_services.h"
 
-#include "platform/win32/gdi_fonts.h"
+#include "platform/win32/text_conversion.h"
 
 #include "platform/win32/windows_api.h"
 
@@ -8,27 +8,6 @@
 #include <shellapi.h>
 
 namespace quillora::win32 {
-
-std::wstring widen(std::string_view utf8) {
-    if (utf8.empty())
-        return {};
-    const int n =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
-
-std::string narrow(const std::wstring& wide) {
-    if (wide.empty())
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n,
-                        nullptr, nullptr);
-    return out;
-}
 
 std::wstring temporaryFolder() {
     wchar_t buffer[MAX_PATH + 1] = {};
@@ -122,7 +101,7 @@ std::optional<std::string> Win32PageServices::writePage(const ui::ExamplePage& p
     const std::wstring folder = temporaryFolder();
     if (folder.empty())
         return std::nullopt;
-    const std::wstring target = folder + toWide(page.fileName);
+    const std::wstring target = folder + cp1252ToWide(page.fileName);
     std::wstring temporary;
     HANDLE h = createFresh(folder, temporary);
     if (h == INVALID_HANDLE_VALUE)
@@ -137,7 +116,7 @@ std::optional<std::string> Win32PageServices::writePage(const ui::ExamplePage& p
         DeleteFileW(temporary.c_str());
         return std::nullopt;
     }
-    return narrow(target);
+    return wideToUtf8(target);
 }
 
 void Win32PageServices::openPage(const std::string& path, std::function<void(bool opened)> done) {
@@ -145,7 +124,7 @@ void Win32PageServices::openPage(const std::string& path, std::function<void(boo
         done(false);
         return;
     }
-    const std::wstring file = widen(path);
+    const std::wstring file = utf8ToWide(path);
     const auto result = reinterpret_cast<INT_PTR>(
         shellExecute_(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     // Values above 32 mean the application was started.

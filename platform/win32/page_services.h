@@ -46,8 +46,4 @@ class Win32PageServices : public app::PageServices {
 // backslash).
 std::wstring temporaryFolder();
 
-// UTF-8, as paths and notices are kept, to UTF-16 and back.
-std::wstring widen(std::string_view utf8);
-std::string narrow(const std::wstring& wide);
-
 } // namespace quillora::win32
