@@ -1,10 +1,10 @@
 #include "platform/win32/page_services.h"
 
+#include "platform/win32/com_apartment.h"
 #include "platform/win32/text_conversion.h"
 
 #include "platform/win32/windows_api.h"
 
-#include <objbase.h>
 #include <shellapi.h>
 
 namespace quillora::win32 {
@@ -64,12 +64,8 @@ bool writeAll(HANDLE h, std::string_view bytes) {
 Win32PageServices::Win32PageServices() = default;
 
 Win32PageServices::~Win32PageServices() {
-    if (comReady_ && uninitialize_)
-        uninitialize_();
     if (shell_)
         FreeLibrary(shell_);
-    if (com_)
-        FreeLibrary(com_);
 }
 
 bool Win32PageServices::loadShell() {
@@ -77,23 +73,14 @@ bool Win32PageServices::loadShell() {
         return true;
     // The shell and COM are loaded on the first open, not at start-up:
     // together they are most of the libraries a run would otherwise load
-    // before the first window shows, and many runs never open a page.
-    com_ = LoadLibraryW(L"ole32.dll");
+    // before the first window shows, and many runs never open a page. The
+    // shell's open verb may hand the file to COM servers.
+    joinComApartment();
     shell_ = LoadLibraryW(L"shell32.dll");
-    if (!com_ || !shell_)
+    if (!shell_)
         return false;
-    using Initialize = HRESULT(WINAPI*)(LPVOID, DWORD);
-    const auto initialize = reinterpret_cast<Initialize>(
-        reinterpret_cast<void*>(GetProcAddress(com_, "CoInitializeEx")));
-    uninitialize_ = reinterpret_cast<void(WINAPI*)()>(
-        reinterpret_cast<void*>(GetProcAddress(com_, "CoUninitialize")));
     shellExecute_ = reinterpret_cast<ShellExecuteFunction>(
         reinterpret_cast<void*>(GetProcAddress(shell_, "ShellExecuteW")));
-    // The shell's open verb may hand the file to COM servers; the thread
-    // joins a single-threaded apartment once, for the rest of the run.
-    if (initialize)
-        comReady_ =
-            SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     return shellExecute_ != nullptr;
 }
 

@@ -35,11 +35,8 @@ class Win32PageServices : public app::PageServices {
     using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
     bool loadShell();
 
-    HMODULE com_ = nullptr;
     HMODULE shell_ = nullptr;
     ShellExecuteFunction shellExecute_ = nullptr;
-    void(WINAPI* uninitialize_)() = nullptr;
-    bool comReady_ = false;
 };
 
 // The desktop's temporary folder, as GetTempPathW gives it (with its final

@@ -2,11 +2,8 @@
 
 #include "platform/win32/example_window.h"
 #include "platform/win32/form_window.h"
+#include "platform/win32/icons.h"
 #include "platform/win32/text_conversion.h"
-
-#include <cstdlib>
-#include <optional>
-#include <span>
 
 namespace quillora::win32 {
 
@@ -34,33 +31,17 @@ Win32Desktop::~Win32Desktop() {
 }
 
 HICON Win32Desktop::icon(art::PictureId id, int size) {
-    // The icon file as the core keeps it: a directory of images, each
-    // handed to the system as the resource it would be in a program file.
-    const std::span<const std::uint8_t> file = art::fileBytes(id);
-    const auto word = [&](std::size_t at) { return file[at] | file[at + 1] << 8; };
-    const auto dword = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(word(at)) | static_cast<std::uint32_t>(word(at + 2))
-                                                          << 16;
-    };
-    if (file.size() < 6)
+    int resource = 0;
+    if (id == art::PictureId::QuestionIcon)
+        resource = QUILLORA_QUESTION_ICON;
+    else if (id == art::PictureId::InfoIcon)
+        resource = QUILLORA_INFO_ICON;
+    else
         return nullptr;
-    const std::size_t count = static_cast<std::size_t>(word(4));
-    std::optional<std::size_t> chosen;
-    for (std::size_t i = 0; i < count && 6 + 16 * (i + 1) <= file.size(); ++i) {
-        const int width = file[6 + 16 * i] ? file[6 + 16 * i] : 256;
-        if (!chosen || std::abs(width - size) < std::abs(file[6 + 16 * *chosen] - size))
-            chosen = i;
-    }
-    if (!chosen)
-        return nullptr;
-    const std::size_t entry = 6 + 16 * *chosen;
-    const std::uint32_t length = dword(entry + 8);
-    const std::uint32_t offset = dword(entry + 12);
-    if (offset + length > file.size())
-        return nullptr;
-    std::vector<BYTE> image(file.begin() + offset, file.begin() + offset + length);
-    HICON h = CreateIconFromResourceEx(image.data(), length, TRUE, 0x00030000, size, size,
-                                       LR_DEFAULTCOLOR);
+    // The image of the icon closest to the size asked for, scaled where
+    // none has it.
+    HICON h = static_cast<HICON>(
+        LoadImageW(instance_, MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
     if (h)
         icons_.push_back(h);
     return h;
