@@ -1,5 +1,7 @@
 #include "platform/win32/accessible.h"
 
+#include "platform/win32/com_apartment.h"
+
 #include <oleacc.h>
 
 #include <optional>
@@ -24,16 +26,12 @@ template <typename Function> Function find(HMODULE module, const char* name) {
 const Library& library() {
     static const Library loaded = [] {
         Library l;
-        const HMODULE com = LoadLibraryW(L"ole32.dll");
+        // The object is handed over through COM.
+        joinComApartment();
         const HMODULE acc = LoadLibraryW(L"oleacc.dll");
         const HMODULE aut = LoadLibraryW(L"oleaut32.dll");
-        if (!com || !acc || !aut)
+        if (!acc || !aut)
             return l;
-        // The object is handed over through COM, which this thread joins
-        // (again, if the page opener already did) for the rest of the run.
-        using Initialize = HRESULT(WINAPI*)(LPVOID, DWORD);
-        if (const auto initialize = find<Initialize>(com, "CoInitializeEx"))
-            initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
         l.createStandard = find<decltype(l.createStandard)>(acc, "CreateStdAccessibleObject");
         l.fromWindow = find<decltype(l.fromWindow)>(acc, "AccessibleObjectFromWindow");
         l.toResult = find<decltype(l.toResult)>(acc, "LresultFromObject");
