@@ -224,6 +224,12 @@ LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         command(wParam, lParam);
         return 0;
+    case WM_TIMER:
+        if (wParam == NoticeTip::timer) {
+            tip_.hide();
+            return 0;
+        }
+        break;
     case WM_GETOBJECT:
         if (const LRESULT object = formAccessible(hwnd_, wParam, lParam, formAccessibleSource))
             return object;

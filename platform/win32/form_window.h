@@ -48,6 +48,9 @@ class FormWindow {
     std::size_t controlCount() const { return controls_.size(); }
     ExampleWindow* example(std::size_t control) const;
     HWND noticeTip() const { return tip_.window(); }
+    HWND shownNotice() const { return tip_.shownWindow(); }
+    // Takes a notice shown at its control off the screen.
+    void hideNotice() { tip_.hide(); }
     // What assistive tools were told last, as an alert.
     const std::wstring& announcement() const { return announcement_; }
 

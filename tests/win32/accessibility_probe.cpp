@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <cstdio>
@@ -411,6 +412,26 @@ LONG childNumber(HWND hwnd, const std::wstring& name) {
     return 0;
 }
 
+// The visible tooltip window that `owner` owns, if any.
+HWND shownTooltip(HWND owner) {
+    struct Search {
+        HWND owner;
+        HWND found = nullptr;
+    } search{owner};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(p);
+            wchar_t cls[64] = {};
+            GetClassNameW(w, cls, 64);
+            if (std::wstring_view(cls) == TOOLTIPS_CLASSW && GetWindow(w, GW_OWNER) == s.owner &&
+                IsWindowVisible(w))
+                s.found = w;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 bool gone(HWND hwnd) {
     return waitFor([&] { return !IsWindow(hwnd) || !IsWindowVisible(hwnd); });
 }
@@ -496,11 +517,26 @@ int main() {
                      }))
                 fail(std::string(l.window) + ": no alert with the notice");
             Tree after;
-            if (at && readTree(lesson, after) &&
-                static_cast<std::size_t>(at) <= after.children.size())
-                if (after.children[static_cast<std::size_t>(at - 1)].description.find(l.page) ==
-                    std::wstring::npos)
+            if (!at || !readTree(lesson, after) ||
+                static_cast<std::size_t>(at) > after.children.size()) {
+                fail(std::string(l.window) + ": no example object after the press");
+            } else {
+                const Child& object = after.children[static_cast<std::size_t>(at - 1)];
+                if (object.description.find(l.page) == std::wstring::npos)
                     fail(std::string(l.window) + ": the notice is not the object's description");
+                // Visible without hovering: just under the object.
+                HWND tip = nullptr;
+                waitFor([&] { return (tip = shownTooltip(lesson)) != nullptr; });
+                RECT shown{};
+                if (tip)
+                    GetWindowRect(tip, &shown);
+                std::printf("notice shown at %ld,%ld %ldx%ld under the object at %ld,%ld %ldx%ld\n",
+                            shown.left, shown.top, shown.right - shown.left,
+                            shown.bottom - shown.top, object.box.left, object.box.top,
+                            object.box.right - object.box.left, object.box.bottom - object.box.top);
+                if (!tip || shown.top != object.box.bottom || shown.left != object.box.left)
+                    fail(std::string(l.window) + ": the notice is not shown under the object");
+            }
         }
         PostMessageW(lesson, WM_CLOSE, 0, 0);
         if (!gone(lesson))

@@ -3,6 +3,7 @@
 // sends for them.
 #include "app/events.h"
 #include "app/form_table.h"
+#include "platform/win32/notice_tip.h"
 #include "platform/win32/text_conversion.h"
 #include "platform/win32/win32_desktop.h"
 
@@ -340,6 +341,61 @@ TEST_F(DesktopTest, ANoticeIsTheExampleObjectsTooltipUntilCleared) {
     live.setNotice(object, "");
     desktop_.noticeChanged(live, object);
     EXPECT_EQ(tools(), 0);
+}
+
+// A new notice shows at once, just under its object, and goes at the next
+// key or click, or when its time is up; the pointer still finds it then.
+TEST_F(DesktopTest, ANewNoticeShowsUnderItsObjectUntilTheNextKeyOrClick) {
+    startLessonMenu();
+    press("Form2", "Command4");
+    ui::LiveWindow& live = *table_.live("Links");
+    const std::size_t object = *live.find("OLE1");
+    const HWND links = window("Links");
+    const HWND ole = control("Links", "OLE1");
+    const auto notice = [&] {
+        live.setNotice(object, "Your page is saved as C:\\Temp\\homepage.html.");
+        desktop_.noticeChanged(live, object);
+        return desktop_.shownNotice(live);
+    };
+    const auto deliver = [&](UINT message, WPARAM wParam, LPARAM lParam, HWND to) {
+        MSG msg{to, message, wParam, lParam, 0, {}};
+        desktop_.dispatch(msg);
+    };
+    const struct {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        HWND to;
+        bool hides;
+    } inputs[] = {
+        {"a key", WM_KEYDOWN, VK_SHIFT, 1, ole, true},
+        {"a held key's repeat", WM_KEYDOWN, VK_SHIFT, 1 | (1 << 30), ole, false},
+        {"a key's release", WM_KEYUP, VK_SHIFT, 1, ole, false},
+        {"a click elsewhere", WM_LBUTTONDOWN, MK_LBUTTON, 0, links, true},
+        {"the pointer moving", WM_MOUSEMOVE, 0, 0, links, false},
+        {"its time being up", WM_TIMER, win32::NoticeTip::timer, 0, links, true},
+    };
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.what);
+        const HWND shown = notice();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(IsWindowVisible(shown));
+        RECT tip, box;
+        GetWindowRect(shown, &tip);
+        GetWindowRect(ole, &box);
+        EXPECT_EQ(tip.left, box.left);
+        EXPECT_EQ(tip.top, box.bottom);
+        deliver(input.message, input.wParam, input.lParam, input.to);
+        EXPECT_EQ(IsWindowVisible(shown) == FALSE, input.hides);
+        // The notice stays the object's tooltip under the pointer.
+        EXPECT_EQ(SendMessageW(desktop_.noticeTip(live), TTM_GETTOOLCOUNT, 0, 0), 1);
+    }
+    // Taking the notice away takes it off the screen.
+    const HWND shown = notice();
+    live.setNotice(object, "");
+    desktop_.noticeChanged(live, object);
+    EXPECT_FALSE(IsWindowVisible(shown));
 }
 
 } // namespace
