@@ -8,6 +8,7 @@
 #include "platform/win32/window_procedure.h"
 #include "ui/accessibility.h"
 #include "ui/painter.h"
+#include "ui/placement.h"
 #include "ui/units.h"
 
 namespace quillora::win32 {
@@ -62,8 +63,20 @@ void FormWindow::create(const wchar_t* windowClass) {
     if (!d.menu.empty())
         buildMenu(d);
 
-    // The frame, title bar and menu bar lie around the described client area.
-    const ui::Rect client = ui::pixelBox(d, dpi);
+    // The frame, title bar and menu bar lie around the described client
+    // area, which is moved, or cut where it is larger, so that the whole
+    // window lies on the work area of its screen.
+    const ui::Rect described = ui::pixelBox(d, dpi);
+    RECT margins{0, 0, 0, 0};
+    AdjustWindowRectEx(&margins, formStyle, menu_ != nullptr, 0);
+    const RECT wanted{described.x, described.y, described.right(), described.bottom()};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const ui::Rect client =
+        ui::fitToScreen(described, {-margins.left, -margins.top, margins.right, margins.bottom},
+                        {work.left, work.top, work.right - work.left, work.bottom - work.top});
     RECT frame{client.x, client.y, client.right(), client.bottom()};
     AdjustWindowRectEx(&frame, formStyle, menu_ != nullptr, 0);
     HWND hwnd =

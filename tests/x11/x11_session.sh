@@ -68,10 +68,12 @@ x11_prepare() {
 
 # Starts Xvfb on a display number that it picks itself among the free ones,
 # then openbox, and waits until both are ready.
+#   x11_start [WIDTHxHEIGHT] [openbox configuration file]   (1024x768, openbox's own)
 x11_start() {
-    local fd_file="$x11_work/display"
+    local fd_file="$x11_work/display" size=${1:-1024x768} config=()
+    [ -z "${2:-}" ] || config=(--config-file "$2")
     : >"$fd_file"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fd_file" \
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${size}x24" 3>"$fd_file" \
         >"$x11_work/xvfb.log" 2>&1 &
     x11_pids+=($!)
     for _ in $(seq 100); do
@@ -91,7 +93,7 @@ x11_start() {
         if [ "$starts" = 0 ] || { ! kill -0 "${x11_pids[-1]}" 2>/dev/null && [ "$starts" -lt 3 ]; }; then
             # An openbox that ended is no longer this script's to end.
             [ "$starts" = 0 ] || unset 'x11_pids[-1]'
-            openbox --sm-disable >"$x11_work/openbox.log" 2>&1 &
+            openbox --sm-disable "${config[@]}" >"$x11_work/openbox.log" 2>&1 &
             x11_pids+=($!)
             starts=$((starts + 1))
         fi
