@@ -5,7 +5,7 @@
 # program starts, shows its welcome window and ends with End (status 0);
 # msiexec /x removes the program, the shortcut, the icon and the registry key
 # again.
-#   msi_install.sh <quillora-*.msi> <quillora.exe it holds> <question.ico>
+#   msi_install.sh <quillora-*.msi> <quillora.exe it holds> <program.ico>
 set -euo pipefail
 msi=$(realpath "$1")
 exe=$(realpath "$2")
