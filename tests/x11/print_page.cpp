@@ -1,6 +1,6 @@
 // Writes the example page of a lesson window to standard output, byte for
 // byte, for the X11 tests to compare the written file with.
-#include "tests/core/lesson_map.h"
+#include "tests/support/lesson_map.h"
 
 #include <cstdio>
 #include <string_view>
