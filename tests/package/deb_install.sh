@@ -16,8 +16,8 @@ fi
 for tool in debootstrap chroot Xvfb openbox xdotool xwininfo; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
-# shellcheck source=tests/x11/x11_session.sh
-source "$(dirname "$0")/../x11/x11_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$(dirname "$0")/../support/x11_session.sh"
 
 mkdir -p "$work"
 base="$work/base-root"

@@ -13,8 +13,8 @@ icon=$(realpath "$3")
 for tool in wine wineserver winepath Xvfb openbox xdotool msiinfo; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
-# shellcheck source=tests/win32/wine_session.sh
-source "$(dirname "$0")/../win32/wine_session.sh"
+# shellcheck source=tests/support/wine_session.sh
+source "$(dirname "$0")/../support/wine_session.sh"
 
 x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-msi.XXXXXX")
 # A prefix of its own, never the caller's.

@@ -14,8 +14,8 @@ state=$3
 out=$4
 shots_tool=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/win32/wine_session.sh
-source "$here/wine_session.sh"
+# shellcheck source=tests/support/wine_session.sh
+source "$here/../support/wine_session.sh"
 x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-wine-e2e.XXXXXX")
 trap x11_cleanup EXIT
 mkdir -p "$out"

@@ -12,8 +12,8 @@ action=$1
 state=$2
 shift 2
 here=$(dirname "$0")
-# shellcheck source=tests/win32/wine_session.sh
-source "$here/wine_session.sh"
+# shellcheck source=tests/support/wine_session.sh
+source "$here/../support/wine_session.sh"
 
 stop_recorded() {
     local pid

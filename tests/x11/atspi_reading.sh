@@ -8,8 +8,8 @@
 #   atspi_reading.sh <quillora> <x11_print_page>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/x11/x11_session.sh
-source "$here/x11_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$here/../support/x11_session.sh"
 
 if [ "${1:-}" != "--in-session" ]; then
     # A home and runtime folder of its own first, so that the session bus

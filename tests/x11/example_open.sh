@@ -9,8 +9,8 @@ set -euo pipefail
 program=$1
 print_page=$2
 shot=${3:-}
-# shellcheck source=tests/x11/x11_session.sh
-source "$(dirname "$0")/x11_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$(dirname "$0")/../support/x11_session.sh"
 x11_prepare
 
 # The recorder is the only application for text/html: xdg-open, which Qt

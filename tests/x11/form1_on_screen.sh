@@ -7,8 +7,8 @@
 set -euo pipefail
 program=$1
 shot=$2
-# shellcheck source=tests/x11/x11_session.sh
-source "$(dirname "$0")/x11_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$(dirname "$0")/../support/x11_session.sh"
 x11_prepare
 x11_start
 x11_start_program "$program" TMPDIR="$x11_work"

@@ -24,8 +24,8 @@ program=$1
 print_page=$2
 case=$3
 shot=${4:-}
-# shellcheck source=tests/x11/x11_session.sh
-source "$(dirname "$0")/x11_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$(dirname "$0")/../support/x11_session.sh"
 x11_prepare
 
 # For the program only the test's own folders take part: no browser of
