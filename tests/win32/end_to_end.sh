@@ -5,7 +5,7 @@
 # End, Alt+F4 and the close box, every lesson in front, the example objects
 # opening their pages through the desktop's open command, and the pixels of
 # every window against the Qt layer's screenshots.
-#   end_to_end.sh <quillora.exe> <describe_windows.exe> <state> <output folder> [quillora-shots]
+#   end_to_end.sh <quillora.exe> <quillora_describe.exe> <state> <output folder> [quillora-shots]
 # Every scenario starts the program afresh, so none depends on another.
 set -euo pipefail
 exe=$1
@@ -37,7 +37,7 @@ while read -r what a b c d e f g; do
     ocr) masks_of+=("$a $b $c $d $e") ;;
     esac
 done < <(tr -d '\r' <"$x11_work/describe.txt")
-[ -n "${win[Form1]:-}" ] || x11_fail "describe_windows printed nothing"
+[ -n "${win[Form1]:-}" ] || x11_fail "quillora_describe printed nothing"
 
 # The reference pictures: the Qt layer's screenshots, made now where a
 # native build is at hand, else the ones kept in the repository.

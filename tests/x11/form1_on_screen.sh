@@ -33,8 +33,8 @@ frame=$(xwininfo -id "$form1" -tree | awk '/Parent window id:/ { print $4 }')
 [ "$frame" != "$(xwininfo -root | awk '/Window id:/ { print $4 }')" ] ||
     x11_fail "the window has no frame of the window manager"
 
-# Let the window paint, then take the whole screen.
-sleep 0.5
+# Once the window is painted, the whole screen.
+x11_wait_painted "$form1"
 import -window root "$shot"
 pixel() { convert "$shot" -format "%[hex:p{$1,$2}]" info:; }
 check() {
