@@ -54,13 +54,6 @@ wine_start_program() {
 # Waits until the program started last has ended; its exit status is then
 # in wine_status. Returns 1 if it is still running after ten seconds.
 wine_wait_exit() {
-    for _ in $(seq 100); do
-        if ! kill -0 "$x11_program_pid" 2>/dev/null; then
-            wine_status=0
-            wait "$x11_program_pid" || wine_status=$?
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+    x11_wait_exit || return 1
+    wine_status=$x11_status
 }

@@ -124,6 +124,20 @@ x11_start_program() {
     x11_start_command env "$@" "$program"
 }
 
+# Waits until the program started last has ended; its exit status is then
+# in x11_status. Returns 1 if it is still running after ten seconds.
+x11_wait_exit() {
+    for _ in $(seq 100); do
+        if ! kill -0 "$x11_program_pid" 2>/dev/null; then
+            x11_status=0
+            wait "$x11_program_pid" || x11_status=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
 # Makes a recorder the only application for text/html: xdg-open finds it
 # through XDG_DATA_HOME and the default that xdg-mime sets in
 # XDG_CONFIG_HOME, and there are no mailcap entries to fall back on. The
