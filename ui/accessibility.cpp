@@ -50,17 +50,6 @@ std::optional<std::string_view> colourName(Colour c) {
     return std::nullopt;
 }
 
-std::string_view pictureName(art::PictureId id) {
-    switch (id) {
-    case art::PictureId::Banner:
-        return "Quillora";
-    case art::PictureId::Logo:
-        return "DUVRA logo";
-    default:
-        return {};
-    }
-}
-
 // A filled square is a colour swatch, read as its colour and its code.
 std::string swatchName(const ControlDescription& shape) {
     const Colour fill = shape.backColor.value_or(black);
@@ -89,10 +78,9 @@ std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int
         return AccessibleItem{i, AccessibleRole::ExampleButton, accessibleName(d, i),
                               std::string(live.notice(i)), box};
     case Kind::Image:
-        if (pictureName(c.picture).empty())
+        if (c.accessibleName.empty())
             return std::nullopt;
-        return AccessibleItem{
-            i, AccessibleRole::Picture, std::string(pictureName(c.picture)), {}, box};
+        return AccessibleItem{i, AccessibleRole::Picture, std::string(c.accessibleName), {}, box};
     case Kind::Shape:
         // Outlines are frames around other things and say nothing themselves.
         if (c.effectiveBackStyle() != BackStyle::Opaque)
@@ -109,7 +97,7 @@ std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int
 std::string accessibleName(const WindowDescription& window, std::size_t control) {
     const ControlDescription& c = window.controls[control];
     if (c.kind == Kind::OLE && c.example)
-        return std::string(c.example->fileName) + ": example page, press Enter to open it";
+        return std::string(c.example->accessibleName);
     if (c.kind != Kind::CommandButton || saysSomething(c.caption))
         return std::string(trimmed(c.caption));
     // The nearest label that starts to the right of the button on its row.

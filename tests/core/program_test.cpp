@@ -127,8 +127,10 @@ TEST_P(PageAnswers, OpenOnlyWhatWasWrittenAndTellTheAskingWindow) {
         EXPECT_TRUE(desktop.log.empty());
         return;
     }
-    const std::string expected =
-        c.notice ? app::pageNotice("/tmp/quillora-1000/homepage1.html") : std::string();
+    const std::string expected = c.notice
+                                     ? "Your page is saved as /tmp/quillora-1000/homepage1.html. "
+                                       "Type this address into your web browser to see it."
+                                     : std::string();
     if (const ui::LiveWindow* now = live("starting")) {
         EXPECT_EQ(now->notice(object), expected);
     }
