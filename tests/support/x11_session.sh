@@ -217,24 +217,33 @@ x11_wait_geometry() {
     x11_fail "window $id at '$got', expected '$want'"
 }
 
+# Runs the command every tenth of a second until it succeeds, $1 times at
+# the most; fails if it never does.
+x11_until() {
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+x11_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
 # Waits until the window is the active one; a key sent before then would go
 # to another window, or nowhere. $2 names it in the message.
 x11_wait_active() {
-    for _ in $(seq 100); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    x11_fail "${2:-window $1} is not the active window"
+    x11_until 100 x11_is_active "$1" || x11_fail "${2:-window $1} is not the active window"
 }
+
+x11_no_windows() { ! xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x'; }
 
 # Waits until the window manager holds no window at all, so that the next
 # program starts on an empty screen.
 x11_wait_no_windows() {
-    for _ in $(seq 100); do
-        xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x' || return 0
-        sleep 0.1
-    done
-    x11_fail "windows are still on the screen: $(xprop -root _NET_CLIENT_LIST)"
+    x11_until 100 x11_no_windows ||
+        x11_fail "windows are still on the screen: $(xprop -root _NET_CLIENT_LIST)"
 }
 
 # Waits until the window is painted: two grabs in a row are the same, and

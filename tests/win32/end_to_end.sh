@@ -70,13 +70,7 @@ expect_exit() {
 }
 
 # Waits until the window is the active one.
-wait_active() {
-    for _ in $(seq 50); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    x11_fail "$2 is not the active window"
-}
+wait_active() { x11_wait_active "$@"; }
 
 # Waits until the window is the topmost of the managed windows.
 wait_front() {
