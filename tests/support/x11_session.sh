@@ -138,10 +138,9 @@ x11_wait_exit() {
     return 1
 }
 
-# Makes a recorder the only application for text/html: xdg-open finds it
-# through XDG_DATA_HOME and the default that xdg-mime sets in
-# XDG_CONFIG_HOME, and there are no mailcap entries to fall back on. The
-# recorder adds each argument it gets as a line to the file $1.
+# Makes a recorder the only application for text/html: its desktop entry
+# in XDG_DATA_HOME, made the default in XDG_CONFIG_HOME's mimeapps.list by
+# xdg-mime. The recorder adds each argument it gets as a line to the file $1.
 x11_install_recorder() {
     local opened=$1 recorder="$x11_work/recorder"
     cat >"$recorder" <<SCRIPT
@@ -159,8 +158,6 @@ MimeType=text/html;
 NoDisplay=true
 ENTRY
     xdg-mime default quillora-recorder.desktop text/html
-    : >"$x11_work/mailcap"
-    export MAILCAPS="$x11_work/mailcap"
 }
 
 # Prints the id of the visible window with exactly this title once there
