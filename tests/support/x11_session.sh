@@ -269,14 +269,15 @@ x11_click() {
 # describe tool prints it; the arguments are the command that runs the
 # tool (under Wine: wine quillora_describe.exe).
 #   x11_layout_window[NAME]="X Y WIDTH HEIGHT MENU"   the client area on the screen
-#   x11_layout_control[WINDOW.CONTROL]="X Y WIDTH HEIGHT"   in the client area
+#   x11_layout_control[WINDOW.CONTROL]="X Y WIDTH HEIGHT"   in the client area,
+#                                       for windowed controls and labels
 declare -gA x11_layout_window=() x11_layout_control=()
 x11_read_layout() {
     local what a b c d e f
     while read -r what a b c d e f; do
         case $what in
         window) x11_layout_window[$a]="$b $c $d $e $f" ;;
-        control) x11_layout_control[$a.$b]="$c $d $e $f" ;;
+        control | label) x11_layout_control[$a.$b]="$c $d $e $f" ;;
         esac
     done < <("$@" 2>/dev/null | tr -d '\r')
     [ -n "${x11_layout_window[Form1]:-}" ] || x11_fail "the describe tool printed no windows: $*"

@@ -28,12 +28,13 @@ lessons=(introduction starting continuing Links text optimize)
 
 # What the descriptions say, in pixels at 96 dpi.
 wine "$describe" >"$x11_work/describe.txt" 2>/dev/null
-declare -A win ctl
+declare -A win ctl lbl
 masks_of=()
 while read -r what a b c d e f g; do
     case "$what" in
     window) win[$a]="$b $c $d $e $f" ;;
     control) ctl[$a.$b]="$c $d $e $f" ;;
+    label) lbl[$a.$b]="$c $d $e $f" ;;
     ocr) masks_of+=("$a $b $c $d $e") ;;
     esac
 done < <(tr -d '\r' <"$x11_work/describe.txt")
@@ -296,11 +297,13 @@ scenario_menu_about() {
     start
     read -r wx wy _ <<<"${win[Form1]}"
     local before="$x11_work/about-before.png" after="$x11_work/about-after.png" changed=""
-    # The greeting's box, active: (840, 960) twips, 457 x 65 pixels.
-    import -window root -crop "457x65+$((wx + 56))+$((wy + 64))" +repage "$before"
+    local gx gy gw gh
+    # The greeting's label, active.
+    read -r gx gy gw gh <<<"${lbl[Form1.active]}"
+    import -window root -crop "${gw}x${gh}+$((wx + gx))+$((wy + gy))" +repage "$before"
     xdotool key F10 Down Down Return
     for _ in $(seq 50); do
-        import -window root -crop "457x65+$((wx + 56))+$((wy + 64))" +repage "$after"
+        import -window root -crop "${gw}x${gh}+$((wx + gx))+$((wy + gy))" +repage "$after"
         [ "$(compare -metric AE "$before" "$after" null: 2>&1 || true)" != 0 ] && changed=1 && break
         sleep 0.1
     done
