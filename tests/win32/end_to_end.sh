@@ -255,6 +255,7 @@ scenario_tab_order() {
     # Command1 has the focus; five Tabs reach Command6, the sixth lesson.
     xdotool key Tab Tab Tab Tab Tab space
     id=$(x11_window Optimize)
+    wait_active "$id" Optimize
     xdotool key alt+F4
     x11_wait_gone "$id"
     # The lesson menu gets its focus back on Command6; seven Tabs go past
@@ -262,6 +263,7 @@ scenario_tab_order() {
     wait_active "$form2" Form2
     xdotool key Tab Tab Tab Tab Tab Tab Tab space
     id=$(x11_window Introduction)
+    wait_active "$id" Introduction
     xdotool key alt+F4
     x11_wait_gone "$id"
     wait_active "$form2" Form2
@@ -346,9 +348,11 @@ scenario_example_objects() {
         n=$((n + 1))
         check_request "$n" "$lesson"
         # The object has the focus: Return opens the page again.
+        wait_active "$id" "$lesson"
         xdotool key Return
         n=$((n + 1))
         check_request "$n" "$lesson"
+        wait_active "$id" "$lesson"
         xdotool key alt+F4
         x11_wait_gone "$id"
     done
