@@ -1,7 +1,6 @@
 #include "ui/accessibility.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -33,30 +32,13 @@ std::string htmlCode(Colour c) {
     return code;
 }
 
-std::optional<std::string_view> colourName(Colour c) {
-    constexpr std::array<std::pair<Colour, std::string_view>, 8> names{{
-        {black, "black"},
-        {white, "white"},
-        {yellow, "yellow"},
-        {magenta, "magenta"},
-        {red, "red"},
-        {darkRed, "dark red"},
-        {green, "green"},
-        {blue, "blue"},
-    }};
-    for (const auto& [colour, name] : names)
-        if (colour == c)
-            return name;
-    return std::nullopt;
-}
-
-// A filled square is a colour swatch, read as its colour and its code.
+// A filled square is a colour swatch, read as its colour's name, where its
+// row gives one, and its code.
 std::string swatchName(const ControlDescription& shape) {
-    const Colour fill = shape.backColor.value_or(black);
-    const std::string code = htmlCode(fill);
-    if (const auto name = colourName(fill))
-        return std::string(*name) + ", " + code;
-    return code;
+    const std::string code = htmlCode(shape.backColor.value_or(black));
+    if (shape.accessibleName.empty())
+        return code;
+    return std::string(shape.accessibleName) + ", " + code;
 }
 
 std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int dpi) {

@@ -40,8 +40,8 @@ struct ControlDescription {
     int borderWidth = 1;
     art::PictureId picture = art::PictureId::None;
     const ExamplePage* example = nullptr;
-    // What a screen reader calls a picture; a picture without a name is not
-    // read.
+    // What a screen reader calls a picture (one without a name is not read),
+    // or the colour of a filled square.
     std::string_view accessibleName;
     // What a screen reader says about the control besides its name.
     std::string_view accessibleDescription;
