@@ -9,8 +9,8 @@ set -euo pipefail
 exe=$1
 probe=$2
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/win32/wine_session.sh
-source "$here/wine_session.sh"
+# shellcheck source=tests/support/wine_session.sh
+source "$here/../support/wine_session.sh"
 x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-wine-a11y.XXXXXX")
 export WINEPREFIX=$3
 stop_server() {

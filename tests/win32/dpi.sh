@@ -10,8 +10,8 @@
 set -euo pipefail
 tests=$1
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/win32/wine_session.sh
-source "$here/wine_session.sh"
+# shellcheck source=tests/support/wine_session.sh
+source "$here/../support/wine_session.sh"
 x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-wine-dpi.XXXXXX")
 export WINEPREFIX=$2
 stop_server() {
@@ -57,7 +57,7 @@ cat >"$x11_work/openbox.xml" <<XML
 </openbox_config>
 XML
 stop_server
-x11_start 1920x1080 "$x11_work/openbox.xml"
+x11_start 1920x1080x24 "$x11_work/openbox.xml"
 xprop -root _NET_WORKAREA | grep -q "= 0, 0, 1920, $((1080 - band))" ||
     x11_fail "openbox keeps no band free: $(xprop -root _NET_WORKAREA)"
 echo "== 144 dpi on 1920 x 1080 with a taskbar of $band pixels"
