@@ -89,7 +89,10 @@ std::vector<AccessibleChild> formChildren(const FormWindow& form) {
         c.description = item.role == ui::AccessibleRole::ExampleButton
                             ? utf8ToWide(item.description)
                             : cp1252ToWide(item.description);
-        c.box = RECT{item.box.x, item.box.y, item.box.right(), item.box.bottom()};
+        // Where it is now in the client area, which may be scrolled.
+        const POINT at = form.scrolled();
+        c.box = RECT{item.box.x - at.x, item.box.y - at.y, item.box.right() - at.x,
+                     item.box.bottom() - at.y};
         c.window = form.control(item.control);
         out.push_back(std::move(c));
     }

@@ -60,6 +60,12 @@ class FormWindow {
     void setFocus(std::size_t control, ui::FocusReason reason) { focus_.set(control, reason); }
     // Opens an example object's page, as its double-click does.
     void openExample(std::size_t control);
+    // How far the client area is scrolled: the described point at its
+    // top-left corner. (0, 0) unless the window is larger than its screen's
+    // work area, which cuts it and gives it scroll bars.
+    POINT scrolled() const { return scroll_; }
+    // Scrolls so that the whole of a windowed control shows, where it can.
+    void scrollIntoView(std::size_t control);
 
     static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // Kept with the window when it is created.
@@ -72,6 +78,9 @@ class FormWindow {
     void paint();
     void command(WPARAM wParam, LPARAM lParam);
     void announce(std::wstring text);
+    void updateScrollBars();
+    void scrollTo(int x, int y);
+    void scrollBy(int bar, WPARAM request);
 
     Win32Desktop& desktop_;
     ui::LiveWindow* live_; // null once closed
@@ -86,6 +95,8 @@ class FormWindow {
     NoticeTip tip_;
     KeyboardFocus focus_{*this};
     std::wstring announcement_;
+    SIZE content_{};     // the described client area
+    POINT scroll_{0, 0}; // see scrolled()
 };
 
 } // namespace quillora::win32

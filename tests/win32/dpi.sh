@@ -5,7 +5,8 @@
 # boxes at that resolution. Both run on the display of
 # tests/win32/wine_fixture.sh, where the windows fit; then 144 dpi again on
 # a 1920 x 1080 screen of its own whose work area leaves a taskbar-sized band
-# free at the bottom, where the lesson windows must move up to fit.
+# free at the bottom, where the lesson windows must move up to fit; and on a
+# 1024 x 768 screen, where they are cut to its height and scroll.
 #   dpi.sh <win32_dpi_tests.exe> <prefix folder>
 set -euo pipefail
 tests=$1
@@ -63,4 +64,11 @@ xprop -root _NET_WORKAREA | grep -q "= 0, 0, 1920, $((1080 - band))" ||
 echo "== 144 dpi on 1920 x 1080 with a taskbar of $band pixels"
 QUILLORA_PREFIX_DPI=144 QUILLORA_TASKBAR_BAND=$band timeout 60 wine "$tests" --gtest_brief=1 ||
     failed+=("144 on 1920 x 1080")
+
+# A screen too small for the lesson windows at 144 dpi: they are cut to its
+# height and scroll.
+stop_server
+x11_start 1024x768x24
+echo "== 144 dpi on 1024 x 768"
+QUILLORA_PREFIX_DPI=144 timeout 60 wine "$tests" --gtest_brief=1 || failed+=("144 on 1024 x 768")
 [ ${#failed[@]} -eq 0 ] || x11_fail "the windows at ${failed[*]} dpi"

@@ -107,12 +107,40 @@ TEST_P(SystemDpiTest, BoxesAndFontsScaleWithTheSystemResolution) {
     if (outer.bottom <= work.bottom && outer.right <= work.right) {
         SCOPED_TRACE("client area");
         expectBox(client, described, ui::pixelBox(d, 96), dpi);
-    } else {
+    } else if (outer.bottom - outer.top <= work.bottom - work.top) {
         SCOPED_TRACE("client area, moved onto the work area");
         EXPECT_EQ(client.right - client.left, described.width);
         EXPECT_EQ(client.bottom - client.top, described.height);
         EXPECT_EQ(frame.bottom, std::min(outer.bottom, work.bottom));
         EXPECT_EQ(frame.right, std::min(outer.right, work.right));
+    } else {
+        // Taller than the work area: as tall as it, and the rest is reached
+        // by the vertical scroll bar, which runs over the whole content.
+        SCOPED_TRACE("client area, cut to the work area");
+        EXPECT_EQ(frame.top, work.top);
+        EXPECT_EQ(frame.bottom, work.bottom);
+        ASSERT_TRUE(GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL);
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &info));
+        EXPECT_EQ(info.nMax + 1, described.height);
+        EXPECT_EQ(static_cast<LONG>(info.nPage), client.bottom - client.top);
+        // At the end of the scroll bar the bottom of the content shows: the
+        // windowed controls have moved up by as much.
+        SendMessageW(hwnd, WM_VSCROLL, SB_BOTTOM, 0);
+        const int scrolled = described.height - static_cast<int>(info.nPage);
+        info.fMask = SIF_POS;
+        GetScrollInfo(hwnd, SB_VERT, &info);
+        EXPECT_EQ(info.nPos, scrolled);
+        for (std::size_t i = 0; i < d.controls.size(); ++i)
+            if (const HWND child = desktop_.controlHandle(*live, i)) {
+                RECT box;
+                GetWindowRect(child, &box);
+                MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&box), 2);
+                EXPECT_EQ(box.top, ui::pixelBox(d.controls[i], dpi).y - scrolled);
+            }
+        SendMessageW(hwnd, WM_VSCROLL, SB_TOP, 0);
     }
 
     // The font of the buttons and example objects grows with the resolution.
