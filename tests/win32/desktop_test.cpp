@@ -461,3 +461,65 @@ TEST_F(DesktopTest, ExampleObjectIsAButtonToAssistiveToolsWithItsNoticeAndAPress
 }
 
 } // namespace
+
+namespace {
+
+// The lesson menu's client object, as a tool finds its children by point
+// and by walking: painted labels are numbered children answered by the
+// window, buttons are objects of their own.
+TEST_F(DesktopTest, FormChildrenAreFoundByPointAndInReadingOrder) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    startLessonMenu();
+    IAccessible* form = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(window("Form2"), OBJID_CLIENT, __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&form)),
+              S_OK);
+    const ui::LiveWindow& live = *table_.live("Form2");
+    const std::vector<ui::AccessibleItem> items = ui::accessibleItems(live, 96);
+    LONG count = 0;
+    ASSERT_EQ(form->get_accChildCount(&count), S_OK);
+    ASSERT_EQ(static_cast<std::size_t>(count), items.size());
+    const auto nameOf = [&](const VARIANT& v) {
+        BSTR text = nullptr;
+        if (v.vt == VT_DISPATCH) {
+            IAccessible* child = nullptr;
+            v.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&child));
+            VARIANT self{};
+            self.vt = VT_I4;
+            child->get_accName(self, &text);
+            child->Release();
+        } else {
+            form->get_accName(v, &text);
+        }
+        return take(text);
+    };
+    // A point in each item's box finds that item.
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i].name);
+        POINT p{items[i].box.x + items[i].box.width / 2, items[i].box.y + items[i].box.height / 2};
+        ClientToScreen(window("Form2"), &p);
+        VARIANT hit{};
+        ASSERT_EQ(form->accHitTest(p.x, p.y, &hit), S_OK);
+        EXPECT_EQ(hit.vt,
+                  live.description().controls[items[i].control].isWindowed() ? VT_DISPATCH : VT_I4);
+        EXPECT_EQ(nameOf(hit), win32::cp1252ToWide(items[i].name));
+        VariantClear(&hit);
+    }
+    // The first child, then each next one in reading order, then no more.
+    VARIANT at{};
+    at.vt = VT_I4;
+    at.lVal = CHILDID_SELF;
+    VARIANT next{};
+    ASSERT_EQ(form->accNavigate(NAVDIR_FIRSTCHILD, at, &next), S_OK);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i].name);
+        EXPECT_EQ(nameOf(next), win32::cp1252ToWide(items[i].name));
+        VariantClear(&next);
+        at.lVal = static_cast<LONG>(i + 1);
+        EXPECT_EQ(form->accNavigate(NAVDIR_NEXT, at, &next), i + 1 < items.size() ? S_OK : S_FALSE);
+    }
+    form->Release();
+    CoUninitialize();
+}
+
+} // namespace
