@@ -69,13 +69,17 @@ expect_exit() {
     [ "$wine_status" = 0 ] || x11_fail "$1: exit status $wine_status"
 }
 
-# Waits until the window is the active one.
+# Waits until the window is the active one and has the keyboard. The window
+# manager names a Wine window active as soon as it asks it to take the
+# focus; Wine sets the X input focus itself a moment later, and a key sent
+# in between never reaches the program.
 wait_active() {
     for _ in $(seq 50); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] &&
+            [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ] && return 0
         sleep 0.1
     done
-    x11_fail "$2 is not the active window"
+    x11_fail "$2 is not the active window with the keyboard focus"
 }
 
 # Waits until the window is the topmost of the managed windows.
@@ -260,6 +264,9 @@ scenario_tab_order() {
     # Command1 has the focus; five Tabs reach Command6, the sixth lesson.
     xdotool key Tab Tab Tab Tab Tab space
     id=$(x11_window Optimize)
+    # Alt+F4 closes the active window: the lesson must have become it, or
+    # the key would close the menu instead.
+    wait_active "$id" Optimize
     xdotool key alt+F4
     x11_wait_gone "$id"
     # The lesson menu gets its focus back on Command6; seven Tabs go past
@@ -267,6 +274,7 @@ scenario_tab_order() {
     wait_active "$form2" Form2
     xdotool key Tab Tab Tab Tab Tab Tab Tab space
     id=$(x11_window Introduction)
+    wait_active "$id" Introduction
     xdotool key alt+F4
     x11_wait_gone "$id"
     wait_active "$form2" Form2
@@ -312,6 +320,7 @@ scenario_menu_about() {
     done
     [ -n "$changed" ] || x11_fail "About did not replace the greeting"
     [ "$(count_visible "$title_main")" = 1 ] || x11_fail "About changed the windows"
+    wait_active "$form1" Form1
     xdotool key alt+F4
     expect_exit "Alt+F4 on the welcome window"
 }
@@ -352,6 +361,8 @@ scenario_example_objects() {
         xdotool key Return
         n=$((n + 1))
         check_request "$n" "$lesson"
+        # The page opener may have taken the activation for a moment.
+        wait_active "$id" "$lesson"
         xdotool key alt+F4
         x11_wait_gone "$id"
     done
