@@ -142,8 +142,8 @@ TEST_P(PlantedLinkTest, ALinkAtTheNameIsReplacedNotFollowed) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlantedLinkTest,
                          ::testing::Values(LinkKind::Hard, LinkKind::Symbolic),
-                         [](const auto& info) {
-                             return info.param == LinkKind::Hard ? "Hard" : "Symbolic";
+                         [](const auto& row) {
+                             return row.param == LinkKind::Hard ? "Hard" : "Symbolic";
                          });
 
 TEST_F(PageServicesTest, OpeningAFileThatIsNotThereReportsFailureOnce) {
