@@ -61,7 +61,7 @@ x11_prepare() {
     # A generic X11 desktop: no desktop environment, no session bus, and the
     # real X11 platform plugin.
     unset DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION \
-        KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DBUS_SESSION_BUS_ADDRESS BROWSER \
+        KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DBUS_SESSION_BUS_ADDRESS \
         QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
     export QT_QPA_PLATFORM=xcb
 }
@@ -120,9 +120,8 @@ x11_start_program() {
     x11_start_command env "$@" "$program"
 }
 
-# Makes a recorder the only application for text/html: xdg-open finds it
-# through XDG_DATA_HOME and the default that xdg-mime sets in
-# XDG_CONFIG_HOME, and there are no mailcap entries to fall back on. The
+# Makes a recorder the only application for text/html: its desktop entry in
+# XDG_DATA_HOME, and the default that xdg-mime sets in XDG_CONFIG_HOME. The
 # recorder adds each argument it gets as a line to the file $1.
 x11_install_recorder() {
     local opened=$1 recorder="$x11_work/recorder"
@@ -141,8 +140,6 @@ MimeType=text/html;
 NoDisplay=true
 ENTRY
     xdg-mime default quillora-recorder.desktop text/html
-    : >"$x11_work/mailcap"
-    export MAILCAPS="$x11_work/mailcap"
 }
 
 # Prints the id of the visible window with exactly this title once there
