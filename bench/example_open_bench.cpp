@@ -107,7 +107,9 @@ struct Lesson {
     }
 };
 
-void doubleClickToHandlerStarted(benchmark::State& state) {
+// Double-clicks once per run; `untimedWait`: the wait for the answer is
+// left out of the time.
+void runDoubleClicks(benchmark::State& state, bool untimedWait) {
     Lesson lesson;
     if (!lesson.object) {
         state.SkipWithError("no example object in continuing");
@@ -118,40 +120,29 @@ void doubleClickToHandlerStarted(benchmark::State& state) {
         const long before = lesson.pages.answers;
         const auto start = std::chrono::steady_clock::now();
         lesson.doubleClick();
-        if (!lesson.waitForAnswers(before + 1)) {
-            state.SkipWithError("the opener did not answer");
-            return;
+        if (untimedWait) {
+            times.add(std::chrono::steady_clock::now() - start);
+            state.PauseTiming();
         }
-        times.add(std::chrono::steady_clock::now() - start);
-    }
-    if (lesson.pages.opened != lesson.pages.answers)
-        state.SkipWithError("not every double-click started the application");
-    times.report(state);
-}
-BENCHMARK(doubleClickToHandlerStarted)->MinTime(2.0)->UseRealTime();
-
-void doubleClickOnTheUiThread(benchmark::State& state) {
-    Lesson lesson;
-    if (!lesson.object) {
-        state.SkipWithError("no example object in continuing");
-        return;
-    }
-    RunTimes times(1 << 12);
-    for (auto _ : state) {
-        const long before = lesson.pages.answers;
-        const auto start = std::chrono::steady_clock::now();
-        lesson.doubleClick();
-        times.add(std::chrono::steady_clock::now() - start);
-        state.PauseTiming();
         const bool answered = lesson.waitForAnswers(before + 1);
-        state.ResumeTiming();
+        if (untimedWait)
+            state.ResumeTiming();
+        else
+            times.add(std::chrono::steady_clock::now() - start);
         if (!answered) {
             state.SkipWithError("the opener did not answer");
             return;
         }
     }
+    if (lesson.pages.opened != lesson.pages.answers)
+        state.SkipWithError("not every double-click started the application");
     times.report(state);
 }
+
+void doubleClickToHandlerStarted(benchmark::State& state) { runDoubleClicks(state, false); }
+BENCHMARK(doubleClickToHandlerStarted)->MinTime(2.0)->UseRealTime();
+
+void doubleClickOnTheUiThread(benchmark::State& state) { runDoubleClicks(state, true); }
 BENCHMARK(doubleClickOnTheUiThread)->MinTime(2.0);
 
 void writeAlone(benchmark::State& state) {

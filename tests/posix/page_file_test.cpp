@@ -1,5 +1,6 @@
 #include "content/example_pages.h"
 #include "platform/posix/page_file.h"
+#include "tests/support/child_step.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using quillora::posix::privateFolderName;
 using quillora::posix::writeExamplePage;
+using quillora::testing::runAs;
 using quillora::ui::ExamplePage;
 
 const ExamplePage& shortPage = quillora::content::continuingPage; // 309 bytes
@@ -661,77 +663,6 @@ const HostileCase hostileCases[] = {
      },
      Expect::InPlace},
 };
-
-std::string describeStatus(int status) {
-    if (WIFSIGNALED(status)) {
-        return WTERMSIG(status) == SIGALRM ? "the step hung"
-                                           : "killed by signal " + std::to_string(WTERMSIG(status));
-    }
-    return "exit status " + std::to_string(WEXITSTATUS(status));
-}
-
-// Runs `step` in a child process as `uid`/`gid` (unless `keepUser`), and
-// returns what it reported, or why it did not report.
-template <typename Step> std::string runAs(uid_t uid, gid_t gid, bool keepUser, Step step) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return "no pipe";
-    }
-    const pid_t child = ::fork();
-    if (child == -1) {
-        return std::string("cannot fork: ") + std::strerror(errno);
-    }
-    if (child == 0) {
-        ::close(channel[0]);
-        ::alarm(10);
-        std::string report;
-        if (!keepUser && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) {
-            report = std::string("cannot drop privileges: ") + std::strerror(errno);
-        } else if (!keepUser && uid != 0 && ::setuid(0) == 0) {
-            report = "privileges were not dropped";
-        } else if (::geteuid() != uid) {
-            report = "running as the wrong user";
-        } else {
-            try {
-                report = step();
-            } catch (const std::exception& e) {
-                report = std::string("exception: ") + e.what();
-            }
-        }
-        const char* data = report.data();
-        std::size_t left = report.size();
-        while (left > 0) {
-            const ssize_t n = ::write(channel[1], data, left);
-            if (n <= 0) {
-                break;
-            }
-            data += n;
-            left -= static_cast<std::size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            break;
-        }
-        report.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        report += "the child ended badly: " + describeStatus(status) + "\n";
-    }
-    return report;
-}
 
 // A fresh folder that the writer made in place of its private folder:
 // "quillora-<uid>-" and twelve letters or digits.

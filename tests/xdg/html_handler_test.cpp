@@ -1,4 +1,5 @@
 #include "platform/xdg/html_handler.h"
+#include "tests/support/child_step.h"
 
 #include <gtest/gtest.h>
 
@@ -184,17 +185,10 @@ bool make(const fs::path& base, const Item& item) {
 }
 
 // In a child process with the fixture's folders as the desktop's: the id
-// found, "none", or why the child did not answer.
+// found, "none", or why the child did not answer (a lookup that hangs is
+// ended by an alarm there).
 std::string lookUp(const fs::path& base, const char* desktop) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return "no pipe";
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        // A lookup that hangs is ended here, and reported.
-        ::alarm(20);
+    return quillora::testing::runAs(::geteuid(), ::getegid(), true, [&] {
         ::setenv("HOME", (base / "home").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
         ::setenv("XDG_CONFIG_DIRS", (base / "sysconfig").c_str(), 1);
@@ -202,32 +196,8 @@ std::string lookUp(const fs::path& base, const char* desktop) {
         ::setenv("XDG_DATA_DIRS", (base / "sysdata").c_str(), 1);
         ::setenv("XDG_CURRENT_DESKTOP", desktop, 1);
         const std::optional<quillora::xdg::HtmlHandler> found = quillora::xdg::findHtmlHandler();
-        const std::string answer = found ? found->id() : "none";
-        const bool sent = ::write(channel[1], answer.data(), answer.size()) ==
-                          static_cast<ssize_t>(answer.size());
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string answer;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            break;
-        }
-        answer.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFSIGNALED(status)) {
-        return WTERMSIG(status) == SIGALRM ? "the lookup hung"
-                                           : "killed by signal " + std::to_string(WTERMSIG(status));
-    }
-    return answer;
+        return found ? found->id() : std::string("none");
+    });
 }
 
 class FindHtmlHandlerTest : public testing::TestWithParam<LookupCase> {
