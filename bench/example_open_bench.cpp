@@ -17,7 +17,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/xdg/xdg_page_services.h"
-#include "tests/support/recorder_browser.h"
+#include "tests/support/fake_browser.h"
 #include "windows/windows.h"
 
 #include <QApplication>
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(quietOffscreenNotes);
     // The desktop is set before anything looks an application up; the
     // application is /bin/true, which ends at once and records nothing.
-    testing::RecorderBrowser& desktop = testing::recorderBrowser();
+    testing::FakeBrowser& desktop = testing::fakeBrowser();
     desktop.installProgram("/bin/true", "%f");
     QApplication app(argc, argv);
     qt::QtFonts::registerBuiltInFonts();

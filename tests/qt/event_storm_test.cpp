@@ -18,8 +18,8 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_desktop.h"
-#include "tests/core/lesson_map.h"
-#include "tests/qt/program_fixture.h"
+#include "tests/support/lesson_map.h"
+#include "tests/support/qt_program.h"
 #include "windows/windows.h"
 
 #include <QAction>
@@ -119,7 +119,7 @@ class EventStormTest : public QObject {
         oldTmpdir_ = qgetenv("TMPDIR");
         hadTmpdir_ = qEnvironmentVariableIsSet("TMPDIR");
         qputenv("TMPDIR", temp_.path().toLocal8Bit());
-        quillora::testing::recorderBrowser().clear();
+        quillora::testing::fakeBrowser().clear();
     }
 
     void cleanupTestCase() {
@@ -168,7 +168,7 @@ class EventStormTest : public QObject {
         program_.reset();
         settle();
         // Every page asked for started the desktop's application once.
-        const std::size_t starts = quillora::testing::recorderBrowser().starts().size();
+        const std::size_t starts = quillora::testing::fakeBrowser().starts().size();
         if (starts != static_cast<std::size_t>(pagesOpened_))
             QFAIL(report("the application started " + std::to_string(starts) + " times for " +
                          std::to_string(pagesOpened_) + " pages")

@@ -6,12 +6,12 @@
 // The default application is a recorder in a desktop of the test's own, and
 // TMPDIR points at a folder made for each test, so every byte the program
 // writes is watched.
-#include "tests/qt/program_fixture.h"
+#include "tests/support/qt_program.h"
 
 #include "art/pictures.h"
 #include "content/example_pages.h"
 #include "platform/posix/page_file.h"
-#include "tests/core/lesson_map.h"
+#include "tests/support/lesson_map.h"
 #include "ui/example_object.h"
 
 #include <QDir>
@@ -58,7 +58,7 @@ class OpenRecorder {
     const std::vector<Request>& requests() {
         settleOpens();
         requests_.clear();
-        for (const testing::RecorderBrowser::Start& start : testing::recorderBrowser().starts()) {
+        for (const testing::FakeBrowser::Start& start : testing::fakeBrowser().starts()) {
             Request r;
             r.path = start.arguments.empty()
                          ? QString()
@@ -69,7 +69,7 @@ class OpenRecorder {
         }
         return requests_;
     }
-    void clear() { testing::recorderBrowser().clear(); }
+    void clear() { testing::fakeBrowser().clear(); }
 
   private:
     std::vector<Request> requests_;

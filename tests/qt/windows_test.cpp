@@ -1,8 +1,9 @@
 // The program's windows on real widgets: what the user sees at start,
 // keyboard and mouse on the buttons, the menu, stacking and closing.
-#include "tests/qt/program_fixture.h"
+#include "tests/support/qt_program.h"
 
 #include "art/pictures.h"
+#include "content/example_pages.h"
 
 #include <QAction>
 #include <QMenu>
@@ -332,7 +333,8 @@ class WindowsTest : public QObject {
         pages.opens = false;
         QTest::mouseDClick(object, Qt::LeftButton, {}, object->rect().center());
         QCOMPARE(pages.opened, std::vector<std::string>{"homepage1.html"});
-        const QString notice = QString::fromStdString(quillora::app::pageNotice("homepage1.html"));
+        const QString notice = QString::fromStdString(
+            quillora::app::pageNotice(quillora::content::startingPage, "homepage1.html"));
         QCOMPARE(object->toolTip(), notice);
         QCOMPARE(object->accessibleDescription(), notice);
 

@@ -8,7 +8,7 @@
 #include "platform/xdg/xdg_page_services.h"
 
 #include "content/example_pages.h"
-#include "tests/support/recorder_browser.h"
+#include "tests/support/fake_browser.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,8 +26,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-using quillora::testing::RecorderBrowser;
-using quillora::testing::recorderBrowser;
+using quillora::testing::FakeBrowser;
+using quillora::testing::fakeBrowser;
 using quillora::xdg::DesktopOpener;
 using quillora::xdg::LaunchToken;
 using quillora::xdg::XdgPageServices;
@@ -84,8 +84,8 @@ class XdgPageServicesTest : public QObject {
     }
 
     // The one start of the recorder since the last clear.
-    std::optional<RecorderBrowser::Start> onlyStart() {
-        const std::vector<RecorderBrowser::Start> starts = recorderBrowser().starts();
+    std::optional<FakeBrowser::Start> onlyStart() {
+        const std::vector<FakeBrowser::Start> starts = fakeBrowser().starts();
         if (starts.size() != 1)
             return std::nullopt;
         return starts.front();
@@ -93,7 +93,7 @@ class XdgPageServicesTest : public QObject {
 
   private slots:
     void initTestCase() {
-        recorderBrowser();
+        fakeBrowser();
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         // What a shell or a URL would take apart; the handler must get it
@@ -104,19 +104,19 @@ class XdgPageServicesTest : public QObject {
         file.write("<HTML></HTML>");
     }
 
-    void init() { recorderBrowser().clear(); }
+    void init() { fakeBrowser().clear(); }
 
     // A recorder still running is ended by its process id: it is a child of
     // this process that has not been reaped, so the id is still its own.
     void cleanup() {
-        for (const pid_t pid : recorderBrowser().pids()) {
+        for (const pid_t pid : fakeBrowser().pids()) {
             QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
             const QList<QByteArray> fields =
                 stat.open(QIODevice::ReadOnly) ? stat.readAll().split(' ') : QList<QByteArray>();
             if (fields.size() > 3 && fields[3].toInt() == ::getpid())
                 ::kill(pid, SIGTERM);
         }
-        recorderBrowser().install();
+        fakeBrowser().install();
     }
 
     // done(true) for an application that exits successfully or is still
@@ -139,10 +139,10 @@ class XdgPageServicesTest : public QObject {
         QFETCH(QByteArray, then);
         QFETCH(QByteArray, entry);
         QFETCH(bool, opened);
-        recorderBrowser().install("%f", then.isEmpty() ? "exit 0" : then.toStdString(),
+        fakeBrowser().install("%f", then.isEmpty() ? "exit 0" : then.toStdString(),
                                   entry.toStdString());
         if (then.isEmpty())
-            recorderBrowser().removeProgram();
+            fakeBrowser().removeProgram();
         XdgPageServices pages({}, {2000, 500, 5000});
 
         const std::optional<bool> answer = openAndWait(pages);
@@ -150,7 +150,7 @@ class XdgPageServicesTest : public QObject {
         QVERIFY2(answer.has_value(), "no single answer");
         QCOMPARE(*answer, opened);
         if (!then.isEmpty()) {
-            const std::optional<RecorderBrowser::Start> start = onlyStart();
+            const std::optional<FakeBrowser::Start> start = onlyStart();
             QVERIFY(start);
             QCOMPARE(start->arguments, std::vector<std::string>{page_});
             QVERIFY(start->read);
@@ -179,12 +179,12 @@ class XdgPageServicesTest : public QObject {
     void fillsInTheFieldCodes() {
         QFETCH(QByteArray, exec);
         QFETCH(QStringList, expected);
-        recorderBrowser().install(exec.toStdString());
+        fakeBrowser().install(exec.toStdString());
         XdgPageServices pages;
 
         QCOMPARE(openAndWait(pages), std::optional<bool>(true));
 
-        const std::optional<RecorderBrowser::Start> start = onlyStart();
+        const std::optional<FakeBrowser::Start> start = onlyStart();
         QVERIFY(start);
         QCOMPARE(start->arguments.size(), std::size_t(expected.size()));
         for (qsizetype i = 0; i < expected.size(); ++i) {
@@ -240,7 +240,7 @@ class XdgPageServicesTest : public QObject {
 
         QCOMPARE(answer, std::optional<bool>(true));
         QCOMPARE(asked, 1);
-        const std::optional<RecorderBrowser::Start> start = onlyStart();
+        const std::optional<FakeBrowser::Start> start = onlyStart();
         QVERIFY(start);
         const std::map<std::string, std::string>& env = start->environment;
         if (!value.isEmpty()) {
@@ -291,7 +291,7 @@ class XdgPageServicesTest : public QObject {
         }
         gate->opened.notify_all();
         QTest::qWait(300);
-        QVERIFY(recorderBrowser().starts().empty());
+        QVERIFY(fakeBrowser().starts().empty());
 
         // And an opener whose lookup is stuck ends at once.
         gate->open = false;

@@ -3,7 +3,7 @@
 # object of "continuing" with the mouse, and the desktop's default
 # application for text/html is a recorder that this test installs, on a
 # session bus of the test's own.
-#   page_handlers.sh <quillora> <x11_print_page> <case> [screenshot.png]
+#   page_handlers.sh <quillora> <quillora_describe> <case> [screenshot.png]
 # Cases:
 #   snap       the handler's desktop entry says it is a snap; the bus has the
 #              document portal: the handler gets the page inside the portal,
@@ -25,12 +25,13 @@
 # mount of the portal is left.
 set -euo pipefail
 program=$1
-print_page=$2
+describe=$2
 case=$3
 shot=${4:-}
-# shellcheck source=tests/x11/x11_session.sh
-source "$(dirname "$0")/x11_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$(dirname "$0")/../support/x11_session.sh"
 x11_prepare
+x11_read_layout "$describe"
 
 # For the program only the test's own folders take part: no browser of
 # this machine, no default set on it.
@@ -170,7 +171,7 @@ expect_path() { # $1: a regular expression for the path, or the exact path with 
     else
         [[ "$path" =~ $1 ]] || x11_fail "the handler got '$path'"
     fi
-    cmp -s "$record.bytes" <("$print_page" continuing) ||
+    cmp -s "$record.bytes" <("$describe" page continuing) ||
         x11_fail "what the handler read at '$path' is not the page: $(cat "$record.err")"
 }
 
@@ -226,7 +227,8 @@ tooltip_shown() { # $1: how many tenths of a second to wait for it
     local base
     xdotool mousemove --sync 5 5
     base=$(windows_now)
-    xdotool mousemove --sync $((76 + 360 + 40)) $((101 + 424 + 20))
+    # shellcheck disable=SC2046
+    xdotool mousemove --sync $(x11_control_point "$lesson" continuing OLE1 40 20)
     for _ in $(seq "${1:-30}"); do
         [ "$(windows_now)" -gt "$base" ] && return 0
         sleep 0.1
@@ -238,7 +240,7 @@ if [ "$case" = hostile ]; then
     tooltip_shown || x11_fail "no notice on the example object"
     [ -n "$shot" ] && import -window root "$shot"
     [ ! -e "$record.args" ] || x11_fail "the handler was started: '$(got_args)'"
-    cmp -s "$page" <("$print_page" continuing) || x11_fail "the page was not written"
+    cmp -s "$page" <("$describe" page continuing) || x11_fail "the page was not written"
     # The window still takes its close command: the user-interface thread
     # is not stuck in the desktop's settings.
     xdotool windowactivate --sync "$lesson"
@@ -267,12 +269,12 @@ snap | flatpak)
     # and for reading only: a write through the application's path fails and
     # the page stays as it was.
     granted="$portal_mount/by-app/$app/$doc/homepage.html"
-    cmp -s "$granted" <("$print_page" continuing) ||
+    cmp -s "$granted" <("$describe" page continuing) ||
         x11_fail "$app does not see the page in the portal"
     if (printf 'changed' >>"$granted") 2>/dev/null; then
         x11_fail "$app may write to the page through the portal"
     fi
-    cmp -s "$page" <("$print_page" continuing) || x11_fail "the page changed through the portal"
+    cmp -s "$page" <("$describe" page continuing) || x11_fail "the page changed through the portal"
     for name in org.freedesktop.portal.Documents org.freedesktop.impl.portal.PermissionStore; do
         pid=$(bus_pid_of "$name")
         [ -n "$pid" ] && portal_pids+=("$pid")
@@ -289,7 +291,7 @@ failing | none)
     [ -n "$shot" ] && import -window root "$shot"
     kill -0 "$x11_program_pid" || x11_fail "the program ended"
     x11_window "Continuing" >/dev/null
-    cmp -s "$page" <("$print_page" continuing) || x11_fail "the page was not written"
+    cmp -s "$page" <("$describe" page continuing) || x11_fail "the page was not written"
     # Once a working handler is there, the next double-click opens the page
     # and the notice goes.
     rm -f "$record.args"

@@ -21,8 +21,8 @@ namespace quillora::testing {
 //
 // The desktop's lookup reads the folder variables once per process, so
 // there is one such desktop per process, made before anything looks up an
-// application (recorderBrowser()), and the entry is changed in place.
-class RecorderBrowser {
+// application (fakeBrowser()), and the entry is changed in place.
+class FakeBrowser {
   public:
     struct Start {
         std::vector<std::string> arguments;
@@ -31,9 +31,9 @@ class RecorderBrowser {
         bool read = false; // whether that file could be read
     };
 
-    RecorderBrowser() {
+    FakeBrowser() {
         // Not in TMPDIR, which tests point at folders of their own.
-        std::string pattern = "/tmp/quillora-desktop-XXXXXX";
+        std::string pattern = "/tmp/quillora-browser.XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
@@ -55,9 +55,9 @@ class RecorderBrowser {
         std::ofstream(base_ / "config/mimeapps.list")
             << "[Default Applications]\ntext/html=recorder.desktop\n";
     }
-    RecorderBrowser(const RecorderBrowser&) = delete;
-    RecorderBrowser& operator=(const RecorderBrowser&) = delete;
-    ~RecorderBrowser() {
+    FakeBrowser(const FakeBrowser&) = delete;
+    FakeBrowser& operator=(const FakeBrowser&) = delete;
+    ~FakeBrowser() {
         std::error_code error;
         std::filesystem::remove_all(base_, error);
     }
@@ -161,8 +161,8 @@ class RecorderBrowser {
 };
 
 // The one recorder desktop of this process.
-inline RecorderBrowser& recorderBrowser() {
-    static RecorderBrowser browser;
+inline FakeBrowser& fakeBrowser() {
+    static FakeBrowser browser;
     return browser;
 }
 

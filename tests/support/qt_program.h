@@ -5,8 +5,9 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/xdg/xdg_page_services.h"
-#include "tests/qt/offscreen_quiet.h"
-#include "tests/support/recorder_browser.h"
+#include "tests/support/offscreen_quiet.h"
+#include "tests/support/fake_browser.h"
+#include "tests/support/recording_pages.h"
 #include "windows/windows.h"
 
 #include <QApplication>
@@ -19,30 +20,14 @@
 
 namespace quillora::testing {
 
-// Page services that write nothing: each page asked for is recorded by its
-// file name and reported as opened, or as not opened when `opens` is false.
-class RecordingPages : public app::PageServices {
-  public:
-    std::vector<std::string> opened;
-    bool opens = true;
-
-    std::optional<std::string> writePage(const ui::ExamplePage& page) override {
-        return std::string(page.fileName);
-    }
-    void openPage(const std::string& path, std::function<void(bool)> done) override {
-        opened.push_back(path);
-        done(opens);
-    }
-};
-
 // The page services the program ships on Linux, with the recorder desktop
-// (recorderBrowser()) as the desktop. Keeps every path it was asked to
+// (fakeBrowser()) as the desktop. Keeps every path it was asked to
 // open and every answer the opener gave, in order.
 class ShippedPages : public app::PageServices {
   public:
     explicit ShippedPages(xdg::LaunchTokenSource tokens = {},
                           xdg::DesktopOpener::Timing timing = xdg::DesktopOpener::Timing{})
-        : browser_((recorderBrowser(), nullptr)), pages_(std::move(tokens), timing) {}
+        : browser_((fakeBrowser(), nullptr)), pages_(std::move(tokens), timing) {}
 
     std::vector<std::string> asked;
     std::vector<bool> answers;
