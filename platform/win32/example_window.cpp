@@ -5,7 +5,7 @@
 #include "platform/win32/gdi_painter.h"
 #include "platform/win32/keyboard_focus.h"
 #include "platform/win32/text_conversion.h"
-#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_platform.h"
 #include "platform/win32/window_procedure.h"
 #include "ui/example_object.h"
 #include "ui/input.h"

@@ -4,7 +4,7 @@
 #include "platform/win32/gdi_painter.h"
 #include "platform/win32/push_button.h"
 #include "platform/win32/text_conversion.h"
-#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_platform.h"
 #include "platform/win32/window_procedure.h"
 #include "ui/accessibility.h"
 #include "ui/focus_cue.h"
@@ -23,7 +23,7 @@ constexpr DWORD formStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 } // namespace
 
-FormWindow::FormWindow(Win32Desktop& desktop, ui::LiveWindow& live)
+FormWindow::FormWindow(Win32Platform& desktop, ui::LiveWindow& live)
     : desktop_(desktop), live_(&live), name_(live.description().name),
       controls_(live.description().controls.size(), nullptr) {}
 
@@ -187,7 +187,7 @@ void FormWindow::paint() {
             SetDCBrushColor(dc, toColorRef(live_->description().backColor));
             FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
             if (revision_ != live_->revision()) {
-                const ui::DesktopColours colours{
+                const ui::SystemColours colours{
                     {static_cast<std::uint32_t>(GetSysColor(COLOR_WINDOWTEXT))}};
                 ops_ = ui::paintClientArea(*live_, fonts, colours, desktop_.dpi());
                 revision_ = live_->revision();

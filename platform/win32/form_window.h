@@ -17,14 +17,14 @@
 namespace quillora::win32 {
 
 class ExampleWindow;
-class Win32Desktop;
+class Win32Platform;
 
 // One open window of the program: a top-level window of a class of its own,
 // its menu bar, BUTTON children for the push buttons and example windows for
 // the example objects. The client area is painted from the core's paint list.
 class FormWindow {
   public:
-    FormWindow(Win32Desktop& desktop, ui::LiveWindow& live);
+    FormWindow(Win32Platform& desktop, ui::LiveWindow& live);
     ~FormWindow();
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
@@ -38,7 +38,7 @@ class FormWindow {
     HWND hwnd() const { return hwnd_; }
     ui::LiveWindow* live() const { return live_; } // null once closed
     std::string_view name() const { return name_; }
-    Win32Desktop& desktop() const { return desktop_; }
+    Win32Platform& desktop() const { return desktop_; }
     // The child window of a control, by description index; null for the
     // painted controls.
     HWND control(std::size_t index) const {
@@ -71,7 +71,7 @@ class FormWindow {
     void paint();
     void command(WPARAM wParam, LPARAM lParam);
 
-    Win32Desktop& desktop_;
+    Win32Platform& desktop_;
     ui::LiveWindow* live_; // null once closed
     std::string_view name_;
     HWND hwnd_ = nullptr;

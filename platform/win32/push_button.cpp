@@ -2,7 +2,7 @@
 
 #include "platform/win32/form_window.h"
 #include "platform/win32/gdi_painter.h"
-#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_platform.h"
 
 #include <commctrl.h>
 
@@ -79,7 +79,7 @@ LRESULT CALLBACK buttonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 
 HWND createPushButton(FormWindow& form, std::size_t control, const ui::Rect& box, int id,
                       const std::wstring& caption) {
-    Win32Desktop& desktop = form.desktop();
+    Win32Platform& desktop = form.desktop();
     HWND button = CreateWindowExW(
         0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_PUSHBUTTON,
         box.x, box.y, box.width, box.height, form.hwnd(),

@@ -4,13 +4,13 @@
 #include "app/events.h"
 #include "app/form_table.h"
 #include "platform/win32/text_conversion.h"
-#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_platform.h"
 
+#include "forms/forms.h"
 #include "tests/win32/surface.h"
 #include "ui/accessibility.h"
 #include "ui/focus_cue.h"
 #include "ui/units.h"
-#include "windows/windows.h"
 #include <commctrl.h>
 #include <oleacc.h>
 
@@ -52,7 +52,7 @@ class RecordingEvents : public app::WindowEvents {
 class DesktopTest : public ::testing::TestWithParam<int> {
   protected:
     explicit DesktopTest(int dpi = 96)
-        : desktop_(GetModuleHandleW(nullptr), dpi), table_(windows::programWindows(), desktop_),
+        : desktop_(GetModuleHandleW(nullptr), dpi), table_(forms::programWindows(), desktop_),
           events_(table_) {
         desktop_.attach(events_);
     }
@@ -110,7 +110,7 @@ class DesktopTest : public ::testing::TestWithParam<int> {
         ASSERT_NE(window("Form2"), nullptr);
     }
 
-    win32::Win32Desktop desktop_;
+    win32::Win32Platform desktop_;
     app::FormTable table_;
     RecordingEvents events_;
 };
@@ -125,9 +125,9 @@ class ClientRectTest : public DesktopTest {
 TEST_P(ClientRectTest, EveryWindowHasItsDescribedClientRectangle) {
     const int dpi = GetParam();
     // All eight at once: the last window to go would end the program.
-    for (const app::WindowEntry& entry : windows::programWindows())
+    for (const app::WindowEntry& entry : forms::programWindows())
         table_.show(entry.description->name);
-    for (const app::WindowEntry& entry : windows::programWindows()) {
+    for (const app::WindowEntry& entry : forms::programWindows()) {
         const ui::WindowDescription& d = *entry.description;
         SCOPED_TRACE(std::string(d.name));
         const HWND hwnd = window(d.name);
@@ -149,9 +149,9 @@ TEST_P(ClientRectTest, EveryWindowHasItsDescribedClientRectangle) {
 INSTANTIATE_TEST_SUITE_P(Resolutions, ClientRectTest, ::testing::Values(96, 120, 144));
 
 TEST_F(DesktopTest, ControlsAreButtonsAndExampleObjectsWithSafeIdentifiers) {
-    for (const app::WindowEntry& entry : windows::programWindows())
+    for (const app::WindowEntry& entry : forms::programWindows())
         table_.show(entry.description->name);
-    for (const app::WindowEntry& entry : windows::programWindows()) {
+    for (const app::WindowEntry& entry : forms::programWindows()) {
         const ui::WindowDescription& d = *entry.description;
         const ui::LiveWindow& live = *table_.live(d.name);
         for (std::size_t i = 0; i < d.controls.size(); ++i) {
