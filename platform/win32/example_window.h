@@ -31,7 +31,6 @@ class ExampleWindow {
                 HINSTANCE instance);
     HWND hwnd() const { return hwnd_; }
     std::size_t control() const { return control_; }
-    void setShowFocus(bool shown) { showFocus_ = shown; }
 
     // Kept with the window when it is created.
     void attach(HWND hwnd) { hwnd_ = hwnd; }
@@ -47,7 +46,6 @@ class ExampleWindow {
     const ui::ExamplePage& page_;
     HWND hwnd_ = nullptr;
     ui::PaintList ops_;
-    bool showFocus_ = false;
 };
 
 } // namespace quillora::win32

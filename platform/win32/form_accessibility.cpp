@@ -2,7 +2,7 @@
 
 #include "platform/win32/form_window.h"
 #include "platform/win32/text_conversion.h"
-#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_platform.h"
 #include "ui/accessibility.h"
 
 #include <commctrl.h>

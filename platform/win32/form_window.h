@@ -18,14 +18,14 @@
 namespace quillora::win32 {
 
 class ExampleWindow;
-class Win32Desktop;
+class Win32Platform;
 
 // One open window of the program: a top-level window of a class of its own,
 // its menu bar, BUTTON children for the push buttons and example windows for
 // the example objects. The client area is painted from the core's paint list.
 class FormWindow {
   public:
-    FormWindow(Win32Desktop& desktop, ui::LiveWindow& live);
+    FormWindow(Win32Platform& desktop, ui::LiveWindow& live);
     ~FormWindow();
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
@@ -39,7 +39,7 @@ class FormWindow {
     HWND hwnd() const { return hwnd_; }
     ui::LiveWindow* live() const { return live_; } // null once closed
     std::string_view name() const { return name_; }
-    Win32Desktop& desktop() const { return desktop_; }
+    Win32Platform& desktop() const { return desktop_; }
     // The child window of a control, by description index; null for the
     // painted controls.
     HWND control(std::size_t index) const {
@@ -58,6 +58,11 @@ class FormWindow {
     void noticeChanged(std::size_t control);
     bool preTranslate(const MSG& msg) { return focus_.preTranslate(msg); }
     void setFocus(std::size_t control, ui::FocusReason reason) { focus_.set(control, reason); }
+    // A mouse button went down on a control, which takes the focus itself.
+    void pointerPressed() { focus_.pointerPressed(); }
+    // Draws the focus cue over the control's own drawing in `dc`, whose
+    // `client` is the control's client rectangle, when the control shows it.
+    void drawFocusCue(HDC dc, const RECT& client, std::size_t control) const;
     // Opens an example object's page, as its double-click does.
     void openExample(std::size_t control);
     // How far the client area is scrolled: the described point at its
@@ -82,7 +87,7 @@ class FormWindow {
     void scrollTo(int x, int y);
     void scrollBy(int bar, WPARAM request);
 
-    Win32Desktop& desktop_;
+    Win32Platform& desktop_;
     ui::LiveWindow* live_; // null once closed
     std::string_view name_;
     HWND hwnd_ = nullptr;
