@@ -238,6 +238,19 @@ class AccessibleExample : public QAccessibleWidget {
     }
 };
 
+// The notice beside an example object: a notification, which screen
+// readers read out when it appears. Its name is the whole notice.
+class AccessibleNotice : public QAccessibleWidget {
+  public:
+    explicit AccessibleNotice(NoticePopup* notice)
+        : QAccessibleWidget(notice, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<NoticePopup*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 // A window of the program: a small fixed page of texts and buttons, which
 // screen readers present as a dialog, reading its texts when it opens.
 class AccessibleForm : public QAccessibleWidget {
@@ -259,6 +272,8 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new AccessibleCanvas(canvas);
     if (auto* example = dynamic_cast<ExampleWidget*>(object))
         return new AccessibleExample(example);
+    if (auto* notice = dynamic_cast<NoticePopup*>(object))
+        return new AccessibleNotice(notice);
     return nullptr;
 }
 

@@ -23,6 +23,14 @@ ExampleWidget::ExampleWidget(const ui::ExamplePage& page, app::WindowEvents& eve
 void ExampleWidget::showNotice(const QString& text) {
     setToolTip(text);
     setAccessibleDescription(text);
+    if (text.isEmpty()) {
+        if (popup_)
+            popup_->dismiss();
+        return;
+    }
+    if (!popup_)
+        popup_ = new NoticePopup(this);
+    popup_->showAt(text);
 }
 
 const ui::PaintList& ExampleWidget::paintList() {
