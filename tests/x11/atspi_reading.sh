@@ -28,9 +28,16 @@ x11_work=$QUILLORA_X11_WORK
 trap x11_cleanup EXIT
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || x11_fail "no session bus"
 
-# The page opener: a recorder is the only application for text/html.
+# The page opener: a recorder is the only application for text/html. It
+# fails for the page of "starting", whose example object then shows the
+# notice.
 opened="$x11_work/opened"
 x11_install_recorder "$opened"
+cat >"$x11_work/recorder" <<SCRIPT
+#!/bin/sh
+case "\$1" in */homepage1.html) exit 1 ;; esac
+for argument in "\$@"; do printf '%s\n' "\$argument"; done >>"$opened"
+SCRIPT
 export BROWSER=/bin/false
 tmp="$x11_work/tmp"
 mkdir -m 0700 "$tmp"
