@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QWindow>
 
 #include <algorithm>
@@ -256,7 +257,10 @@ class AccessibleAnnouncement : public QAccessibleObject {
         const QWidget* top = announcement_->canvas().window();
         return top ? top->windowHandle() : nullptr;
     }
-    QAccessibleInterface* parent() const override { return interfaceOf(&announcement_->canvas()); }
+    // Like a notification of the desktop's, it belongs to the application,
+    // not to a window: a screen reader then says only the notification, not
+    // the window and its texts around it first.
+    QAccessibleInterface* parent() const override { return interfaceOf(qApp); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
