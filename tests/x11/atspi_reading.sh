@@ -44,31 +44,10 @@ mkdir -m 0700 "$tmp"
 
 x11_start
 
-# The PID of the process that owns a name on a bus.
-bus_pid() {
-    dbus-send --bus="$1" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$2" | awk '{ print $2 }'
-}
-
-# The accessibility bus, before the program, as a desktop session has it.
-reply=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
-    org.a11y.Bus.GetAddress) || x11_fail "the accessibility bus did not start"
-a11y_bus=$(tr -d '[:space:]' <<<"$reply")
-launcher=$(bus_pid "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus)
-[ -n "$launcher" ] || x11_fail "no PID for the accessibility bus launcher"
-x11_pids+=("$launcher")
-# Its bus daemon is the launcher's child.
-for pid in $(ps -o pid= --ppid "$launcher"); do x11_pids+=("$pid"); done
-
+x11_start_a11y_bus
 x11_start_program "$program" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TMPDIR="$tmp"
 x11_window "Quillora. By Brennik" >/dev/null
-# The registry comes up on the accessibility bus when the program asks for it.
-for _ in $(seq 100); do
-    registry=$(bus_pid "$a11y_bus" org.a11y.atspi.Registry 2>/dev/null) && break
-    sleep 0.1
-done
-[ -n "${registry:-}" ] || x11_fail "the accessibility registry did not start"
-x11_pids+=("$registry")
+x11_track_a11y_registry
 
 /usr/bin/python3 "$here/atspi_reader.py" "$opened" ||
     x11_fail "the reader failed; program log: $(cat "$x11_work/program.log")"

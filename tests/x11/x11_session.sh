@@ -199,6 +199,48 @@ x11_wait_geometry() {
     x11_fail "window $id at '$got', expected '$want'"
 }
 
+# Waits until the window is the active one, so that keys go to it.
+x11_wait_active() {
+    for _ in $(seq 300); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    x11_fail "window $1 did not become active"
+}
+
+# The PID of the process that owns a name on a bus.
+x11_bus_pid() {
+    dbus-send --bus="$1" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$2" | awk '{ print $2 }'
+}
+
+# The accessibility bus on the session bus, as a desktop session has it:
+# its address in x11_a11y_bus; the launcher and its bus daemon are ended on
+# exit.
+x11_start_a11y_bus() {
+    local reply launcher pid
+    reply=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress) || x11_fail "the accessibility bus did not start"
+    x11_a11y_bus=$(tr -d '[:space:]' <<<"$reply")
+    launcher=$(x11_bus_pid "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus)
+    [ -n "$launcher" ] || x11_fail "no PID for the accessibility bus launcher"
+    x11_pids+=("$launcher")
+    # Its bus daemon is the launcher's child.
+    for pid in $(ps -o pid= --ppid "$launcher"); do x11_pids+=("$pid"); done
+}
+
+# The registry comes up on the accessibility bus when the first program
+# asks for it; it is ended on exit.
+x11_track_a11y_registry() {
+    local registry=""
+    for _ in $(seq 100); do
+        registry=$(x11_bus_pid "$x11_a11y_bus" org.a11y.atspi.Registry 2>/dev/null) && break
+        sleep 0.1
+    done
+    [ -n "$registry" ] || x11_fail "the accessibility registry did not start"
+    x11_pids+=("$registry")
+}
+
 # A real click of the left button at a screen position.
 x11_click() {
     xdotool mousemove --sync "$1" "$2"
