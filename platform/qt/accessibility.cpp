@@ -10,6 +10,7 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QScrollArea>
 #include <QWindow>
 
 #include <algorithm>
@@ -310,6 +311,12 @@ class AccessibleForm : public QAccessibleWidget {
 };
 
 QAccessibleInterface* factory(const QString&, QObject* object) {
+    // The scroll area around the canvas of a window cut to the screen is
+    // only there to scroll: a screen reader reads through it, as it does
+    // through the client area, and not past it as past a scrolled pane.
+    if (auto* area = qobject_cast<QScrollArea*>(object);
+        area && dynamic_cast<FormWindow*>(area->window()))
+        return new QAccessibleWidget(area, QAccessible::Client);
     if (auto* form = dynamic_cast<FormWindow*>(object))
         return new AccessibleForm(form);
     if (auto* item = dynamic_cast<PaintedItem*>(object))

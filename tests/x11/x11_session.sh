@@ -67,11 +67,12 @@ x11_prepare() {
 }
 
 # Starts Xvfb on a display number that it picks itself among the free ones,
-# then openbox, and waits until both are ready.
+# then openbox, and waits until both are ready. The screen is 1024 x 768
+# unless X11_SCREEN gives another size (as "1280x1024").
 x11_start() {
     local fd_file="$x11_work/display"
     : >"$fd_file"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fd_file" \
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${X11_SCREEN:-1024x768}x24" 3>"$fd_file" \
         >"$x11_work/xvfb.log" 2>&1 &
     x11_pids+=($!)
     for _ in $(seq 100); do
