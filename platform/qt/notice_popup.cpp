@@ -48,7 +48,7 @@ void NoticePopup::showAt(const QString& text) {
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
     qApp->installEventFilter(this);
-    timeout_.start(timeoutMs, this);
+    timeout_.start(timeoutMs_, this);
 }
 
 void NoticePopup::dismiss() {

@@ -18,8 +18,10 @@ class NoticePopup : public QLabel {
     void showAt(const QString& text);
     void dismiss();
 
-    // How long a notice stays when nothing else takes it away.
-    static constexpr int timeoutMs = 30000;
+    // How long a notice stays when nothing else takes it away: long enough
+    // to read the page's path twice over.
+    static constexpr int defaultTimeoutMs = 30000;
+    void setTimeout(int ms) { timeoutMs_ = ms; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,6 +30,7 @@ class NoticePopup : public QLabel {
   private:
     QWidget* anchor_;
     QBasicTimer timeout_;
+    int timeoutMs_ = defaultTimeoutMs;
 };
 
 } // namespace quillora::qt
