@@ -45,17 +45,18 @@ void Program::opened(const ui::WindowDescription& window, unsigned long long ins
     // Every failure is told again, even with the same text: the user has
     // just asked again and looks for an answer. A success takes the notice
     // away once.
-    std::string notice = success ? std::string() : pageNotice(path);
+    std::string notice =
+        success ? std::string() : pageNotice(*window.controls[control].example, path);
     if (success && live->notice(control).empty())
         return;
     live->setNotice(control, std::move(notice));
     desktop_.noticeChanged(*live, control);
 }
 
-std::string pageNotice(std::string_view path) {
-    std::string text = "Your page is saved as ";
+std::string pageNotice(const ui::ExamplePage& page, std::string_view path) {
+    std::string text(page.noticeBeforePath);
     text += path;
-    text += ". Type this address into your web browser to see it.";
+    text += page.noticeAfterPath;
     return text;
 }
 

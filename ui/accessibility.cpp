@@ -1,7 +1,6 @@
 #include "ui/accessibility.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -33,48 +32,18 @@ std::string htmlCode(Colour c) {
     return code;
 }
 
-std::optional<std::string_view> colourName(Colour c) {
-    constexpr std::array<std::pair<Colour, std::string_view>, 8> names{{
-        {black, "black"},
-        {white, "white"},
-        {yellow, "yellow"},
-        {magenta, "magenta"},
-        {red, "red"},
-        {darkRed, "dark red"},
-        {green, "green"},
-        {blue, "blue"},
-    }};
-    for (const auto& [colour, name] : names)
-        if (colour == c)
-            return name;
-    return std::nullopt;
-}
-
-std::string_view pictureName(art::PictureId id) {
-    switch (id) {
-    case art::PictureId::Banner:
-        return "Quillora";
-    case art::PictureId::Logo:
-        return "DUVRA logo";
-    default:
-        return {};
-    }
-}
-
 bool isSwatch(const ControlDescription& c) {
     return c.kind == Kind::Shape && c.effectiveBackStyle() == BackStyle::Opaque;
 }
 
-// A filled square is a colour swatch, read as its colour and its code: the
-// one the chart shows beside it, or else its own. "number" is the lesson's
-// word for the code, and makes each swatch long enough that a screen
-// reader reads it among a window's texts when the window opens.
+// A filled square is a colour swatch, read as what its row calls it and
+// its code: the one the chart shows beside it, or else its own.
 std::string swatchName(const ControlDescription& shape, std::string_view shownCode) {
-    const Colour fill = shape.backColor.value_or(black);
-    const std::string code = shownCode.empty() ? htmlCode(fill) : std::string(shownCode);
-    if (const auto name = colourName(fill))
-        return std::string(*name) + ", number " + code;
-    return "number " + code;
+    const std::string code =
+        shownCode.empty() ? htmlCode(shape.backColor.value_or(black)) : std::string(shownCode);
+    if (shape.accessibleName.empty())
+        return code;
+    return std::string(shape.accessibleName) + " " + code;
 }
 
 // The label that shows a swatch's code: the nearest one that starts to its
@@ -120,10 +89,9 @@ std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int
         return AccessibleItem{i, AccessibleRole::ExampleButton, accessibleName(d, i),
                               std::string(live.notice(i)), box};
     case Kind::Image:
-        if (pictureName(c.picture).empty())
+        if (c.accessibleName.empty())
             return std::nullopt;
-        return AccessibleItem{
-            i, AccessibleRole::Picture, std::string(pictureName(c.picture)), {}, box};
+        return AccessibleItem{i, AccessibleRole::Picture, std::string(c.accessibleName), {}, box};
     case Kind::Shape:
         // Outlines are frames around other things and say nothing themselves.
         if (c.effectiveBackStyle() != BackStyle::Opaque)
@@ -155,7 +123,7 @@ std::optional<std::size_t> namingLabel(const WindowDescription& window, std::siz
 std::string accessibleName(const WindowDescription& window, std::size_t control) {
     const ControlDescription& c = window.controls[control];
     if (c.kind == Kind::OLE && c.example)
-        return std::string(c.example->fileName) + ": example page, press Enter to open it";
+        return std::string(c.example->accessibleName);
     const auto label = namingLabel(window, control);
     return std::string(trimmed(label ? window.controls[*label].caption : c.caption));
 }

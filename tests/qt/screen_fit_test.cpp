@@ -4,8 +4,8 @@
 // control and text of a cut window, the closing line too, can be scrolled
 // to.
 #include "platform/qt/form_window.h"
-#include "tests/core/lesson_map.h"
-#include "tests/qt/program_fixture.h"
+#include "tests/support/lesson_map.h"
+#include "tests/support/qt_program.h"
 #include "ui/accessibility.h"
 
 #include <QScreen>

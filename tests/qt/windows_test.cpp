@@ -1,9 +1,10 @@
 // The program's windows on real widgets: what the user sees at start,
 // keyboard and mouse on the buttons, the menu, stacking and closing.
 #include "platform/qt/example_widget.h"
-#include "tests/qt/program_fixture.h"
+#include "tests/support/qt_program.h"
 
 #include "art/pictures.h"
+#include "content/example_pages.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -334,7 +335,8 @@ class WindowsTest : public QObject {
         pages.opens = false;
         QTest::mouseDClick(object, Qt::LeftButton, {}, object->rect().center());
         QCOMPARE(pages.opened, std::vector<std::string>{"homepage1.html"});
-        const QString notice = QString::fromStdString(quillora::app::pageNotice("homepage1.html"));
+        const QString notice = QString::fromStdString(
+            quillora::app::pageNotice(quillora::content::startingPage, "homepage1.html"));
         QCOMPARE(object->toolTip(), notice);
         QCOMPARE(object->accessibleDescription(), notice);
 
@@ -366,7 +368,8 @@ class WindowsTest : public QObject {
         auto* object = dynamic_cast<quillora::qt::ExampleWidget*>(p.control("starting", "OLE1"));
         QVERIFY(object);
         QVERIFY(!object->noticePopup());
-        const QString notice = QString::fromStdString(quillora::app::pageNotice("homepage1.html"));
+        const QString notice = QString::fromStdString(
+            quillora::app::pageNotice(quillora::content::startingPage, "homepage1.html"));
 
         for (int round = 0; round < 2; ++round) {
             QTest::keyClick(object, Qt::Key_Return);

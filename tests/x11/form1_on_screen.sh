@@ -7,8 +7,8 @@
 set -euo pipefail
 program=$1
 shot=$2
-# shellcheck source=tests/x11/x11_session.sh
-source "$(dirname "$0")/x11_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$(dirname "$0")/../support/x11_session.sh"
 x11_prepare
 x11_start
 x11_start_program "$program" TMPDIR="$x11_work"
@@ -33,8 +33,8 @@ frame=$(xwininfo -id "$form1" -tree | awk '/Parent window id:/ { print $4 }')
 [ "$frame" != "$(xwininfo -root | awk '/Window id:/ { print $4 }')" ] ||
     x11_fail "the window has no frame of the window manager"
 
-# Let the window paint, then take the whole screen.
-sleep 0.5
+# Once the window is painted, the whole screen.
+x11_wait_painted "$form1"
 import -window root "$shot"
 pixel() { convert "$shot" -format "%[hex:p{$1,$2}]" info:; }
 check() {

@@ -16,8 +16,8 @@
 #   orca_speech.sh <quillora> <transcript>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/x11/x11_session.sh
-source "$here/x11_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$here/../support/x11_session.sh"
 
 if [ "${1:-}" != "--in-session" ]; then
     x11_prepare

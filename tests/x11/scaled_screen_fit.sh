@@ -9,10 +9,10 @@
 set -euo pipefail
 program=$1
 shot=$2
-# shellcheck source=tests/x11/x11_session.sh
-source "$(dirname "$0")/x11_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$(dirname "$0")/../support/x11_session.sh"
 x11_prepare
-X11_SCREEN=1280x1024 x11_start
+x11_start 1280x1024x24
 x11_start_program "$program" TMPDIR="$x11_work" QT_SCALE_FACTOR=2
 
 # The window with its frame (_NET_FRAME_EXTENTS: left, right, top, bottom)
