@@ -46,15 +46,15 @@ std::string swatchName(const ControlDescription& shape, std::string_view shownCo
     return std::string(shape.accessibleName) + " " + code;
 }
 
-// The label that shows a swatch's code: the nearest one that starts to its
-// right on its row.
-std::optional<std::size_t> codeLabel(const WindowDescription& window, std::size_t swatch) {
-    const ControlDescription& s = window.controls[swatch];
+// The nearest label that starts to the right of the control on its row:
+// the one that names a "." button, or shows a swatch's code.
+std::optional<std::size_t> labelBeside(const WindowDescription& window, std::size_t control) {
+    const ControlDescription& c = window.controls[control];
     std::optional<std::size_t> best;
     for (std::size_t i = 0; i < window.controls.size(); ++i) {
-        const ControlDescription& c = window.controls[i];
-        if (c.kind == Kind::Label && c.top == s.top && c.left > s.left &&
-            (!best || c.left < window.controls[*best].left))
+        const ControlDescription& other = window.controls[i];
+        if (other.kind == Kind::Label && other.top == c.top && other.left > c.left &&
+            (!best || other.left < window.controls[*best].left))
             best = i;
     }
     return best;
@@ -109,15 +109,7 @@ std::optional<std::size_t> namingLabel(const WindowDescription& window, std::siz
     const ControlDescription& c = window.controls[control];
     if (c.kind != Kind::CommandButton || saysSomething(c.caption))
         return std::nullopt;
-    // The nearest label that starts to the right of the button on its row.
-    std::optional<std::size_t> best;
-    for (std::size_t i = 0; i < window.controls.size(); ++i) {
-        const ControlDescription& other = window.controls[i];
-        if (other.kind == Kind::Label && other.top == c.top && other.left > c.left &&
-            (!best || other.left < window.controls[*best].left))
-            best = i;
-    }
-    return best;
+    return labelBeside(window, control);
 }
 
 std::string accessibleName(const WindowDescription& window, std::size_t control) {
@@ -138,7 +130,7 @@ std::vector<AccessibleItem> accessibleItems(const LiveWindow& window, int dpi) {
         if (const auto label = namingLabel(d, i))
             absorbed[*label] = true;
         if (isSwatch(d.controls[i])) {
-            codes[i] = codeLabel(d, i);
+            codes[i] = labelBeside(d, i);
             if (codes[i])
                 absorbed[*codes[i]] = true;
         }

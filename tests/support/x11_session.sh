@@ -259,6 +259,30 @@ x11_wait_painted() {
     x11_fail "window $id was not painted"
 }
 
+# Runs the calling script again on a session bus of its own, at most $1
+# seconds, and exits with its status; the script sees "--in-session" as
+# its first argument and its own after that, and calls x11_in_session
+# there. A home and runtime folder of its own come first, so that the
+# session bus and the accessibility bus it starts keep their sockets in
+# there.
+x11_rerun_in_session() {
+    local seconds=$1 script=$2 status=0
+    shift 2
+    x11_prepare
+    export QUILLORA_X11_WORK=$x11_work
+    timeout --kill-after=5 "$seconds" dbus-run-session -- bash "$script" --in-session "$@" ||
+        status=$?
+    [ "$status" -ne 124 ] || echo "FAIL: the run took longer than $seconds seconds" >&2
+    exit "$status"
+}
+
+# Inside that session: the work folder of the outer run, ended on exit.
+x11_in_session() {
+    x11_work=$QUILLORA_X11_WORK
+    trap x11_cleanup EXIT
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || x11_fail "no session bus"
+}
+
 # The PID of the process that owns a name on a bus.
 x11_bus_pid() {
     dbus-send --bus="$1" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \

@@ -11,22 +11,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/support/x11_session.sh
 source "$here/../support/x11_session.sh"
 
-if [ "${1:-}" != "--in-session" ]; then
-    # A home and runtime folder of its own first, so that the session bus
-    # and the accessibility bus it starts keep their sockets in there.
-    x11_prepare
-    export QUILLORA_X11_WORK=$x11_work
-    status=0
-    timeout --kill-after=5 60 dbus-run-session -- bash "$0" --in-session "$@" || status=$?
-    [ "$status" -ne 124 ] || echo "FAIL: the run took longer than 60 seconds" >&2
-    exit "$status"
-fi
-
+[ "${1:-}" = "--in-session" ] || x11_rerun_in_session 60 "$0" "$@"
+x11_in_session
 program=$2
 describe=$3
-x11_work=$QUILLORA_X11_WORK
-trap x11_cleanup EXIT
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || x11_fail "no session bus"
 
 # The page opener: a recorder is the only application for text/html. It
 # fails for the page of "starting", whose example object then shows the

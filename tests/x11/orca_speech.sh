@@ -19,20 +19,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/support/x11_session.sh
 source "$here/../support/x11_session.sh"
 
-if [ "${1:-}" != "--in-session" ]; then
-    x11_prepare
-    export QUILLORA_X11_WORK=$x11_work
-    status=0
-    timeout --kill-after=5 150 dbus-run-session -- bash "$0" --in-session "$@" || status=$?
-    [ "$status" -ne 124 ] || echo "FAIL: the run took longer than 150 seconds" >&2
-    exit "$status"
-fi
-
+[ "${1:-}" = "--in-session" ] || x11_rerun_in_session 150 "$0" "$@"
+x11_in_session
 program=$2
 transcript=$3
-x11_work=$QUILLORA_X11_WORK
-trap x11_cleanup EXIT
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || x11_fail "no session bus"
 command -v orca >/dev/null || x11_fail "orca is not installed"
 
 # No application for text/html anywhere the program looks.
