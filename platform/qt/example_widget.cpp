@@ -84,6 +84,13 @@ void ExampleWidget::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
 }
 
+// The notice goes with the object: when its window closes or is minimised.
+void ExampleWidget::hideEvent(QHideEvent* event) {
+    if (popup_)
+        popup_->dismiss();
+    QWidget::hideEvent(event);
+}
+
 // In a lesson window the example object is the only control that takes the
 // focus, so Tab keeps it there: the keyboard has still brought it.
 bool ExampleWidget::focusNextPrevChild(bool next) {

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -400,6 +401,14 @@ class WindowsTest : public QObject {
             QCOMPARE(object->toolTip(), notice);
             QCOMPARE(object->accessibleDescription(), notice);
         }
+        // The notice goes with its window.
+        QTest::keyClick(object, Qt::Key_Return);
+        QPointer<quillora::qt::NoticePopup> popup = object->noticePopup();
+        QVERIFY(popup && popup->isVisible());
+        p.window("starting")->close();
+        QVERIFY(!popup || !popup->isVisible());
+        Program::settle();
+        QVERIFY(!popup);
     }
 
     // Enlarging the window moves nothing and shows black in the new area.
