@@ -87,7 +87,9 @@ key_and_wait() {
 }
 
 x11_start_a11y_bus
-orca --replace >"$x11_work/orca.log" 2>&1 &
+# Orca through a starter of its own, which other tests' Orcas neither stop
+# nor are stopped by.
+/usr/bin/python3 "$here/orca_start.py" >"$x11_work/orca.log" 2>&1 &
 x11_pids+=($!)
 x11_wait_spoken "Screen reader on."
 
