@@ -214,6 +214,10 @@ bool FormWindow::event(QEvent* event) {
     // The first placement did not know the frame the desktop puts around
     // the window; once it is there (it comes after the window is shown,
     // with no event of its own), the window is fitted again with it.
+    // A deferred delete ends the window inside the call, so nothing of it
+    // may be looked at after that one.
+    if (event->type() == QEvent::DeferredDelete)
+        return QMainWindow::event(event);
     const bool result = QMainWindow::event(event);
     if (!placedWithFrame_ && live_ && isVisible() && frameOf(*this) != ui::FrameMargins{})
         placeAtDescribedRect();
