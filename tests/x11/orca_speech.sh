@@ -9,8 +9,8 @@
 #   - the welcome text when the program starts;
 #   - About's greeting, when About replaces the welcome text;
 #   - flat review of the lesson menu: the version whole, each lesson once;
-#   - the lesson "starting" when it opens, with the colour chart once, each
-#     swatch as its colour and its code;
+#   - the lesson "starting" when it opens and by Say All, with the colour
+#     chart once, each swatch as its colour and its code;
 #   - the notice, after Enter on the example object.
 # The whole transcript is written to the file given as second argument.
 #   orca_speech.sh <quillora> <transcript>
@@ -140,15 +140,29 @@ xdotool key Return
 lesson=$(x11_window "starting")
 x11_wait_active "$lesson"
 x11_wait_spoken "homepage1.html: example page, press Enter to open it push button."
-opening=$(said | grep -F "starting dialog You can make HTML documents with a normal text editor" |
-    tail -n 1)
-[ -n "$opening" ] || x11_fail "the lesson was not read when it opened"
-chart="red, number FF0000 blue, number 0000FF yellow, number FFFF00 green, number 00FF00"
-chart="$chart white, number FFFFFF black, number 000000"
-grep -qF -- "their numbers. $chart The commands:" <<<"$opening" ||
-    x11_fail "the colour chart was not read in its place: $opening"
-[ "$(grep -o "FF0000" <<<"$opening" | wc -l)" = 2 ] ||
-    x11_fail "red's code was not read once in the chart (once more in the BODY tag): $opening"
+lesson_read() { said | grep -F "starting dialog You can make HTML documents with a normal text editor"; }
+# The lesson as it was read: the colour chart once, in its place between the
+# two parts of the text.
+check_chart() {
+    local reading chart
+    reading=$(lesson_read | tail -n 1)
+    [ -n "$reading" ] || x11_fail "the lesson was not read $1"
+    chart="red, number FF0000 blue, number 0000FF yellow, number FFFF00 green, number 00FF00"
+    chart="$chart white, number FFFFFF black, number 000000"
+    grep -qF -- "their numbers. $chart The commands:" <<<"$reading" ||
+        x11_fail "the colour chart was not read in its place $1: $reading"
+    [ "$(grep -o "FF0000" <<<"$reading" | wc -l)" = 2 ] ||
+        x11_fail "red's code was not read once in the chart $1 (once more in the BODY tag)"
+}
+check_chart "when it opened"
+# Say All (the keypad's plus) reads the lesson again, the chart once.
+xdotool key KP_Add
+for _ in $(seq 300); do
+    [ "$(lesson_read | wc -l)" -ge 2 ] && break
+    sleep 0.1
+done
+[ "$(lesson_read | wc -l)" -ge 2 ] || x11_fail "Say All did not read the lesson"
+check_chart "by Say All"
 
 # Enter on the example object: nothing can open the page, so the notice.
 xdotool key Return
