@@ -196,8 +196,7 @@ TEST(AccessibleItems, TextsBesideOthersReadAsOneLine) {
         {&windows::form2, "Label10", true}, // "by Brennik"
         {&windows::form1, "Label3", true},  // the version, beside "By Brennik"
         {&windows::form2, "Label9", false}, // the instructions, alone on their rows
-        {&windows::starting, "Label2", false},
-        {&windows::continuing, "Label4", false},
+        {&windows::starting, "Label2", false}, {&windows::continuing, "Label4", false},
     };
     for (const auto& c : cases) {
         const ui::LiveWindow live(*c.window);
