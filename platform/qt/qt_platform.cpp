@@ -1,24 +1,24 @@
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_platform.h"
 
 #include <QCoreApplication>
 
 namespace quillora::qt {
 
-QtDesktop::~QtDesktop() {
+QtPlatform::~QtPlatform() {
     for (auto& [live, w] : windows_) {
         w->detach();
         delete w;
     }
 }
 
-FormWindow* QtDesktop::window(std::string_view name) const {
+FormWindow* QtPlatform::window(std::string_view name) const {
     for (const auto& [live, w] : windows_)
         if (w->name() == name)
             return w;
     return nullptr;
 }
 
-void QtDesktop::open(ui::LiveWindow& live) {
+void QtPlatform::open(ui::LiveWindow& live) {
     auto* w = new FormWindow(live, *events_);
     windows_[&live] = w;
     w->focusFirstControl();
@@ -27,7 +27,7 @@ void QtDesktop::open(ui::LiveWindow& live) {
     w->activateWindow();
 }
 
-void QtDesktop::raise(ui::LiveWindow& live) {
+void QtPlatform::raise(ui::LiveWindow& live) {
     const auto it = windows_.find(&live);
     if (it == windows_.end())
         return;
@@ -39,17 +39,17 @@ void QtDesktop::raise(ui::LiveWindow& live) {
     w->activateWindow();
 }
 
-void QtDesktop::captionChanged(ui::LiveWindow& live, std::size_t control) {
+void QtPlatform::captionChanged(ui::LiveWindow& live, std::size_t control) {
     if (const auto it = windows_.find(&live); it != windows_.end())
         it->second->captionChanged(control);
 }
 
-void QtDesktop::noticeChanged(ui::LiveWindow& live, std::size_t control) {
+void QtPlatform::noticeChanged(ui::LiveWindow& live, std::size_t control) {
     if (const auto it = windows_.find(&live); it != windows_.end())
         it->second->noticeChanged(control);
 }
 
-void QtDesktop::close(ui::LiveWindow& live) {
+void QtPlatform::close(ui::LiveWindow& live) {
     const auto it = windows_.find(&live);
     if (it == windows_.end())
         return;
@@ -62,7 +62,7 @@ void QtDesktop::close(ui::LiveWindow& live) {
     w->deleteLater();
 }
 
-void QtDesktop::quit() {
+void QtPlatform::quit() {
     quitRequested_ = true;
     QCoreApplication::exit(0);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/desktop.h"
 #include "app/events.h"
+#include "app/platform.h"
 #include "platform/qt/form_window.h"
 
 #include <map>
@@ -10,12 +10,12 @@ namespace quillora::qt {
 
 // The window table's platform on Qt Widgets: one FormWindow per live window,
 // whose widgets report what the user does to the attached event sink.
-class QtDesktop : public app::Desktop {
+class QtPlatform : public app::Platform {
   public:
-    QtDesktop() = default;
-    ~QtDesktop() override;
-    QtDesktop(const QtDesktop&) = delete;
-    QtDesktop& operator=(const QtDesktop&) = delete;
+    QtPlatform() = default;
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
 
     // The sink of the windows' events (the program); set once, before the
     // first window opens. Until then events go nowhere.
@@ -23,7 +23,7 @@ class QtDesktop : public app::Desktop {
 
     FormWindow* window(std::string_view name) const;
 
-    // app::Desktop
+    // app::Platform
     void open(ui::LiveWindow& window) override;
     void raise(ui::LiveWindow& window) override;
     void captionChanged(ui::LiveWindow& window, std::size_t control) override;

@@ -1,25 +1,16 @@
-#include "platform/xdg/desktop_opener.h"
-
-#include "platform/posix/desktop_apps.h"
-#include "platform/posix/launch.h"
+#include "platform/xdg/document_portal.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusUnixFileDescriptor>
-#include <QFile>
-#include <QSocketNotifier>
-#include <QTimer>
-
-#include <memory>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace quillora::qt {
+namespace quillora::xdg {
 
 namespace {
 
@@ -29,18 +20,6 @@ const QString portalInterface = QStringLiteral("org.freedesktop.portal.Documents
 // AddFull flags: reuse the document of a file exported before; not
 // persistent, so nothing is kept in the user's data once the portal ends.
 constexpr uint reuseExisting = 1;
-
-// Whether this session has a bus to ask: an address in the environment, or
-// the user's bus socket. Without either the library would start a bus of
-// its own, which leaves files in the home folder.
-bool haveSessionBus() {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    struct stat st {};
-    return runtime.startsWith('/') && ::stat((runtime + "/bus").constData(), &st) == 0 &&
-           S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid();
-}
 
 std::string fileNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -87,66 +66,19 @@ void callAsync(QObject* owner, const QDBusMessage& message, int timeoutMs,
                      });
 }
 
-// One started handler, watched until it ends so that it is reaped.
-struct Watch {
-    posix::Started process;
-    std::function<void(bool)> done;
-    QSocketNotifier* notifier = nullptr;
-    QTimer* poll = nullptr;
-    QTimer* settle = nullptr;
-
-    ~Watch() {
-        if (process.pidfd >= 0)
-            ::close(process.pidfd);
-    }
-    void decide(bool opened) {
-        if (done)
-            std::exchange(done, nullptr)(opened);
-    }
-    // Reaps the handler if it ended; returns whether it did.
-    bool check() {
-        const std::optional<posix::Ended> ended = posix::reap(process.pid);
-        if (!ended)
-            return false;
-        decide(ended->exited && ended->status == 0);
-        for (QObject* o : {static_cast<QObject*>(notifier), static_cast<QObject*>(poll),
-                           static_cast<QObject*>(settle)})
-            if (o)
-                o->deleteLater();
-        notifier = nullptr;
-        poll = nullptr;
-        settle = nullptr;
-        return true;
-    }
-};
-
 } // namespace
 
-DesktopOpener::DesktopOpener(QObject* parent) : DesktopOpener(Timing{}, parent) {}
-
-DesktopOpener::DesktopOpener(Timing timing, QObject* parent) : QObject(parent), timing_(timing) {}
-
-void DesktopOpener::open(const std::string& path, std::function<void(bool opened)> done) {
-    std::optional<posix::DesktopEntry> entry =
-        posix::defaultApplication("text/html", posix::DesktopFolders::fromEnvironment());
-    if (!entry) {
-        done(false);
-        return;
-    }
-    if (entry->sandboxAppId.empty() || !haveSessionBus()) {
-        start(*entry, path, std::move(done));
-        return;
-    }
-    const std::string appId = entry->sandboxAppId;
-    exportForSandbox(path, appId,
-                     [this, entry = std::move(*entry), path,
-                      done = std::move(done)](std::optional<std::string> exported) mutable {
-                         start(entry, exported.value_or(path), std::move(done));
-                     });
+bool haveSessionBus() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    return runtime.startsWith('/') && ::stat((runtime + "/bus").constData(), &st) == 0 &&
+           S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid();
 }
 
-void DesktopOpener::exportForSandbox(const std::string& path, const std::string& appId,
-                                     std::function<void(std::optional<std::string>)> then) {
+void exportToPortal(QObject* owner, const std::string& path, const std::string& appId,
+                    int busCallMs, std::function<void(std::optional<std::string>)> then) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() ||
         !(bus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing)) {
@@ -155,9 +87,8 @@ void DesktopOpener::exportForSandbox(const std::string& path, const std::string&
     }
     const QDBusMessage mountPoint = QDBusMessage::createMethodCall(
         portalService, portalPath, portalInterface, QStringLiteral("GetMountPoint"));
-    const int timeout = timing_.busCallMs;
-    callAsync(this, mountPoint, timeout,
-              [this, path, appId, timeout,
+    callAsync(owner, mountPoint, busCallMs,
+              [owner, path, appId, busCallMs,
                then = std::move(then)](std::optional<QDBusMessage> reply) mutable {
                   QByteArray mount = reply && !reply->arguments().isEmpty()
                                          ? reply->arguments().constFirst().toByteArray()
@@ -187,7 +118,7 @@ void DesktopOpener::exportForSandbox(const std::string& path, const std::string&
                       << QVariant::fromValue(reuseExisting) << QString::fromStdString(appId)
                       << QStringList{QStringLiteral("read")};
                   callAsync(
-                      this, add, timeout,
+                      owner, add, busCallMs,
                       [mount, path, then = std::move(then)](std::optional<QDBusMessage> added) {
                           const QStringList ids =
                               added && !added->arguments().isEmpty()
@@ -204,33 +135,4 @@ void DesktopOpener::exportForSandbox(const std::string& path, const std::string&
               });
 }
 
-void DesktopOpener::start(const posix::DesktopEntry& entry, const std::string& file,
-                          std::function<void(bool opened)> done) {
-    const std::optional<std::vector<std::string>> command = posix::commandFor(entry, file);
-    const std::optional<posix::Started> started =
-        command ? posix::startProcess(*command) : std::nullopt;
-    if (!started) {
-        QTimer::singleShot(0, this, [done = std::move(done)] { done(false); });
-        return;
-    }
-    auto watch = std::make_shared<Watch>();
-    watch->process = *started;
-    watch->done = std::move(done);
-    if (watch->process.pidfd >= 0) {
-        watch->notifier = new QSocketNotifier(watch->process.pidfd, QSocketNotifier::Read, this);
-        connect(watch->notifier, &QSocketNotifier::activated, this, [watch] { watch->check(); });
-    } else {
-        watch->poll = new QTimer(this);
-        connect(watch->poll, &QTimer::timeout, this, [watch] { watch->check(); });
-        watch->poll->start(100);
-    }
-    watch->settle = new QTimer(this);
-    watch->settle->setSingleShot(true);
-    connect(watch->settle, &QTimer::timeout, this, [watch] {
-        if (!watch->check())
-            watch->decide(true);
-    });
-    watch->settle->start(timing_.settleMs);
-}
-
-} // namespace quillora::qt
+} // namespace quillora::xdg
