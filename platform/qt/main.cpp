@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     // The menu bar belongs inside the window on every desktop.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication application(argc, argv);
+    // The windows carry the desktop entry's id (the Wayland app id), so a
+    // dock or task list ties them to the launcher's name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Quillora"));
     // The program, not the toolkit, decides when it ends.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     qt::QtFonts::registerBuiltInFonts();

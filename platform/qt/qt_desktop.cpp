@@ -1,8 +1,11 @@
 #include "platform/qt/qt_desktop.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
 
 namespace quillora::qt {
+
+bool placedByTheDesktop() { return QGuiApplication::platformName().startsWith("wayland"); }
 
 QtDesktop::~QtDesktop() {
     for (auto& [live, w] : windows_) {
@@ -18,9 +21,21 @@ FormWindow* QtDesktop::window(std::string_view name) const {
     return nullptr;
 }
 
-void QtDesktop::open(ui::LiveWindow& live) {
+void QtDesktop::open(ui::LiveWindow& live, const ui::LiveWindow* shownBy) {
     auto* w = new FormWindow(live, *events_);
     windows_[&live] = w;
+    // A Wayland compositor places every window itself and ignores the
+    // position asked for. Told which window a new one belongs to, it opens
+    // the new one over that window, so the lessons come up over the lesson
+    // menu as they do at their described places elsewhere. On X11 the
+    // window manager keeps the described position, and a window stays free
+    // of any other.
+    if (const auto parent = shownBy ? windows_.find(shownBy) : windows_.end();
+        parent != windows_.end() && placedByTheDesktop()) {
+        w->winId();
+        parent->second->winId();
+        w->windowHandle()->setTransientParent(parent->second->windowHandle());
+    }
     w->focusFirstControl();
     w->show();
     w->raise();
@@ -55,6 +70,12 @@ void QtDesktop::close(ui::LiveWindow& live) {
         return;
     FormWindow* w = it->second;
     windows_.erase(it);
+    // The toolkit would take the windows opened over this one away with it;
+    // they stay, over the window this one was opened over, if any.
+    if (const QWindow* handle = w->windowHandle())
+        for (const auto& [other, ow] : windows_)
+            if (QWindow* o = ow->windowHandle(); o && o->transientParent() == handle)
+                o->setTransientParent(handle->transientParent());
     w->detach();
     w->hide();
     // The window may be the one whose button is being handled right now, so

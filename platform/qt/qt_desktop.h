@@ -8,6 +8,10 @@
 
 namespace quillora::qt {
 
+// Whether the desktop decides where windows go, whatever position the
+// program asks for: true on Wayland.
+bool placedByTheDesktop();
+
 // The window table's platform on Qt Widgets: one FormWindow per live window,
 // whose widgets report what the user does to the attached event sink.
 class QtDesktop : public app::Desktop {
@@ -24,7 +28,7 @@ class QtDesktop : public app::Desktop {
     FormWindow* window(std::string_view name) const;
 
     // app::Desktop
-    void open(ui::LiveWindow& window) override;
+    void open(ui::LiveWindow& window, const ui::LiveWindow* shownBy) override;
     void raise(ui::LiveWindow& window) override;
     void captionChanged(ui::LiveWindow& window, std::size_t control) override;
     void noticeChanged(ui::LiveWindow& window, std::size_t control) override;

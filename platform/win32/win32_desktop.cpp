@@ -244,7 +244,9 @@ HWND Win32Desktop::controlHandle(const ui::LiveWindow& window, std::size_t contr
     return f && control < f->controls.size() ? f->controls[control] : nullptr;
 }
 
-void Win32Desktop::open(ui::LiveWindow& window) {
+// Windows places each window at its described position itself, so the
+// window it was shown by plays no part.
+void Win32Desktop::open(ui::LiveWindow& window, const ui::LiveWindow*) {
     const ui::WindowDescription& d = window.description();
     auto owned = std::make_unique<Form>();
     Form& form = *owned;

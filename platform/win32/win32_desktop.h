@@ -38,7 +38,7 @@ class Win32Desktop : public app::Desktop {
     void dispatch(MSG& msg);
 
     // app::Desktop
-    void open(ui::LiveWindow& window) override;
+    void open(ui::LiveWindow& window, const ui::LiveWindow* shownBy) override;
     void raise(ui::LiveWindow& window) override;
     void captionChanged(ui::LiveWindow& window, std::size_t control) override;
     void noticeChanged(ui::LiveWindow& window, std::size_t control) override;
