@@ -31,17 +31,18 @@ inline constexpr auto introductionChars = join(
 
 inline constexpr auto continuingSecondChars = join(
     "tag <B> and end tag: </B> Now you want an image. Make an image in GIF or JPG format and "
-    "save it in the same directory as homepage.html. On a new line under the second text and "
-    "above the end tags of body and HTML, type: <IMG SRC= \"image.gif\"> and change image.gif "
-    "into the name of your image. Save the page and view it in your web browser. If you want "
+    "save it in the same directory as homepage.html. On a new line under the second text, "
+    "inside the CENTER tags, type: <IMG SRC= \"image.gif\"> and change image.gif "
+    "into the name of your image. Save the page again and view it in your web browser. If you want "
     "the image on a new line, type <BR> before it. That was lesson 2, go on to the next lesson. "
     "If you need help or want to show me your page, you can always mail me, any time you like. "
     "Mail to: ",
     address<authorMail>);
 
 inline constexpr auto linksChars = join(
-    "This lesson goes on where the last one has ended. This lesson is about making a link. The "
-    "tag for a link is <A HREF= \"homepage.html\">, where homepage.html is the page you want to "
+    "This lesson goes on where the last one has ended. This lesson is about making a link. "
+    "<A HREF= \"homepage.html\"> is the tag for a link, where homepage.html is the page you want "
+    "to "
     "link to, and </A> is its end tag. Open the file homepage.html that you saved and we will "
     "make a link to my page. Type <A HREF=",
     address<makerSite>,
@@ -103,17 +104,17 @@ inline constexpr std::string_view startingBody2 =
 // in mid-sentence; continuingBody2 goes on from there.
 inline constexpr std::string_view continuingBody1 =
     "In this lesson you will continue with the HTML file you made in lesson one. The only "
-    "text in it is: Hello, welcome to my home page! Click behind that text, press enter for a "
-    "new line and type: This homepage is all about me (no full stop). Save your page and open "
-    "it in your web browser (See lesson one). You will see that the new text is not on a new "
-    "line but right behind the first text. Go back to notepad and type <BR> after the first "
-    "line. BR means break, and it is the same as enter in notepad. Now all the text goes in "
-    "the middle of the page. To do that, type <CENTER> just after the body tag and type "
-    "</CENTER> at the end of the second text. A horizontal line is made with the tag <HR>, "
-    "type it right after the second text, inside the CENTER tags. Now make the first line a "
-    "bit bigger: type <H2> in front of it and </H2> at the end of it. The numbers of the "
-    "headings go from 1 (big) to 6 (small), so try others too. Do the same as above with the "
-    "second line only with the ";
+    "text in it is: Hello, welcome to my home page! Click behind that text, press enter to get "
+    "a new line and type: This homepage is all about me. Save your page and open it in your "
+    "web browser (See lesson one). You will see that the new text is not on a new line, it is "
+    "right behind the first text. Go back to notepad and type <BR> after the first line. BR "
+    "means break, and it is the same as enter in notepad. Now I want all of the text in the "
+    "middle of the page. To do that, type <CENTER> just after the body tag and type </CENTER> "
+    "at the end of the second text. For a horizontal line you type the tag <HR> right after "
+    "the second text, inside the CENTER tags. Now we will make the first line a bit bigger: "
+    "type <H2> in front of it and </H2> at the end of it. The numbers of the headings go from "
+    "1 (big) to 6 (small), so try some others too. Do the same as above with the second line "
+    "only with the ";
 
 // Continuing, second label: bold, the first image and the author's address.
 inline constexpr std::string_view continuingBody2 = detail::continuingSecondChars.view();
@@ -123,16 +124,16 @@ inline constexpr std::string_view linksBody = detail::linksChars.view();
 
 // Text: the FONT tag and bold, underline and italic.
 inline constexpr std::string_view textBody =
-    "Open your page again in notepad. After the last line, not counting </BODY></HTML>, you "
-    "type <BR> on a new line. Now type a text, like: \"I am 14 years old and I live in "
+    "Open your page again in notepad. After the last line and above </BODY></HTML> you type "
+    "<BR> on a new line. Now type a text, like: \"I am 14 years old and I live in "
     "Canada\x85"
     "And on and on\" or a text of your own. To change the font, size, color "
     "and more, put the tag <FONT FACE= \"Arial\" COLOR=00FF00 SIZE=4> in front of the text "
     "and its end tag </FONT> after it. You write the colors as in lesson \"starting\". The "
     "face is the font of your page, and it must be on your system or it will not work. Now "
-    "change the text you typed to blue, size 5 and the font Times New Roman. Bold is <B></B>, "
-    "underline <U></U> and italic <I></I>, with the text between. Save your document and view it. "
-    "This is the end of this lesson. ";
+    "change the text you typed to blue, size 5 and the font Times New Roman. <B></B> is "
+    "bold, <U></U> underline and <I></I> italic, with the text between. Save your document and "
+    "view it. This is the end of this lesson. ";
 
 // Optimize, first label: alt text and image sizes. It stops in the middle of
 // "alt text"; optimizeBody2 begins with the second word.

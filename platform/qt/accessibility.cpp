@@ -1,5 +1,6 @@
 #include "platform/qt/accessibility.h"
 
+#include "platform/qt/example_widget.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
 #include "ui/painter.h"
@@ -218,7 +219,7 @@ class AccessiblePaintedItem : public QAccessibleObject, public QAccessibleTextIn
 // The example object is a button that is pressed to open its page.
 class AccessibleExample : public QAccessibleWidget {
   public:
-    explicit AccessibleExample(ExampleObject* object)
+    explicit AccessibleExample(ExampleWidget* object)
         : QAccessibleWidget(object, QAccessible::Button) {}
 
     QStringList actionNames() const override {
@@ -226,7 +227,7 @@ class AccessibleExample : public QAccessibleWidget {
     }
     void doAction(const QString& action) override {
         if (action == pressAction())
-            static_cast<ExampleObject*>(widget())->open();
+            static_cast<ExampleWidget*>(widget())->open();
         else
             QAccessibleWidget::doAction(action);
     }
@@ -256,7 +257,7 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new AccessiblePaintedItem(item);
     if (auto* canvas = dynamic_cast<ClientCanvas*>(object))
         return new AccessibleCanvas(canvas);
-    if (auto* example = dynamic_cast<ExampleObject*>(object))
+    if (auto* example = dynamic_cast<ExampleWidget*>(object))
         return new AccessibleExample(example);
     return nullptr;
 }

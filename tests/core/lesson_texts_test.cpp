@@ -91,11 +91,24 @@ TEST_P(LessonPieceTest, IsOneLineOfPrintableWindows1252) {
     EXPECT_EQ(ellipses, std::string_view(piece.name) == "text" ? 1U : 0U);
 }
 
-TEST_P(LessonPieceTest, NoTagEndsASentence) {
-    // A beginner copies what stands between the blanks: "<BR>." typed into a
-    // page shows a stray full stop.
+TEST_P(LessonPieceTest, NoPunctuationDirectlyAfterATag) {
+    // A beginner copies what stands between the blanks: "<BR>." or "<HR>,"
+    // typed into a page shows a stray mark. A tag here is "<" with a letter
+    // or "/" after it; the bare symbols "<" and ">" of the introduction are
+    // not tags.
     const std::string_view body = GetParam().body;
-    EXPECT_EQ(body.find(">."), std::string_view::npos) << body.substr(body.find(">."), 40);
+    for (std::size_t open = body.find('<'); open != std::string_view::npos;
+         open = body.find('<', open + 1)) {
+        if (open + 1 >= body.size() ||
+            !(std::isalpha(static_cast<unsigned char>(body[open + 1])) || body[open + 1] == '/'))
+            continue;
+        const std::size_t close = body.find('>', open);
+        ASSERT_NE(close, std::string_view::npos) << body.substr(open, 40);
+        if (close + 1 < body.size()) {
+            EXPECT_EQ(std::string_view(".,;:!?)").find(body[close + 1]), std::string_view::npos)
+                << body.substr(open, close - open + 2);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPieces, LessonPieceTest, testing::ValuesIn(pieces()),

@@ -6,6 +6,8 @@
 #include "tests/qt/program_fixture.h"
 #include "ui/focus_cue.h"
 
+#include <QPushButton>
+
 using quillora::testing::Program;
 using namespace quillora;
 

@@ -1,0 +1,90 @@
+#include "platform/qt/example_widget.h"
+
+#include "platform/qt/fonts.h"
+#include "platform/qt/input_mapping.h"
+#include "platform/qt/paint_executor.h"
+#include "ui/example_object.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace quillora::qt {
+
+ExampleWidget::ExampleWidget(const ui::ExamplePage& page, app::WindowEvents& events,
+                             std::string_view window, std::size_t control, ui::Colour face,
+                             ui::Colour windowColour, QWidget* parent)
+    : QWidget(parent), page_(page), events_(events), window_(window), control_(control),
+      focusCue_(ui::focusCue(face, windowColour)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ExampleWidget::showNotice(const QString& text) {
+    setToolTip(text);
+    setAccessibleDescription(text);
+}
+
+const ui::PaintList& ExampleWidget::paintList() {
+    return paint_.get(currentKey(0, size()), [this](const PaintKey& key) {
+        return ui::paintExampleObject(page_, width(), height(), programFonts(), key.dpi);
+    });
+}
+
+bool ExampleWidget::event(QEvent* event) {
+    if (changesThePaint(*event))
+        update();
+    return QWidget::event(event);
+}
+
+void ExampleWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    execute(p, paintList(), programFonts());
+    // Keyboard users see where the focus is; a mouse user sees nothing.
+    if (cue_.shown(*this))
+        drawFocusCue(p, rect(), focusCue_);
+}
+
+void ExampleWidget::open() { events_.openExample(window_, control_); }
+
+void ExampleWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (const auto button = pointerButton(event->button()); button && ui::doubleClickOpens(*button))
+        open();
+    event->accept();
+}
+
+void ExampleWidget::keyPressEvent(QKeyEvent* event) {
+    const ui::KeyPress key = keyPress(*event);
+    if (!ui::isActionKey(ui::Kind::OLE, key.key)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (ui::keyEffect(ui::Kind::OLE, key) == ui::KeyEffect::Open)
+        open();
+    event->accept();
+}
+
+void ExampleWidget::focusInEvent(QFocusEvent* event) {
+    cue_.focusIn(event->reason());
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ExampleWidget::focusOutEvent(QFocusEvent* event) {
+    cue_.focusOut(event->reason());
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+// In a lesson window the example object is the only control that takes the
+// focus, so Tab keeps it there: the keyboard has still brought it.
+bool ExampleWidget::focusNextPrevChild(bool next) {
+    const bool moved = QWidget::focusNextPrevChild(next);
+    if (hasFocus()) {
+        cue_.keptByTab();
+        update();
+    }
+    return moved;
+}
+
+} // namespace quillora::qt

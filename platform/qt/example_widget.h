@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/events.h"
+#include "platform/qt/focus_cue_state.h"
+#include "platform/qt/paint_cache.h"
+#include "ui/example_page.h"
+
+#include <QWidget>
+
+#include <string_view>
+
+namespace quillora::qt {
+
+// The widget of an example object: a picture standing for one example
+// page. The double-clicks and keys that the core's input rules say open it
+// are reported as openExample; a single click only gives it the focus.
+class ExampleWidget : public QWidget {
+  public:
+    ExampleWidget(const ui::ExamplePage& page, app::WindowEvents& events, std::string_view window,
+                  std::size_t control, ui::Colour face, ui::Colour windowColour, QWidget* parent);
+    const ui::PaintList& paintList();
+    // Shows the control's notice as its tooltip and accessible description;
+    // an empty text takes them away.
+    void showNotice(const QString& text);
+    // Opens the page, as a double-click does.
+    void open();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+  private:
+    const ui::ExamplePage& page_;
+    app::WindowEvents& events_;
+    std::string_view window_;
+    std::size_t control_;
+    PaintCache paint_;
+    ui::FocusCue focusCue_;
+    FocusCueState cue_;
+};
+
+} // namespace quillora::qt

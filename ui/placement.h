@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui/units.h"
+
+namespace quillora::ui {
+
+// How far a window's frame (border, title bar) reaches beyond the part the
+// platform positions, in the same pixels as the rectangles.
+struct FrameMargins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    friend constexpr bool operator==(const FrameMargins&, const FrameMargins&) = default;
+};
+
+// Where a window goes so that all of it can be seen. `inner` is the
+// rectangle the platform positions (the window without its frame), as the
+// description places it; `available` is the screen's area for windows.
+// A window whose frame lies inside the available area keeps its place
+// exactly. Otherwise, along each axis on its own, a window that is small
+// enough is moved the least distance that brings its frame inside; one
+// that is larger goes to the area's left or top edge and is cut to the
+// area, and the platform lets the user scroll to the rest of its content.
+Rect fitToScreen(const Rect& inner, const FrameMargins& frame, const Rect& available);
+
+// Where a notice of `size` shown for the control at `anchor` goes: just
+// under the control, or above it where there is no room below, its left edge
+// at the control's but moved left as far as it must to stay on the
+// available area; a notice larger than the area starts at the area's edge.
+Rect placeNotice(const Rect& anchor, int width, int height, const Rect& available);
+
+} // namespace quillora::ui
