@@ -11,11 +11,17 @@ wl_title_main="Quillora. By Brennik"
 wl_app_id="org.example.Quillora"
 
 # sway refuses to run as root, and so would a desktop session: as root the
-# compositor, the program and the tools run as nobody.
-# wl_user is the command prefix for that; started in the background through
-# it, a process keeps its PID (setpriv executes the command in its place).
+# compositor, the program and the tools run as the user wl_uid (nobody
+# unless the script set another before sourcing this). wl_user is the
+# command prefix for that; started in the background through it, a process
+# keeps its PID (setpriv executes the command in its place).
+wl_uid=${wl_uid:-65534}
 wl_user=()
-[ "$(id -u)" -ne 0 ] || wl_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+if [ "$(id -u)" -eq 0 ]; then
+    wl_user=(setpriv --reuid="$wl_uid" --regid="$wl_uid" --clear-groups --)
+else
+    wl_uid=$(id -u)
+fi
 wl_as_user() {
     "${wl_user[@]}" "$@"
 }
@@ -45,7 +51,7 @@ wl_prepare() {
 # so that the seat always has a keyboard: a wtype started alone would add
 # the keyboard, type and take it away again before the program has bound it.
 wl_start() {
-    [ "$(id -u)" -ne 0 ] || chown -R 65534:65534 "$x11_work"
+    [ "$(id -u)" -ne 0 ] || chown -R "$wl_uid:$wl_uid" "$x11_work" "$XDG_RUNTIME_DIR"
     cat >"$x11_work/sway.conf" <<CONF
 xwayland disable
 output HEADLESS-1 resolution 1024x768 position 0 0
@@ -56,9 +62,8 @@ CONF
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 WLR_RENDERER=pixman \
         "${wl_user[@]}" sway -c "$x11_work/sway.conf" >"$x11_work/sway.log" 2>&1 &
     x11_pids+=($!)
-    local sway=$! uid
-    uid=$( [ "$(id -u)" -eq 0 ] && echo 65534 || id -u)
-    export SWAYSOCK="$XDG_RUNTIME_DIR/sway-ipc.$uid.$sway.sock"
+    local sway=$!
+    export SWAYSOCK="$XDG_RUNTIME_DIR/sway-ipc.$wl_uid.$sway.sock"
     for _ in $(seq 300); do
         if [ -S "$SWAYSOCK" ] && wl_as_user swaymsg -t get_version >/dev/null 2>&1; then
             WAYLAND_DISPLAY=$(cd "$XDG_RUNTIME_DIR" && for s in wayland-*; do
