@@ -63,13 +63,13 @@ void done(void* data, xdg_activation_token_v1*, const char* token) {
 constexpr xdg_activation_token_v1_listener tokenListener{done};
 
 std::optional<ActivationToken> waylandToken(QPlatformNativeInterface& native) {
-    auto* display =
-        static_cast<wl_display*>(native.nativeResourceForIntegration(QByteArrayLiteral("wl_display")));
+    auto* display = static_cast<wl_display*>(
+        native.nativeResourceForIntegration(QByteArrayLiteral("wl_display")));
     auto* seat =
         static_cast<wl_seat*>(native.nativeResourceForIntegration(QByteArrayLiteral("wl_seat")));
     // The serial of the latest key press, click or touch on that seat.
-    const auto serial = static_cast<std::uint32_t>(
-        reinterpret_cast<quintptr>(native.nativeResourceForIntegration(QByteArrayLiteral("serial"))));
+    const auto serial = static_cast<std::uint32_t>(reinterpret_cast<quintptr>(
+        native.nativeResourceForIntegration(QByteArrayLiteral("serial"))));
     if (!display || !seat || serial == 0)
         return std::nullopt;
 
@@ -103,8 +103,9 @@ std::optional<ActivationToken> waylandToken(QPlatformNativeInterface& native) {
 
 std::optional<ActivationToken> x11Token(QPlatformNativeInterface& native) {
     // The X server time of the latest key press or click that the program got.
-    const auto time = static_cast<std::uint32_t>(reinterpret_cast<quintptr>(
-        native.nativeResourceForScreen(QByteArrayLiteral("appusertime"), QGuiApplication::primaryScreen())));
+    const auto time =
+        static_cast<std::uint32_t>(reinterpret_cast<quintptr>(native.nativeResourceForScreen(
+            QByteArrayLiteral("appusertime"), QGuiApplication::primaryScreen())));
     if (time == 0)
         return std::nullopt;
     static unsigned launches = 0;

@@ -27,11 +27,17 @@ wl_as_user() {
 }
 
 # Starts the program as that user with the given environment assignments;
-# its PID is in x11_program_pid, its output in program.log.
+# its PID is in x11_program_pid, its output in program.log. The user runs a
+# copy in the work folder: the build folder may lie where only its owner
+# can enter.
 wl_start_program() {
-    local program=$1
+    local program=$1 copy
     shift
-    x11_start_command "${wl_user[@]}" env "$@" "$program"
+    copy="$x11_work/bin/$(basename "$program")"
+    mkdir -p "$x11_work/bin"
+    cp "$program" "$copy"
+    chmod 0755 "$x11_work/bin" "$copy"
+    x11_start_command "${wl_user[@]}" env "$@" "$copy"
 }
 
 # The work folder of x11_prepare, handed to the user everything runs as,
