@@ -9,8 +9,9 @@
 # B ..., RUNS times each (default 15) after one warm-up run of each. A run
 # is timed from exec until the first window is on screen and painted: the
 # window's own pixels show a colour of its picture and of its text. Peak
-# memory is the process's VmHWM, read half a second after that. Every
-# process the script starts is ended by its id.
+# memory is the process's VmHWM, read half a second after that. The
+# programs see a home and desktop folders of the run's own. Every process
+# the script starts is ended by its id.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
@@ -22,34 +23,11 @@ for f in "$program" "$baseline" "$wait_tool"; do
     [ -x "$f" ] || { echo "missing $f: build $build first" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -br -nolisten tcp 5>"$work/display" \
-    2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
+# shellcheck source=tests/support/x11_session.sh
+source tests/support/x11_session.sh
+x11_prepare
+work=$x11_work
+x11_start 1280x1024x24
 
 # The probes, in the coordinates of each program's top-level window: a pure
 # colour of its picture and the colour of its text.
@@ -64,8 +42,8 @@ run() { # NAME: one run, appended to $work/NAME
         out=$("$wait_tool" "${baseline_probes[@]}" -- "$baseline")
     fi
     echo "$out" >>"$work/$1"
-    # Let the window manager forget the window before the next start.
-    sleep 0.3
+    # The window manager has forgotten the window before the next start.
+    x11_wait_no_windows
 }
 
 run program

@@ -1,8 +1,9 @@
 # Cross-builds Quillora for 64-bit Windows on Debian with mingw-w64.
 #   cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake
-# The posix threads variant of the compiler is used: its C++ runtime has
-# std::thread and std::mutex, which the win32 variant lacks. Test programs
-# are run through Wine.
+# The posix threads variant of the compiler is used: GoogleTest, built from
+# source for the tests, includes <mutex> and <condition_variable> on
+# Windows, which the win32 variant's C++ runtime (GCC 12) lacks. The program
+# itself starts no thread. Test programs are run through Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

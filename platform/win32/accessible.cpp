@@ -1,5 +1,7 @@
 #include "platform/win32/accessible.h"
 
+#include "platform/win32/com_apartment.h"
+
 #include <oleacc.h>
 
 namespace quillora::win32 {
@@ -17,17 +19,12 @@ struct Library {
 const Library& library() {
     static const Library loaded = [] {
         Library l;
-        const HMODULE com = LoadLibraryW(L"ole32.dll");
+        // The object is handed over through COM.
+        joinComApartment();
         const HMODULE acc = LoadLibraryW(L"oleacc.dll");
         const HMODULE aut = LoadLibraryW(L"oleaut32.dll");
-        if (!com || !acc || !aut)
+        if (!acc || !aut)
             return l;
-        // The object is handed over through COM, which this thread joins
-        // (again, if the page opener already did) for the rest of the run.
-        using Initialize = HRESULT(WINAPI*)(LPVOID, DWORD);
-        if (const auto initialize = reinterpret_cast<Initialize>(
-                reinterpret_cast<void*>(GetProcAddress(com, "CoInitializeEx"))))
-            initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
         l.createStandard = reinterpret_cast<decltype(l.createStandard)>(
             reinterpret_cast<void*>(GetProcAddress(acc, "CreateStdAccessibleObject")));
         l.toResult = reinterpret_cast<decltype(l.toResult)>(

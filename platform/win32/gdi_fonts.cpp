@@ -1,13 +1,8 @@
 #include "platform/win32/gdi_fonts.h"
 
-#include "ui/cp1252.h"
+#include "platform/win32/text_conversion.h"
 
 namespace quillora::win32 {
-
-std::wstring toWide(std::string_view cp1252) {
-    const std::u16string wide = ui::cp1252ToUtf16(cp1252);
-    return {wide.begin(), wide.end()};
-}
 
 GdiFont::GdiFont(const ui::Font& font, int dpi) {
     LOGFONTW lf{};
@@ -20,7 +15,7 @@ GdiFont::GdiFont(const ui::Font& font, int dpi) {
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    const std::wstring face = toWide(font.face);
+    const std::wstring face = cp1252ToWide(font.face);
     face.copy(lf.lfFaceName, LF_FACESIZE - 1);
     font_ = CreateFontIndirectW(&lf);
     measure_ = CreateCompatibleDC(nullptr);
@@ -42,7 +37,7 @@ GdiFont::~GdiFont() {
 int GdiFont::advance(std::string_view text) const {
     if (text.empty())
         return 0;
-    const std::wstring wide = toWide(text);
+    const std::wstring wide = cp1252ToWide(text);
     SIZE size{};
     GetTextExtentPoint32W(measure_, wide.data(), static_cast<int>(wide.size()), &size);
     return size.cx;

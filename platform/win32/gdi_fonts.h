@@ -12,9 +12,6 @@
 
 namespace quillora::win32 {
 
-// Windows-1252 caption text as the UTF-16 that the wide GDI calls take.
-std::wstring toWide(std::string_view cp1252);
-
 // One described font as GDI makes it at a resolution: the face by name, the
 // character height from the point size, bold as GDI simulates it where the
 // face has none. Measured with the same calls that draw it, so a line that

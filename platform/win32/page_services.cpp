@@ -1,34 +1,13 @@
 #include "platform/win32/page_services.h"
 
-#include "platform/win32/gdi_fonts.h"
+#include "platform/win32/com_apartment.h"
+#include "platform/win32/text_conversion.h"
 
 #include "platform/win32/windows_api.h"
 
-#include <objbase.h>
 #include <shellapi.h>
 
 namespace quillora::win32 {
-
-std::wstring widen(std::string_view utf8) {
-    if (utf8.empty())
-        return {};
-    const int n =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
-
-std::string narrow(const std::wstring& wide) {
-    if (wide.empty())
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n,
-                        nullptr, nullptr);
-    return out;
-}
 
 std::wstring temporaryFolder() {
     wchar_t buffer[MAX_PATH + 1] = {};
@@ -85,12 +64,8 @@ bool writeAll(HANDLE h, std::string_view bytes) {
 Win32PageServices::Win32PageServices() = default;
 
 Win32PageServices::~Win32PageServices() {
-    if (comReady_ && uninitialize_)
-        uninitialize_();
     if (shell_)
         FreeLibrary(shell_);
-    if (com_)
-        FreeLibrary(com_);
 }
 
 bool Win32PageServices::loadShell() {
@@ -98,23 +73,14 @@ bool Win32PageServices::loadShell() {
         return true;
     // The shell and COM are loaded on the first open, not at start-up:
     // together they are most of the libraries a run would otherwise load
-    // before the first window shows, and many runs never open a page.
-    com_ = LoadLibraryW(L"ole32.dll");
+    // before the first window shows, and many runs never open a page. The
+    // shell's open verb may hand the file to COM servers.
+    joinComApartment();
     shell_ = LoadLibraryW(L"shell32.dll");
-    if (!com_ || !shell_)
+    if (!shell_)
         return false;
-    using Initialize = HRESULT(WINAPI*)(LPVOID, DWORD);
-    const auto initialize = reinterpret_cast<Initialize>(
-        reinterpret_cast<void*>(GetProcAddress(com_, "CoInitializeEx")));
-    uninitialize_ = reinterpret_cast<void(WINAPI*)()>(
-        reinterpret_cast<void*>(GetProcAddress(com_, "CoUninitialize")));
     shellExecute_ = reinterpret_cast<ShellExecuteFunction>(
         reinterpret_cast<void*>(GetProcAddress(shell_, "ShellExecuteW")));
-    // The shell's open verb may hand the file to COM servers; the thread
-    // joins a single-threaded apartment once, for the rest of the run.
-    if (initialize)
-        comReady_ =
-            SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     return shellExecute_ != nullptr;
 }
 
@@ -122,7 +88,7 @@ std::optional<std::string> Win32PageServices::writePage(const ui::ExamplePage& p
     const std::wstring folder = temporaryFolder();
     if (folder.empty())
         return std::nullopt;
-    const std::wstring target = folder + toWide(page.fileName);
+    const std::wstring target = folder + cp1252ToWide(page.fileName);
     std::wstring temporary;
     HANDLE h = createFresh(folder, temporary);
     if (h == INVALID_HANDLE_VALUE)
@@ -137,7 +103,7 @@ std::optional<std::string> Win32PageServices::writePage(const ui::ExamplePage& p
         DeleteFileW(temporary.c_str());
         return std::nullopt;
     }
-    return narrow(target);
+    return wideToUtf8(target);
 }
 
 void Win32PageServices::openPage(const std::string& path, std::function<void(bool opened)> done) {
@@ -145,7 +111,7 @@ void Win32PageServices::openPage(const std::string& path, std::function<void(boo
         done(false);
         return;
     }
-    const std::wstring file = widen(path);
+    const std::wstring file = utf8ToWide(path);
     const auto result = reinterpret_cast<INT_PTR>(
         shellExecute_(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     // Values above 32 mean the application was started.

@@ -35,19 +35,12 @@ class Win32PageServices : public app::PageServices {
     using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
     bool loadShell();
 
-    HMODULE com_ = nullptr;
     HMODULE shell_ = nullptr;
     ShellExecuteFunction shellExecute_ = nullptr;
-    void(WINAPI* uninitialize_)() = nullptr;
-    bool comReady_ = false;
 };
 
 // The desktop's temporary folder, as GetTempPathW gives it (with its final
 // backslash).
 std::wstring temporaryFolder();
-
-// UTF-8, as paths and notices are kept, to UTF-16 and back.
-std::wstring widen(std::string_view utf8);
-std::string narrow(const std::wstring& wide);
 
 } // namespace quillora::win32

@@ -2,26 +2,22 @@
 
 #include "app/desktop.h"
 #include "app/events.h"
+#include "art/pictures.h"
 #include "platform/win32/gdi_fonts.h"
-#include "ui/input.h"
 #include "ui/live_window.h"
-#include "ui/paint_ops.h"
 
 #include "platform/win32/windows_api.h"
 
 #include <memory>
-#include <optional>
+#include <string>
 #include <vector>
 
 namespace quillora::win32 {
 
-struct Form;
-struct ExampleControl;
+class FormWindow;
 
-// The window table's platform on plain Win32: one top-level window per live
-// window, of a window class of its own, with BUTTON children for the push
-// buttons and a child window class of ours for the example objects. The
-// client areas are painted from the core's paint lists with GDI.
+// The window table's platform on plain Win32: one FormWindow per live window,
+// each of a window class of its own, and the message loop that serves them.
 class Win32Desktop : public app::Desktop {
   public:
     Win32Desktop(HINSTANCE instance, int dpi);
@@ -31,6 +27,8 @@ class Win32Desktop : public app::Desktop {
 
     // Where the user's actions go; set once, before the first window opens.
     void attach(app::WindowEvents& events) { events_ = &events; }
+    // Null until attached.
+    app::WindowEvents* events() const { return events_; }
 
     // Delivers messages until the program is over; returns its exit status.
     int run();
@@ -45,12 +43,14 @@ class Win32Desktop : public app::Desktop {
     void close(ui::LiveWindow& window) override;
     void quit() override;
 
+    HINSTANCE instance() const { return instance_; }
     int dpi() const { return dpi_; }
     // The resolution the desktop lays windows out at, which the program
     // passes in; the manifest makes the program aware of it, so Windows does
     // not stretch its bitmap.
     static int systemDpi();
     GdiFonts& fonts() { return fonts_; }
+    HFONT buttonFont() const { return buttonFont_; }
     // The top-level window of an open window, or null.
     HWND windowHandle(const ui::LiveWindow& window) const;
     // The child window of a push button or example object, or null.
@@ -64,19 +64,8 @@ class Win32Desktop : public app::Desktop {
     bool preTranslate(const MSG& msg);
 
   private:
-    friend LRESULT CALLBACK formProc(HWND, UINT, WPARAM, LPARAM);
-    friend LRESULT CALLBACK exampleProc(HWND, UINT, WPARAM, LPARAM);
-
-    Form* formOf(HWND anyWindowInIt) const;
-    Form* formOf(const ui::LiveWindow& window) const;
-    LRESULT formMessage(Form& form, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT exampleMessage(ExampleControl& example, UINT message, WPARAM wParam, LPARAM lParam);
-    void paintForm(Form& form);
-    void paintExample(ExampleControl& example);
-    void command(Form& form, WPARAM wParam, LPARAM lParam);
-    void moveFocus(Form& form, bool backwards);
-    std::optional<std::size_t> focusedControl(const Form& form) const;
-    void setFocus(Form& form, std::size_t control, ui::FocusReason reason);
+    FormWindow* formOf(HWND anyWindowInIt) const;
+    FormWindow* formOf(const ui::LiveWindow& window) const;
     const wchar_t* formClass(const ui::WindowDescription& description);
     HICON icon(art::PictureId id, int size);
     // Destroys the windows closed while a message was being handled.
@@ -87,8 +76,8 @@ class Win32Desktop : public app::Desktop {
     GdiFonts fonts_;
     HFONT buttonFont_ = nullptr;
     app::WindowEvents* events_ = nullptr;
-    std::vector<std::unique_ptr<Form>> forms_;
-    std::vector<std::unique_ptr<Form>> closed_;
+    std::vector<std::unique_ptr<FormWindow>> forms_;
+    std::vector<std::unique_ptr<FormWindow>> closed_;
     std::vector<std::wstring> classes_;
     std::vector<HICON> icons_;
     bool quitting_ = false;

@@ -1,6 +1,6 @@
 #include "content/addresses.h"
 #include "content/example_pages.h"
-#include "tests/core/lesson_map.h"
+#include "tests/support/lesson_map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/form_table.h"
 #include "content/texts.h"
-#include "tests/core/lesson_map.h"
-#include "tests/core/recording_desktop.h"
+#include "tests/support/lesson_map.h"
+#include "tests/support/recording_desktop.h"
 #include "windows/windows.h"
 
 #include <gtest/gtest.h>

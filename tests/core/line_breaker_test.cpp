@@ -1,4 +1,4 @@
-#include "tests/core/fake_fonts.h"
+#include "tests/support/fake_fonts.h"
 #include "ui/line_breaker.h"
 
 #include <gtest/gtest.h>

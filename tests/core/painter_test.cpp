@@ -1,4 +1,4 @@
-#include "tests/core/fake_fonts.h"
+#include "tests/support/fake_fonts.h"
 #include "ui/example_object.h"
 #include "ui/painter.h"
 #include "windows/windows.h"

@@ -4,7 +4,7 @@
 // notice on the object that asked, if that very window is still open.
 #include "app/program.h"
 #include "content/example_pages.h"
-#include "tests/core/recording_desktop.h"
+#include "tests/support/recording_desktop.h"
 #include "windows/windows.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Layout at the screen's resolution: at 96 dpi 15 twips make a pixel, at 120
 // dpi 12 and at 144 dpi 10, so every box and font is 1.25 or 1.5 times its
 // 96-dpi size.
-#include "tests/core/fake_fonts.h"
+#include "tests/support/fake_fonts.h"
 #include "ui/example_object.h"
 #include "ui/live_window.h"
 #include "ui/painter.h"

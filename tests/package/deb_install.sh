@@ -6,11 +6,13 @@
 # Wayland session, on sway with no XWayland, natively with its app id, and
 # ends at End again; apt-get purge removes the package, and nothing that it
 # installed is left.
-#   deb_install.sh <quillora_*.deb> <work folder>
-# The work folder keeps the bootstrapped base root between runs.
+#   deb_install.sh <quillora_*.deb> <work folder> <quillora_describe>
+# The work folder keeps the bootstrapped base root between runs; the
+# describe tool tells where End is.
 set -euo pipefail
 deb=$(realpath "$1")
 work=$(realpath -m "$2")
+describe=$(realpath "$3")
 if [ "$(id -u)" -ne 0 ]; then
     echo "SKIP: installing into a fresh Debian root needs chroot and mounts, which need root"
     exit 77
@@ -18,13 +20,13 @@ fi
 for tool in debootstrap chroot Xvfb openbox xdotool xwininfo sway wtype jq setpriv; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
-# shellcheck source=tests/x11/x11_session.sh
-source "$(dirname "$0")/../x11/x11_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$(dirname "$0")/../support/x11_session.sh"
 # The Wayland session is the fresh root's user's.
 user_id=4242
 wl_uid=$user_id
-# shellcheck source=tests/wayland/wayland_session.sh
-source "$(dirname "$0")/../wayland/wayland_session.sh"
+# shellcheck source=tests/support/wayland_session.sh
+source "$(dirname "$0")/../support/wayland_session.sh"
 
 mkdir -p "$work"
 base="$work/base-root"
@@ -55,6 +57,7 @@ finish() {
 }
 x11_prepare
 trap finish EXIT
+x11_read_layout "$describe"
 
 rm -rf "$root"
 cp -a "$base/." "$root/"
@@ -102,19 +105,12 @@ x11_program_pid=$!
 x11_pids+=("$x11_program_pid")
 
 form1=$(x11_window "Quillora. By Brennik")
-read -r x y _ height <<<"$(x11_geometry "$form1")"
-menu=$((height - 448))
+x11_wait_placed "$form1" Form1
 import -window root "$work/welcome.png" 2>/dev/null || true
-# End (Command3) stands at 384, 384 in the client area, 129 x 33 pixels.
-x11_click $((x + 384 + 64)) $((y + menu + 384 + 16))
-status=0
-for _ in $(seq 100); do
-    kill -0 "$x11_program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$x11_program_pid" 2>/dev/null && { echo "FAIL: the program still runs after End"; exit 1; }
-wait "$x11_program_pid" || status=$?
-[ "$status" -eq 0 ] || { cat "$x11_work/program.log"; echo "FAIL: the program ended with status $status"; exit 1; }
+# End is Command3.
+x11_click_control "$form1" Form1 Command3
+x11_wait_exit || { echo "FAIL: the program still runs after End"; exit 1; }
+[ "$x11_status" -eq 0 ] || { cat "$x11_work/program.log"; echo "FAIL: the program ended with status $x11_status"; exit 1; }
 
 # A Wayland session of the same user: sway on this machine, its runtime
 # folder inside the root where the user's session has it, no XWayland and

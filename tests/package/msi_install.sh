@@ -5,16 +5,17 @@
 # program starts, shows its welcome window and ends with End (status 0);
 # msiexec /x removes the program, the shortcut, the icon and the registry key
 # again.
-#   msi_install.sh <quillora-*.msi> <quillora.exe it holds> <question.ico>
+#   msi_install.sh <quillora-*.msi> <quillora.exe it holds> <question.ico> <quillora_describe.exe>
 set -euo pipefail
 msi=$(realpath "$1")
 exe=$(realpath "$2")
 icon=$(realpath "$3")
+describe=$(realpath "$4")
 for tool in wine wineserver winepath Xvfb openbox xdotool msiinfo; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
-# shellcheck source=tests/win32/wine_session.sh
-source "$(dirname "$0")/../win32/wine_session.sh"
+# shellcheck source=tests/support/wine_session.sh
+source "$(dirname "$0")/../support/wine_session.sh"
 
 x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-msi.XXXXXX")
 # A prefix of its own, never the caller's.
@@ -28,6 +29,7 @@ trap finish EXIT
 x11_start
 # The HTML open command is not used here.
 wine_prepare 'C:\windows\system32\notepad.exe'
+x11_read_layout wine "$describe"
 
 # The installer's own tables: the shortcut names the stored icon.
 msiinfo export "$msi" Shortcut | grep -q 'quillora\.ico' ||
@@ -62,18 +64,11 @@ wine reg query 'HKCU\Software\Brennik\Quillora' >/dev/null 2>&1 ||
 # The installed program, as the shortcut starts it.
 wine_start_program "$(winepath -w "$installed/quillora.exe" 2>/dev/null)"
 form1=$(x11_window "Quillora. By Brennik")
-read -r x y _ height <<<"$(x11_geometry "$form1")"
-menu=$((height - 448))
-# End (Command3) stands at 384, 384 in the client area, 129 x 33 pixels.
-x11_click $((x + 384 + 64)) $((y + menu + 384 + 16))
-for _ in $(seq 100); do
-    kill -0 "$x11_program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$x11_program_pid" 2>/dev/null && x11_fail "the installed program still runs after End"
-status=0
-wait "$x11_program_pid" || status=$?
-[ "$status" -eq 0 ] || x11_fail "the installed program ended with status $status"
+x11_wait_placed "$form1" Form1
+# End is Command3.
+x11_click_control "$form1" Form1 Command3
+x11_wait_exit || x11_fail "the installed program still runs after End"
+[ "$x11_status" -eq 0 ] || x11_fail "the installed program ended with status $x11_status"
 
 timeout 180 wine msiexec /x "$(winepath -w "$msi" 2>/dev/null)" /qn >"$x11_work/remove.log" 2>&1 ||
     x11_fail "msiexec /x failed: $(tail -5 "$x11_work/remove.log")"

@@ -3,7 +3,7 @@
 // lines, words and characters, in the order the window shows them; the
 // buttons and the example object in their place; the events that About sends.
 #include "content/lesson_texts.h"
-#include "tests/qt/program_fixture.h"
+#include "tests/support/qt_program.h"
 
 #include <QAccessible>
 #include <QAction>

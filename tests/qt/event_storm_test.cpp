@@ -18,8 +18,8 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_desktop.h"
-#include "tests/core/lesson_map.h"
-#include "tests/qt/program_fixture.h"
+#include "tests/support/lesson_map.h"
+#include "tests/support/qt_program.h"
 #include "windows/windows.h"
 
 #include <QAction>

@@ -4,12 +4,12 @@
 //
 // The open service is intercepted for file URLs, and TMPDIR points at a
 // folder made for each test, so every byte the program writes is watched.
-#include "tests/qt/program_fixture.h"
+#include "tests/support/qt_program.h"
 
 #include "art/pictures.h"
 #include "content/example_pages.h"
 #include "platform/posix/page_file.h"
-#include "tests/core/lesson_map.h"
+#include "tests/support/lesson_map.h"
 #include "ui/example_object.h"
 
 #include <QDesktopServices>

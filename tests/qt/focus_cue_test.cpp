@@ -3,7 +3,7 @@
 // from the control's face and from the black window around it; nothing of
 // it when the focus came by the mouse or with the window.
 #include "platform/qt/paint_executor.h"
-#include "tests/qt/program_fixture.h"
+#include "tests/support/qt_program.h"
 #include "ui/focus_cue.h"
 
 #include <QPushButton>

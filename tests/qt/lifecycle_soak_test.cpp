@@ -7,8 +7,8 @@
 // checks at exit that nothing was lost.
 //
 //   QUILLORA_SOAK_CYCLES=N   the number of cycles (default 300; full: 10000)
-#include "tests/core/lesson_map.h"
-#include "tests/qt/program_fixture.h"
+#include "tests/support/lesson_map.h"
+#include "tests/support/qt_program.h"
 
 #include <QAction>
 

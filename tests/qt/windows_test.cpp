@@ -1,6 +1,6 @@
 // The program's windows on real widgets: what the user sees at start,
 // keyboard and mouse on the buttons, the menu, stacking and closing.
-#include "tests/qt/program_fixture.h"
+#include "tests/support/qt_program.h"
 
 #include "art/pictures.h"
 

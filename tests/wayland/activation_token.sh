@@ -8,10 +8,10 @@
 set -euo pipefail
 probe=$1
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/x11/x11_session.sh
-source "$here/../x11/x11_session.sh"
-# shellcheck source=tests/wayland/wayland_session.sh
-source "$here/wayland_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$here/../support/x11_session.sh"
+# shellcheck source=tests/support/wayland_session.sh
+source "$here/../support/wayland_session.sh"
 wl_prepare
 wl_start
 wl_start_program "$probe" WAYLAND_DEBUG=1

@@ -5,17 +5,17 @@
 # over the lesson menu and closed, an open lesson brought to the front again,
 # the example page handed to a recorded handler, and End. The protocol log
 # (WAYLAND_DEBUG) tells which window each was given as parent.
-#   scenarios.sh <quillora> <x11_print_page> <screenshot.png>
+#   scenarios.sh <quillora> <quillora_describe> <screenshot.png>
 # Every scenario starts the program afresh, so none depends on another.
 set -euo pipefail
 program=$1
-print_page=$2
+describe=$2
 shot=$3
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/x11/x11_session.sh
-source "$here/../x11/x11_session.sh"
-# shellcheck source=tests/wayland/wayland_session.sh
-source "$here/wayland_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$here/../support/x11_session.sh"
+# shellcheck source=tests/support/wayland_session.sh
+source "$here/../support/wayland_session.sh"
 wl_prepare
 opened="$x11_work/opened"
 x11_install_recorder "$opened"
@@ -181,7 +181,7 @@ scenario_example_page() {
     page="$x11_work/tmp/quillora-$(wl_as_user id -u)/homepage.html"
     [ "$(cat "$opened" 2>/dev/null)" = "$page" ] ||
         x11_fail "the handler got '$(cat "$opened" 2>/dev/null)', not '$page'"
-    cmp "$page" <("$print_page" continuing) || x11_fail "the written file is not the page"
+    cmp "$page" <("$describe" page continuing) || x11_fail "the written file is not the page"
     wl_close "$id"
     wl_wait_gone "$id"
     press_form2 "$form2_end"

@@ -3,6 +3,7 @@
 // sends for them.
 #include "app/events.h"
 #include "app/form_table.h"
+#include "platform/win32/text_conversion.h"
 #include "platform/win32/win32_desktop.h"
 
 #include "ui/accessibility.h"
@@ -369,7 +370,7 @@ TEST_F(DesktopTest, ExampleObjectIsAButtonToAssistiveToolsWithItsNoticeAndAPress
     BSTR text = nullptr;
 
     EXPECT_EQ(acc->get_accName(self, &text), S_OK);
-    EXPECT_EQ(take(text), win32::toWide(ui::accessibleName(live.description(), object)));
+    EXPECT_EQ(take(text), win32::cp1252ToWide(ui::accessibleName(live.description(), object)));
     VARIANT role{};
     EXPECT_EQ(acc->get_accRole(self, &role), S_OK);
     EXPECT_EQ(role.vt, VT_I4);

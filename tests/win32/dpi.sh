@@ -8,8 +8,8 @@
 set -euo pipefail
 tests=$1
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/win32/wine_session.sh
-source "$here/wine_session.sh"
+# shellcheck source=tests/support/wine_session.sh
+source "$here/../support/wine_session.sh"
 x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-wine-dpi.XXXXXX")
 export WINEPREFIX=$2
 stop_server() {

@@ -5,7 +5,7 @@
 # End, Alt+F4 and the close box, every lesson in front, the example objects
 # opening their pages through the desktop's open command, and the pixels of
 # every window against the Qt layer's screenshots.
-#   end_to_end.sh <quillora.exe> <describe_windows.exe> <state> <output folder> [quillora-shots]
+#   end_to_end.sh <quillora.exe> <quillora_describe.exe> <state> <output folder> [quillora-shots]
 # Every scenario starts the program afresh, so none depends on another.
 set -euo pipefail
 exe=$1
@@ -14,8 +14,8 @@ state=$3
 out=$4
 shots_tool=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/win32/wine_session.sh
-source "$here/wine_session.sh"
+# shellcheck source=tests/support/wine_session.sh
+source "$here/../support/wine_session.sh"
 x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-wine-e2e.XXXXXX")
 trap x11_cleanup EXIT
 mkdir -p "$out"
@@ -37,7 +37,7 @@ while read -r what a b c d e f g; do
     ocr) masks_of+=("$a $b $c $d $e") ;;
     esac
 done < <(tr -d '\r' <"$x11_work/describe.txt")
-[ -n "${win[Form1]:-}" ] || x11_fail "describe_windows printed nothing"
+[ -n "${win[Form1]:-}" ] || x11_fail "quillora_describe printed nothing"
 
 # The reference pictures: the Qt layer's screenshots, made now where a
 # native build is at hand, else the ones kept in the repository.

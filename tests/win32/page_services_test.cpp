@@ -1,6 +1,7 @@
 // Writing example pages into the temporary folder and handing them to the
 // shell, on the real file system of the Wine prefix.
 #include "platform/win32/page_services.h"
+#include "platform/win32/text_conversion.h"
 #include "platform/win32/windows_api.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ TEST_F(PageServicesTest, WritesThePageExactlyAndReplacesAnEarlierFile) {
             writeAll(target, before);
         const auto path = services_.writePage(page);
         ASSERT_TRUE(path);
-        EXPECT_EQ(win32::widen(*path), target);
+        EXPECT_EQ(win32::utf8ToWide(*path), target);
         EXPECT_EQ(readAll(target), page.document);
         // Nothing is left behind beside the page.
         EXPECT_EQ(namesIn(folder_), std::vector<std::wstring>{L"homepage.html"});
@@ -117,7 +118,7 @@ TEST_F(PageServicesTest, ALinkAtTheNameIsReplacedNotFollowed) {
 TEST_F(PageServicesTest, OpeningAFileThatIsNotThereReportsFailureOnce) {
     int calls = 0;
     bool result = true;
-    services_.openPage(win32::narrow(folder_ + L"nothing-here.html"), [&](bool opened) {
+    services_.openPage(win32::wideToUtf8(folder_ + L"nothing-here.html"), [&](bool opened) {
         ++calls;
         result = opened;
     });

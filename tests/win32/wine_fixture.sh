@@ -4,16 +4,17 @@
 #   wine_fixture.sh setup <state folder> <open_recorder.exe>
 #   wine_fixture.sh run <state folder> <command> [arguments]   on that display and prefix
 #   wine_fixture.sh cleanup <state folder>
-# The screen is large enough for the windows at 144 dpi. The set-up leaves the X server and the window manager running, detached,
-# with their PIDs in the state folder; the clean-up ends exactly those, and
-# the prefix's Wine server.
+# The screen is large enough for the windows at 144 dpi. The set-up leaves
+# the X server and the window manager running, detached, with their PIDs in
+# the state folder; the clean-up ends exactly those, and the prefix's Wine
+# server.
 set -euo pipefail
 action=$1
 state=$2
 shift 2
 here=$(dirname "$0")
-# shellcheck source=tests/win32/wine_session.sh
-source "$here/wine_session.sh"
+# shellcheck source=tests/support/wine_session.sh
+source "$here/../support/wine_session.sh"
 
 stop_recorded() {
     local pid
@@ -36,26 +37,17 @@ setup)
     fi
     mkdir -p "$state"
     x11_work="$state"
-    # Started in sessions of their own and with no tie to this script's
-    # output, so the test ends while they keep running.
-    : >"$state/display"
-    setsid Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1280x24 3>"$state/display" \
-        </dev/null >"$state/xvfb.log" 2>&1 &
-    echo $! >>"$state/pids"
-    for _ in $(seq 100); do
-        [ -s "$state/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$state/display" ] || { stop_recorded; x11_fail "Xvfb reported no display"; }
-    DISPLAY=":$(tr -d "[:space:]" <"$state/display")"
-    export DISPLAY
-    setsid openbox --sm-disable </dev/null >"$state/openbox.log" 2>&1 &
-    echo $! >>"$state/pids"
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-        sleep 0.1
-    done
+    X11_KEEP_WORK=1
+    # Should the set-up fail, what it started is ended.
+    stop_server() { wineserver -k 2>/dev/null || true; }
+    x11_exit_hooks=(stop_server)
+    trap x11_cleanup EXIT
+    # Detached, so the test ends while they keep running.
+    x11_detached=1
+    x11_start 1600x1280x24
     wine_prepare "$(winepath -w "$recorder" 2>/dev/null)"
+    printf '%s\n' "${x11_pids[@]}" >"$state/pids"
+    trap - EXIT
     echo "display $DISPLAY, prefix $WINEPREFIX"
     ;;
 run)

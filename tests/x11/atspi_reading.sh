@@ -5,11 +5,11 @@
 # (tests/x11/atspi_reader.py). The desktop's opener for text/html is a
 # recorder, so the example object's Press action can be seen to open the
 # page. The whole run is bounded; everything it starts is ended by its PID.
-#   atspi_reading.sh <quillora> <x11_print_page>
+#   atspi_reading.sh <quillora> <quillora_describe>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/x11/x11_session.sh
-source "$here/x11_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$here/../support/x11_session.sh"
 
 if [ "${1:-}" != "--in-session" ]; then
     # A home and runtime folder of its own first, so that the session bus
@@ -23,7 +23,7 @@ if [ "${1:-}" != "--in-session" ]; then
 fi
 
 program=$2
-print_page=$3
+describe=$3
 x11_work=$QUILLORA_X11_WORK
 trap x11_cleanup EXIT
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || x11_fail "no session bus"
@@ -66,5 +66,5 @@ x11_pids+=("$registry")
 /usr/bin/python3 "$here/atspi_reader.py" "$opened" ||
     x11_fail "the reader failed; program log: $(cat "$x11_work/program.log")"
 # Press wrote the lesson's page and handed exactly that file to the opener.
-cmp "$(cat "$opened")" <("$print_page" continuing) || x11_fail "the opened file is not the page"
+cmp "$(cat "$opened")" <("$describe" page continuing) || x11_fail "the opened file is not the page"
 kill -0 "$x11_program_pid" || x11_fail "the program ended"

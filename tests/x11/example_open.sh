@@ -4,14 +4,15 @@
 # mouse. The desktop's opener for text/html is a recorder; the test checks
 # that it got the path of the written page, that the file holds the page
 # byte for byte, and that Chromium loads it.
-#   example_open.sh <quillora> <x11_print_page> [screenshot.png]
+#   example_open.sh <quillora> <quillora_describe> [screenshot.png]
 set -euo pipefail
 program=$1
-print_page=$2
+describe=$2
 shot=${3:-}
-# shellcheck source=tests/x11/x11_session.sh
-source "$(dirname "$0")/x11_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$(dirname "$0")/../support/x11_session.sh"
 x11_prepare
+x11_read_layout "$describe"
 
 # The recorder is the only application for text/html: xdg-open, which Qt
 # runs on a desktop without a desktop environment, finds it.
@@ -35,11 +36,11 @@ x11_start_program "$program" TMPDIR="$tmp"
 
 # Start Program on the welcome window, the lesson button of "continuing"
 # on the lesson menu, then a real double-click on its example object.
-x11_open_continuing >/dev/null
+lesson=$(x11_open_continuing)
 [ ! -e "$opened" ] || x11_fail "something was opened before the double-click"
 # The lesson as the user sees it, kept for looking at.
 if [ -n "$shot" ]; then
-    sleep 0.3
+    x11_wait_painted "$lesson"
     import -window root "$shot"
 fi
 x11_double_click_example
@@ -54,7 +55,7 @@ page="$tmp/quillora-$(id -u)/homepage.html"
 # One request, for exactly the written file.
 sleep 0.5
 [ "$(cat "$opened")" = "$page" ] || x11_fail "the opener got '$(cat "$opened")', not '$page'"
-cmp "$page" <("$print_page" continuing) || x11_fail "the written file is not the page"
+cmp "$page" <("$describe" page continuing) || x11_fail "the written file is not the page"
 [ "$(stat -c %a "$(dirname "$page")")" = 700 ] || x11_fail "the page's folder is open to others"
 
 # The program is still running and its lesson window still there.

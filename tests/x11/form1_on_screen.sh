@@ -7,8 +7,8 @@
 set -euo pipefail
 program=$1
 shot=$2
-# shellcheck source=tests/x11/x11_session.sh
-source "$(dirname "$0")/x11_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$(dirname "$0")/../support/x11_session.sh"
 x11_prepare
 x11_start
 x11_start_program "$program" TMPDIR="$x11_work"
@@ -41,8 +41,8 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 xprop -id "$form1" WM_CLASS | grep -q "= \"[^\"]*\", \"$wm_class\"\$" ||
     x11_fail "WM_CLASS is $(xprop -id "$form1" WM_CLASS), not of class $wm_class"
 
-# Let the window paint, then take the whole screen.
-sleep 0.5
+# Once the window is painted, the whole screen.
+x11_wait_painted "$form1"
 import -window root "$shot"
 pixel() { convert "$shot" -format "%[hex:p{$1,$2}]" info:; }
 check() {

@@ -3,7 +3,7 @@
 # object of "continuing" with the mouse, and the desktop's default
 # application for text/html is a recorder that this test installs, on a
 # session bus of the test's own.
-#   page_handlers.sh <quillora> <x11_print_page> <case> [screenshot.png]
+#   page_handlers.sh <quillora> <quillora_describe> <case> [screenshot.png]
 # Cases:
 #   snap       the handler's desktop entry says it is a snap; the bus has the
 #              document portal: the handler gets the page inside the portal,
@@ -21,12 +21,13 @@
 # mount of the portal is left.
 set -euo pipefail
 program=$1
-print_page=$2
+describe=$2
 case=$3
 shot=${4:-}
-# shellcheck source=tests/x11/x11_session.sh
-source "$(dirname "$0")/x11_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$(dirname "$0")/../support/x11_session.sh"
 x11_prepare
+x11_read_layout "$describe"
 
 # For the program only the test's own folders take part: no browser of
 # this machine, no default set on it.
@@ -166,7 +167,7 @@ expect_path() { # $1: a regular expression for the path, or the exact path with 
     else
         [[ "$path" =~ $1 ]] || x11_fail "the handler got '$path'"
     fi
-    cmp -s "$record.bytes" <("$print_page" continuing) ||
+    cmp -s "$record.bytes" <("$describe" page continuing) ||
         x11_fail "what the handler read at '$path' is not the page: $(cat "$record.err")"
 }
 
@@ -217,7 +218,8 @@ tooltip_shown() { # $1: how many tenths of a second to wait for it
     local base
     xdotool mousemove --sync 5 5
     base=$(windows_now)
-    xdotool mousemove --sync $((76 + 360 + 40)) $((101 + 424 + 20))
+    # shellcheck disable=SC2046
+    xdotool mousemove --sync $(x11_control_point "$lesson" continuing OLE1 40 20)
     for _ in $(seq "${1:-30}"); do
         [ "$(windows_now)" -gt "$base" ] && return 0
         sleep 0.1
@@ -236,7 +238,7 @@ snap | flatpak)
     expect_path "^$portal_mount/[A-Za-z0-9]+/homepage\.html\$"
     doc=$(got_args | sed -n 2p | awk -F/ '{ print $(NF - 1) }')
     # The portal grants the page to that application, under its own view.
-    cmp -s "$portal_mount/by-app/$app/$doc/homepage.html" <("$print_page" continuing) ||
+    cmp -s "$portal_mount/by-app/$app/$doc/homepage.html" <("$describe" page continuing) ||
         x11_fail "$app does not see the page in the portal"
     for name in org.freedesktop.portal.Documents org.freedesktop.impl.portal.PermissionStore; do
         pid=$(bus_pid_of "$name")
@@ -254,7 +256,7 @@ failing | none)
     [ -n "$shot" ] && import -window root "$shot"
     kill -0 "$x11_program_pid" || x11_fail "the program ended"
     x11_window "Continuing" >/dev/null
-    cmp -s "$page" <("$print_page" continuing) || x11_fail "the page was not written"
+    cmp -s "$page" <("$describe" page continuing) || x11_fail "the page was not written"
     # Once a working handler is there, the next double-click opens the page
     # and the notice goes.
     rm -f "$record.args"

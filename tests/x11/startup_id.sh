@@ -5,8 +5,8 @@
 #   startup_id.sh <token_probe>
 set -euo pipefail
 probe=$1
-# shellcheck source=tests/x11/x11_session.sh
-source "$(dirname "$0")/x11_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$(dirname "$0")/../support/x11_session.sh"
 x11_prepare
 x11_start
 x11_start_program "$probe"

@@ -6,7 +6,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/page_services.h"
 #include "platform/qt/qt_desktop.h"
-#include "tests/qt/offscreen_quiet.h"
+#include "tests/support/offscreen_quiet.h"
 #include "windows/windows.h"
 
 #include <QApplication>

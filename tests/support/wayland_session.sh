@@ -3,7 +3,7 @@
 # sway on its headless backend with no XWayland, run as an unprivileged
 # user, keys typed through the virtual-keyboard protocol (wtype), windows
 # read from sway's own tree (swaymsg -t get_tree). Sourced by the test
-# scripts after tests/x11/x11_session.sh, whose work folder, PID list and
+# scripts after tests/support/x11_session.sh, whose work folder, PID list and
 # clean-up they share: every process started here is ended by its PID when
 # the script exits.
 

@@ -67,12 +67,16 @@ x11_prepare() {
 }
 
 # Starts Xvfb on a display number that it picks itself among the free ones,
-# then openbox, and waits until both are ready.
+# then openbox, and waits until both are ready. $1 is the screen, 1024x768x24
+# unless given. With x11_detached set, both run in sessions of their own with
+# no tie to this script's input and output, so that they outlive it; their
+# PIDs are in x11_pids all the same.
 x11_start() {
-    local fd_file="$x11_work/display"
+    local screen=${1:-1024x768x24} fd_file="$x11_work/display" run=()
+    [ -z "${x11_detached:-}" ] || run=(setsid)
     : >"$fd_file"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fd_file" \
-        >"$x11_work/xvfb.log" 2>&1 &
+    "${run[@]}" Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" 3>"$fd_file" \
+        </dev/null >"$x11_work/xvfb.log" 2>&1 &
     x11_pids+=($!)
     for _ in $(seq 100); do
         [ -s "$fd_file" ] && break
@@ -91,7 +95,7 @@ x11_start() {
         if [ "$starts" = 0 ] || { ! kill -0 "${x11_pids[-1]}" 2>/dev/null && [ "$starts" -lt 3 ]; }; then
             # An openbox that ended is no longer this script's to end.
             [ "$starts" = 0 ] || unset 'x11_pids[-1]'
-            openbox --sm-disable >"$x11_work/openbox.log" 2>&1 &
+            "${run[@]}" openbox --sm-disable </dev/null >"$x11_work/openbox.log" 2>&1 &
             x11_pids+=($!)
             starts=$((starts + 1))
         fi
@@ -118,6 +122,20 @@ x11_start_program() {
     local program=$1
     shift
     x11_start_command env "$@" "$program"
+}
+
+# Waits until the program started last has ended; its exit status is then
+# in x11_status. Returns 1 if it is still running after ten seconds.
+x11_wait_exit() {
+    for _ in $(seq 100); do
+        if ! kill -0 "$x11_program_pid" 2>/dev/null; then
+            x11_status=0
+            wait "$x11_program_pid" || x11_status=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
 }
 
 # Makes a recorder the only application for text/html: xdg-open finds it
@@ -199,35 +217,134 @@ x11_wait_geometry() {
     x11_fail "window $id at '$got', expected '$want'"
 }
 
+# Waits until the window is the active one; a key sent before then would go
+# to another window, or nowhere. $2 names it in the message.
+x11_wait_active() {
+    for _ in $(seq 100); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    x11_fail "${2:-window $1} is not the active window"
+}
+
+# Waits until the window manager holds no window at all, so that the next
+# program starts on an empty screen.
+x11_wait_no_windows() {
+    for _ in $(seq 100); do
+        xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x' || return 0
+        sleep 0.1
+    done
+    x11_fail "windows are still on the screen: $(xprop -root _NET_CLIENT_LIST)"
+}
+
+# Waits until the window is painted: two grabs in a row are the same, and
+# show more than one colour.
+x11_wait_painted() {
+    local id=$1 last="" now
+    for _ in $(seq 100); do
+        now=$(import -window "$id" rgb:- 2>/dev/null | md5sum)
+        if [ "$now" = "$last" ] &&
+            [ "$(import -window "$id" -format '%k' info: 2>/dev/null)" -gt 1 ]; then
+            return 0
+        fi
+        last=$now
+        sleep 0.1
+    done
+    x11_fail "window $id was not painted"
+}
+
 # A real click of the left button at a screen position.
 x11_click() {
     xdotool mousemove --sync "$1" "$2"
     xdotool click 1
 }
 
+# What the descriptions say of the windows, in pixels at 96 dpi, as the
+# describe tool prints it; the arguments are the command that runs the
+# tool (under Wine: wine quillora_describe.exe).
+#   x11_layout_window[NAME]="X Y WIDTH HEIGHT MENU"   the client area on the screen
+#   x11_layout_control[WINDOW.CONTROL]="X Y WIDTH HEIGHT"   in the client area
+declare -gA x11_layout_window=() x11_layout_control=()
+x11_read_layout() {
+    local what a b c d e f
+    while read -r what a b c d e f; do
+        case $what in
+        window) x11_layout_window[$a]="$b $c $d $e $f" ;;
+        control) x11_layout_control[$a.$b]="$c $d $e $f" ;;
+        esac
+    done < <("$@" 2>/dev/null | tr -d '\r')
+    [ -n "${x11_layout_window[Form1]:-}" ] || x11_fail "the describe tool printed no windows: $*"
+}
+
+# The window's client area on the screen as "x y width height": the X
+# window of a form holds its menu bar, if any, above the client area, which
+# has the described height. $1 is the X window, $2 the described window.
+x11_client_area() {
+    local box x y w h
+    box=${x11_layout_window[$2]:-}
+    [ -n "$box" ] || x11_fail "no window $2 in the descriptions"
+    read -r _ _ _ ch _ <<<"$box"
+    read -r x y w h <<<"$(x11_geometry "$1")"
+    echo "$x" $((y + h - ch)) "$w" "$ch"
+}
+
+# Waits until the window's client area lies where the descriptions put it.
+x11_wait_placed() {
+    local id=$1 name=$2 bx by bw bh got
+    read -r bx by bw bh _ <<<"${x11_layout_window[$name]:-}"
+    for _ in $(seq 50); do
+        got=$(x11_client_area "$id" "$name")
+        [ "$got" = "$bx $by $bw $bh" ] && return 0
+        sleep 0.1
+    done
+    x11_fail "$name: client area at '$got', expected '$bx $by $bw $bh'"
+}
+
+# The screen position of a point of a control, from where its window is
+# now: $1 the X window, $2 the described window, $3 the control; $4 and $5
+# the point in the control, its middle unless given.
+x11_control_point() {
+    local box cx cy x y w h
+    box=${x11_layout_control[$2.$3]:-}
+    [ -n "$box" ] || x11_fail "no control $3 in $2"
+    read -r x y w h <<<"$box"
+    read -r cx cy _ <<<"$(x11_client_area "$1" "$2")"
+    echo $((cx + x + ${4:-$((w / 2))})) $((cy + y + ${5:-$((h / 2))}))
+}
+
+# A real click at a point of a control, its middle unless given; the
+# arguments as for x11_control_point.
+x11_click_control() {
+    local at
+    at=$(x11_control_point "$@")
+    # shellcheck disable=SC2086
+    x11_click $at
+}
+
 # From the welcome window to the lesson "continuing": Start Program, then
 # the lesson button Command3 of the lesson menu. Prints the lesson
-# window's id once its client area is at (76, 101), 659 x 647.
+# window's id once its client area is at its described place.
 x11_open_continuing() {
     local form1 form2 lesson
-    # Form1: Start Program, at (840, 5760) twips in the client area at
-    # (76, 120) pixels, 129 x 33 pixels.
     form1=$(x11_window "Quillora. By Brennik")
-    x11_click $((76 + 56 + 64)) $((120 + 384 + 16))
+    x11_wait_placed "$form1" Form1
+    x11_click_control "$form1" Form1 Command2
     x11_wait_gone "$form1"
-    # Form2, client area at (76, 101): Command3 at (1680, 2880) twips,
-    # 17 x 17 pixels.
     form2=$(x11_window "Quillora. By Brennik" "$form1")
-    x11_wait_geometry "$form2" "76 101 650 477"
-    x11_click $((76 + 112 + 8)) $((101 + 192 + 8))
+    x11_wait_placed "$form2" Form2
+    x11_click_control "$form2" Form2 Command3
     lesson=$(x11_window "Continuing")
-    x11_wait_geometry "$lesson" "76 101 659 647"
+    x11_wait_placed "$lesson" continuing
     echo "$lesson"
 }
 
 # A real left double-click in the middle of the example object of
-# "continuing": OLE1 at (5400, 6360) twips, 97 x 57 pixels.
+# "continuing".
 x11_double_click_example() {
-    xdotool mousemove --sync $((76 + 360 + 48)) $((101 + 424 + 28))
+    local lesson at
+    lesson=$(x11_window "Continuing")
+    at=$(x11_control_point "$lesson" continuing OLE1)
+    # shellcheck disable=SC2086
+    xdotool mousemove --sync $at
     xdotool click --repeat 2 --delay 60 1
 }

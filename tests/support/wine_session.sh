@@ -1,9 +1,9 @@
 # shellcheck shell=bash
 # Helpers for running the Windows program under Wine on a private Xvfb
-# display with openbox: the X11 helpers of tests/x11, plus a Wine prefix set
+# display with openbox: the X11 helpers beside this file, plus a Wine prefix set
 # up the way a Windows desktop looks to the program. Sourced by the tests.
-# shellcheck source=tests/x11/x11_session.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../x11/x11_session.sh"
+# shellcheck source=tests/support/x11_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
 # Makes the prefix in the work folder, unless WINEPREFIX names one already
 # made for this run: booted, with the bitmap "MS Sans Serif" in its Fonts
@@ -54,13 +54,6 @@ wine_start_program() {
 # Waits until the program started last has ended; its exit status is then
 # in wine_status. Returns 1 if it is still running after ten seconds.
 wine_wait_exit() {
-    for _ in $(seq 100); do
-        if ! kill -0 "$x11_program_pid" 2>/dev/null; then
-            wine_status=0
-            wait "$x11_program_pid" || wine_status=$?
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+    x11_wait_exit || return 1
+    wine_status=$x11_status
 }

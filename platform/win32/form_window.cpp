@@ -1,0 +1,225 @@
+#include "platform/win32/form_window.h"
+
+#include "platform/win32/example_window.h"
+#include "platform/win32/gdi_painter.h"
+#include "platform/win32/text_conversion.h"
+#include "platform/win32/win32_desktop.h"
+#include "platform/win32/window_procedure.h"
+#include "ui/accessibility.h"
+#include "ui/painter.h"
+#include "ui/units.h"
+
+namespace quillora::win32 {
+
+namespace {
+
+// Control identifiers. 1 and 2 are IDOK and IDCANCEL, which the dialog
+// manager sends for Return and Escape; no control may carry them.
+constexpr int firstControlId = 100;
+constexpr int firstMenuId = 1000;
+constexpr DWORD formStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+} // namespace
+
+FormWindow::FormWindow(Win32Desktop& desktop, ui::LiveWindow& live)
+    : desktop_(desktop), live_(&live), name_(live.description().name),
+      controls_(live.description().controls.size(), nullptr) {}
+
+FormWindow::~FormWindow() = default;
+
+ExampleWindow* FormWindow::example(std::size_t control) const {
+    for (const auto& e : examples_)
+        if (e->control() == control)
+            return e.get();
+    return nullptr;
+}
+
+LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto* form = windowOwner<FormWindow>(hwnd, message, lParam))
+        return form->message(message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void FormWindow::buildMenu(const ui::WindowDescription& d) {
+    menu_ = CreateMenu();
+    for (const ui::MenuItemDescription& top : d.menu) {
+        HMENU drop = CreatePopupMenu();
+        for (const ui::MenuItemDescription& item : top.items) {
+            const int id = firstMenuId + static_cast<int>(menuItems_.size());
+            menuItems_.push_back(item.name);
+            AppendMenuW(drop, MF_STRING, static_cast<UINT_PTR>(id),
+                        cp1252ToWide(item.caption).c_str());
+        }
+        AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(drop),
+                    cp1252ToWide(top.caption).c_str());
+    }
+}
+
+void FormWindow::create(const wchar_t* windowClass) {
+    const ui::WindowDescription& d = live_->description();
+    const int dpi = desktop_.dpi();
+    if (!d.menu.empty())
+        buildMenu(d);
+
+    // The frame, title bar and menu bar lie around the described client area.
+    const ui::Rect client = ui::pixelBox(d, dpi);
+    RECT frame{client.x, client.y, client.right(), client.bottom()};
+    AdjustWindowRectEx(&frame, formStyle, menu_ != nullptr, 0);
+    HWND hwnd =
+        CreateWindowExW(0, windowClass, cp1252ToWide(d.caption).c_str(), formStyle, frame.left,
+                        frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                        menu_, desktop_.instance(), this);
+    // The class's icons, made when it was registered, also as the window's own.
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG,
+                 static_cast<LPARAM>(GetClassLongPtrW(hwnd, GCLP_HICON)));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL,
+                 static_cast<LPARAM>(GetClassLongPtrW(hwnd, GCLP_HICONSM)));
+    createControls(d);
+
+    focus_.keep(ui::initialFocus(d));
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    SetForegroundWindow(hwnd);
+    // Focus cues show once the keyboard moves the focus, not before. This
+    // comes after the activation, which sets the cues up afresh.
+    SendMessageW(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+    UpdateWindow(hwnd);
+    focus_.giveToKept(ui::FocusReason::Program);
+}
+
+void FormWindow::createControls(const ui::WindowDescription& d) {
+    const int dpi = desktop_.dpi();
+    const HINSTANCE instance = desktop_.instance();
+    // A child window created later lies behind those created before it, so
+    // creating the windowed controls in list order puts the earlier listed
+    // in front.
+    for (std::size_t i = 0; i < d.controls.size(); ++i) {
+        const ui::ControlDescription& c = d.controls[i];
+        const ui::Rect b = ui::pixelBox(c, dpi);
+        const int id = firstControlId + static_cast<int>(i);
+        HWND child = nullptr;
+        if (c.kind == ui::Kind::CommandButton) {
+            child = CreateWindowExW(0, L"BUTTON", cp1252ToWide(live_->caption(i)).c_str(),
+                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_PUSHBUTTON, b.x,
+                                    b.y, b.width, b.height, hwnd_,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+                                    nullptr);
+            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(desktop_.buttonFont()), FALSE);
+        } else if (c.kind == ui::Kind::OLE && c.example) {
+            auto example = std::make_unique<ExampleWindow>(*this, i, *c.example);
+            child = example->create(hwnd_, b, id, cp1252ToWide(ui::accessibleName(d, i)), instance);
+            examples_.push_back(std::move(example));
+        }
+        if (child)
+            SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        controls_[i] = child;
+    }
+}
+
+void FormWindow::captionChanged(std::size_t control) {
+    if (!live_)
+        return;
+    if (controls_[control]) {
+        SetWindowTextW(controls_[control], cp1252ToWide(live_->caption(control)).c_str());
+        return;
+    }
+    // The label is painted on the client area: only its box is drawn again.
+    const ui::Rect b = ui::pixelBox(live_->description().controls[control], desktop_.dpi());
+    const RECT r{b.x, b.y, b.right(), b.bottom()};
+    InvalidateRect(hwnd_, &r, FALSE);
+}
+
+void FormWindow::noticeChanged(std::size_t control) {
+    if (!live_ || !controls_[control])
+        return;
+    tip_.set(hwnd_, controls_[control], utf8ToWide(live_->notice(control)), desktop_.instance(),
+             desktop_.dpi());
+}
+
+void FormWindow::openExample(std::size_t control) {
+    if (live_ && desktop_.events())
+        desktop_.events()->openExample(name_, control);
+}
+
+void FormWindow::command(WPARAM wParam, LPARAM lParam) {
+    app::WindowEvents* events = desktop_.events();
+    if (!live_ || !events)
+        return;
+    const int id = LOWORD(wParam);
+    const ui::WindowDescription& d = live_->description();
+    if (id == IDOK && lParam == 0) {
+        // Return on a focused button comes from the dialog manager as IDOK,
+        // since no button is a default button: it presses the focused one.
+        const auto focused = focus_.focused();
+        if (focused &&
+            ui::keyEffect(d.controls[*focused].kind, {ui::Key::Return}) == ui::KeyEffect::Press)
+            events->click(name_, d.controls[*focused].name, d.controls[*focused].index);
+        return;
+    }
+    if (lParam == 0 && HIWORD(wParam) == 0 && id >= firstMenuId &&
+        id < firstMenuId + static_cast<int>(menuItems_.size())) {
+        events->click(name_, menuItems_[static_cast<std::size_t>(id - firstMenuId)], std::nullopt);
+        return;
+    }
+    if (HIWORD(wParam) == BN_CLICKED && id >= firstControlId &&
+        id < firstControlId + static_cast<int>(d.controls.size())) {
+        const ui::ControlDescription& c = d.controls[static_cast<std::size_t>(id - firstControlId)];
+        events->click(name_, c.name, c.index);
+    }
+}
+
+void FormWindow::paint() {
+    GdiFonts& fonts = desktop_.fonts();
+    paintBuffered(hwnd_, [&](HDC dc, const RECT& client) {
+        // An enlarged window shows its background in the new area.
+        SetDCBrushColor(dc, toColorRef(ui::black));
+        if (live_) {
+            SetDCBrushColor(dc, toColorRef(live_->description().backColor));
+            FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+            if (revision_ != live_->revision()) {
+                const ui::DesktopColours colours{
+                    {static_cast<std::uint32_t>(GetSysColor(COLOR_WINDOWTEXT))}};
+                ops_ = ui::paintClientArea(*live_, fonts, colours, desktop_.dpi());
+                revision_ = live_->revision();
+            }
+            execute(dc, ops_, fonts);
+        } else {
+            FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        }
+    });
+}
+
+LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // the paint covers the whole client area
+    case WM_SYSCOLORCHANGE:
+        // Lines and shapes without a colour of their own follow the
+        // desktop's text colour: the paint list is made again.
+        revision_.reset();
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        break;
+    case WM_COMMAND:
+        command(wParam, lParam);
+        return 0;
+    case WM_CLOSE:
+        // The close box, the window menu's Close and Alt+F4: the window table
+        // unloads the window, which ends the program with the last one.
+        if (live_ && desktop_.events())
+            desktop_.events()->closeCommand(name_);
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE)
+            focus_.deactivated();
+        else if (focus_.reactivated())
+            return 0;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+} // namespace quillora::win32

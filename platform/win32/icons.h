@@ -1,0 +1,7 @@
+#pragma once
+
+// The icons' resource numbers, read by icons.rc as well, so only
+// preprocessor definitions belong here. The lowest number is the program
+// file's icon.
+#define QUILLORA_QUESTION_ICON 1
+#define QUILLORA_INFO_ICON 2
