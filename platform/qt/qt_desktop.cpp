@@ -3,9 +3,19 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace quillora::qt {
 
 bool placedByTheDesktop() { return QGuiApplication::platformName().startsWith("wayland"); }
+
+void leaveBeforeToolkitTeardown(int status) {
+    if (!QGuiApplication::platformName().startsWith("wayland"))
+        return;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
 
 QtDesktop::~QtDesktop() {
     for (auto& [live, w] : windows_) {

@@ -12,6 +12,14 @@ namespace quillora::qt {
 // program asks for: true on Wayland.
 bool placedByTheDesktop();
 
+// Called once the event loop is over: on Wayland it ends the process at once
+// with `status`, since Qt 6.4 can hang for good while it closes its
+// connection to the compositor (its event thread waits in
+// wl_display_read_events for a read that the main thread had prepared, and
+// the main thread waits for that thread). The program keeps nothing that
+// needs the toolkit's teardown. Elsewhere it returns.
+void leaveBeforeToolkitTeardown(int status);
+
 // The window table's platform on Qt Widgets: one FormWindow per live window,
 // whose widgets report what the user does to the attached event sink.
 class QtDesktop : public app::Desktop {

@@ -5,6 +5,7 @@
 //   time <the key event's timestamp>
 // then ends. The token tests on X11 and Wayland type into it.
 #include "platform/qt/launch_token.h"
+#include "platform/qt/qt_desktop.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -35,5 +36,7 @@ int main(int argc, char** argv) {
     probe.setWindowTitle(QStringLiteral("Token probe"));
     probe.resize(200, 100);
     probe.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    quillora::qt::leaveBeforeToolkitTeardown(status);
+    return status;
 }

@@ -37,7 +37,15 @@ wl_start_program() {
     mkdir -p "$x11_work/bin"
     cp "$program" "$copy"
     chmod 0755 "$x11_work/bin" "$copy"
-    x11_start_command "${wl_user[@]}" env "$@" "$copy"
+    # So is the sanitizers' list of suppressions, when there is one.
+    local lsan=${LSAN_OPTIONS:-} list
+    if [[ "$lsan" =~ suppressions=([^:]*) ]]; then
+        list=${BASH_REMATCH[1]}
+        cp "$list" "$x11_work/bin/lsan.supp"
+        chmod 0644 "$x11_work/bin/lsan.supp"
+        lsan=${lsan/suppressions=$list/suppressions=$x11_work/bin/lsan.supp}
+    fi
+    x11_start_command "${wl_user[@]}" env LSAN_OPTIONS="$lsan" "$@" "$copy"
 }
 
 # The work folder of x11_prepare, handed to the user everything runs as,
