@@ -164,7 +164,7 @@ scenario_end() {
 }
 
 scenario_example_page() {
-    echo "scenario: Return on the example object of continuing hands the page to the handler"
+    echo "scenario: Return on the example object hands the page to the handler; End on the menu keeps the lesson"
     start
     to_lesson_menu
     press_form2 "$(lesson_index continuing)"
@@ -182,10 +182,20 @@ scenario_example_page() {
     [ "$(cat "$opened" 2>/dev/null)" = "$page" ] ||
         x11_fail "the handler got '$(cat "$opened" 2>/dev/null)', not '$page'"
     cmp "$page" <("$describe" page continuing) || x11_fail "the written file is not the page"
-    wl_close "$id"
-    wl_wait_gone "$id"
+    # End on the lesson menu takes only the menu: the lesson it was the
+    # parent of stays, and the program ends with it.
     press_form2 "$form2_end"
-    wl_expect_exit "End after the example page"
+    wl_wait_gone "$form2"
+    # The lesson still works: Return opens the page a second time.
+    wl_focus "$id" continuing
+    wl_keys -k Return
+    for _ in $(seq 100); do
+        [ "$(wc -l <"$opened")" -ge 2 ] && break
+        sleep 0.1
+    done
+    [ "$(wc -l <"$opened")" = 2 ] || x11_fail "the lesson did not open its page after End on the menu"
+    wl_close "$id"
+    wl_expect_exit "closing the last lesson"
 }
 
 scenario_windows
