@@ -42,17 +42,18 @@ void Program::opened(const ui::WindowDescription& window, unsigned long long ins
     ui::LiveWindow* live = table_.ended() ? nullptr : table_.live(window.name);
     if (!live || live->instance() != instance)
         return;
-    std::string notice = success ? std::string() : pageNotice(path);
+    std::string notice =
+        success ? std::string() : pageNotice(*window.controls[control].example, path);
     if (live->notice(control) == notice)
         return;
     live->setNotice(control, std::move(notice));
     desktop_.noticeChanged(*live, control);
 }
 
-std::string pageNotice(std::string_view path) {
-    std::string text = "Your page is saved as ";
+std::string pageNotice(const ui::ExamplePage& page, std::string_view path) {
+    std::string text(page.noticeBeforePath);
     text += path;
-    text += ". Type this address into your web browser to see it.";
+    text += page.noticeAfterPath;
     return text;
 }
 

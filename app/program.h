@@ -54,8 +54,9 @@ class Program : public WindowEvents {
     std::shared_ptr<Program*> self_;
 };
 
-// The notice an example object shows when its page was saved but nothing
-// could open it: where the page is, and how to see it anyway.
-std::string pageNotice(std::string_view path);
+// The notice an example object shows when its page was saved at `path` but
+// nothing could open it: where the page is, and how to see it anyway, in the
+// page's own words.
+std::string pageNotice(const ui::ExamplePage& page, std::string_view path);
 
 } // namespace quillora::app

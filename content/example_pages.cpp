@@ -1,6 +1,7 @@
 #include "content/example_pages.h"
 
 #include "content/addresses.h"
+#include "content/texts.h"
 
 #include <array>
 #include <cstddef>
@@ -182,14 +183,38 @@ static_assert(!seventeenLetterAddresses ||
               (continuingDocument.size() == 309 && linksDocument.size() == 442 &&
                textDocument.size() == 596 && optimizeDocument.size() == 644));
 
+// The first lesson's page has a file of its own; the later ones each replace
+// the one before, as the page grows.
+constexpr std::string_view firstPageFile = "homepage1.html";
+constexpr std::string_view pageFile = "homepage.html";
+
+// The example object is read as the file it opens and how to open it.
+constexpr std::string_view objectNameEnd = ": example page, press Enter to open it";
+constexpr std::array firstObjectNameParts{firstPageFile, objectNameEnd};
+constexpr auto firstObjectName = join<firstObjectNameParts, nothing>();
+constexpr std::array objectNameParts{pageFile, objectNameEnd};
+constexpr auto objectName = join<objectNameParts, nothing>();
+
+constexpr ui::ExamplePage page(std::string_view file, std::string_view document,
+                               std::string_view name,
+                               ui::ExamplePicture picture = ui::ExamplePicture::Standard) {
+    return {.fileName = file,
+            .document = document,
+            .picture = picture,
+            .accessibleName = name,
+            .noticeBeforePath = pageSavedAs,
+            .noticeAfterPath = typeThisAddress};
+}
+
 } // namespace
 
 // "homepage1.html" is the longer name and gets the wider picture.
-constexpr ui::ExamplePage startingPage{"homepage1.html", view(startingDocument),
-                                       ui::ExamplePicture::Wide};
-constexpr ui::ExamplePage continuingPage{"homepage.html", view(continuingDocument)};
-constexpr ui::ExamplePage linksPage{"homepage.html", view(linksDocument)};
-constexpr ui::ExamplePage textPage{"homepage.html", view(textDocument)};
-constexpr ui::ExamplePage optimizePage{"homepage.html", view(optimizeDocument)};
+constexpr ui::ExamplePage startingPage =
+    page(firstPageFile, view(startingDocument), view(firstObjectName), ui::ExamplePicture::Wide);
+constexpr ui::ExamplePage continuingPage =
+    page(pageFile, view(continuingDocument), view(objectName));
+constexpr ui::ExamplePage linksPage = page(pageFile, view(linksDocument), view(objectName));
+constexpr ui::ExamplePage textPage = page(pageFile, view(textDocument), view(objectName));
+constexpr ui::ExamplePage optimizePage = page(pageFile, view(optimizeDocument), view(objectName));
 
 } // namespace quillora::content

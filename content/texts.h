@@ -38,6 +38,17 @@ inline constexpr std::string_view menuVersion = "Version: " QUILLORA_VERSION_TEX
 inline constexpr std::string_view laterLessonsHeading =
     "Advanced lessons (coming in a later version)";
 
+// The example object's notice when its page was saved but nothing could
+// open it, around the page's path.
+inline constexpr std::string_view pageSavedAs = "Your page is saved as ";
+inline constexpr std::string_view typeThisAddress =
+    ". Type this address into your web browser to see it.";
+
+// What a screen reader calls the pictures of the welcome window and the
+// lesson menu.
+inline constexpr std::string_view bannerName = "Quillora";
+inline constexpr std::string_view logoName = "DUVRA logo";
+
 // What a screen reader says about the buttons of those lessons.
 inline constexpr std::string_view lessonNotThereYet =
     "This lesson is not there yet, so the button does nothing.";

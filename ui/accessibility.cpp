@@ -1,7 +1,6 @@
 #include "ui/accessibility.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -33,41 +32,13 @@ std::string htmlCode(Colour c) {
     return code;
 }
 
-std::optional<std::string_view> colourName(Colour c) {
-    constexpr std::array<std::pair<Colour, std::string_view>, 8> names{{
-        {black, "black"},
-        {white, "white"},
-        {yellow, "yellow"},
-        {magenta, "magenta"},
-        {red, "red"},
-        {darkRed, "dark red"},
-        {green, "green"},
-        {blue, "blue"},
-    }};
-    for (const auto& [colour, name] : names)
-        if (colour == c)
-            return name;
-    return std::nullopt;
-}
-
-std::string_view pictureName(art::PictureId id) {
-    switch (id) {
-    case art::PictureId::Banner:
-        return "Quillora";
-    case art::PictureId::Logo:
-        return "DUVRA logo";
-    default:
-        return {};
-    }
-}
-
-// A filled square is a colour swatch, read as its colour and its code.
+// A filled square is a colour swatch, read as its colour's name, where its
+// row gives one, and its code.
 std::string swatchName(const ControlDescription& shape) {
-    const Colour fill = shape.backColor.value_or(black);
-    const std::string code = htmlCode(fill);
-    if (const auto name = colourName(fill))
-        return std::string(*name) + ", " + code;
-    return code;
+    const std::string code = htmlCode(shape.backColor.value_or(black));
+    if (shape.accessibleName.empty())
+        return code;
+    return std::string(shape.accessibleName) + ", " + code;
 }
 
 std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int dpi) {
@@ -89,10 +60,9 @@ std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int
         return AccessibleItem{i, AccessibleRole::ExampleButton, accessibleName(d, i),
                               std::string(live.notice(i)), box};
     case Kind::Image:
-        if (pictureName(c.picture).empty())
+        if (c.accessibleName.empty())
             return std::nullopt;
-        return AccessibleItem{
-            i, AccessibleRole::Picture, std::string(pictureName(c.picture)), {}, box};
+        return AccessibleItem{i, AccessibleRole::Picture, std::string(c.accessibleName), {}, box};
     case Kind::Shape:
         // Outlines are frames around other things and say nothing themselves.
         if (c.effectiveBackStyle() != BackStyle::Opaque)
@@ -109,7 +79,7 @@ std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int
 std::string accessibleName(const WindowDescription& window, std::size_t control) {
     const ControlDescription& c = window.controls[control];
     if (c.kind == Kind::OLE && c.example)
-        return std::string(c.example->fileName) + ": example page, press Enter to open it";
+        return std::string(c.example->accessibleName);
     if (c.kind != Kind::CommandButton || saysSomething(c.caption))
         return std::string(trimmed(c.caption));
     // The nearest label that starts to the right of the button on its row.

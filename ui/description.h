@@ -21,12 +21,14 @@ struct ControlDescription {
     std::string_view name;
     std::optional<int> index; // element of a control array
     Kind kind = Kind::Label;
-    // The box in twips, relative to the client area. For a Line these are
-    // X1, Y1, X2, Y2.
+    // The box in twips, relative to the client area. A Line has no box: it
+    // runs from (left, top) to (endX, endY), and its width and height are 0.
     int left = 0;
     int top = 0;
     int width = 0;
     int height = 0;
+    int endX = 0;
+    int endY = 0;
     std::string_view caption;
     Colour foreColor = black;
     std::optional<Colour> backColor;
@@ -38,13 +40,11 @@ struct ControlDescription {
     int borderWidth = 1;
     art::PictureId picture = art::PictureId::None;
     const ExamplePage* example = nullptr;
+    // What a screen reader calls a picture (one without a name is not read),
+    // or the colour of a filled square.
+    std::string_view accessibleName;
     // What a screen reader says about the control besides its name.
     std::string_view accessibleDescription;
-
-    constexpr int x1() const { return left; }
-    constexpr int y1() const { return top; }
-    constexpr int x2() const { return width; }
-    constexpr int y2() const { return height; }
 
     // Labels are opaque unless they say otherwise; shapes are outlines.
     constexpr BackStyle effectiveBackStyle() const {
@@ -100,6 +100,9 @@ struct BorderWidth {
 struct Example {
     const ExamplePage* page;
 };
+struct AccessibleName {
+    std::string_view text;
+};
 struct AccessibleDescription {
     std::string_view text;
 };
@@ -117,6 +120,7 @@ constexpr void set(ControlDescription& c, Alignment v) { c.alignment = v; }
 constexpr void set(ControlDescription& c, Font v) { c.font = v; }
 constexpr void set(ControlDescription& c, art::PictureId v) { c.picture = v; }
 constexpr void set(ControlDescription& c, Example v) { c.example = v.page; }
+constexpr void set(ControlDescription& c, AccessibleName v) { c.accessibleName = v.text; }
 constexpr void set(ControlDescription& c, AccessibleDescription v) {
     c.accessibleDescription = v.text;
 }
@@ -156,7 +160,10 @@ constexpr ControlDescription label(std::string_view name, int left, int top, int
 template <class... P>
 constexpr ControlDescription line(std::string_view name, int x1, int y1, int x2, int y2,
                                   P... props) {
-    return detail::make(Kind::Line, name, x1, y1, x2, y2, {}, props...);
+    ControlDescription c = detail::make(Kind::Line, name, x1, y1, 0, 0, {}, props...);
+    c.endX = x2;
+    c.endY = y2;
+    return c;
 }
 
 template <class... P>

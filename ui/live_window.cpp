@@ -77,10 +77,10 @@ Rect pixelBox(const ControlDescription& c, int dpi) {
         return {px(c.left), px(c.top), px(c.width), px(c.height)};
     // A line covers both of its end points. A thick line is centred on the
     // described position, the extra pixel going up or to the left.
-    const int x1 = px(std::min(c.x1(), c.x2()));
-    const int x2 = px(std::max(c.x1(), c.x2()));
-    const int y1 = px(std::min(c.y1(), c.y2()));
-    const int y2 = px(std::max(c.y1(), c.y2()));
+    const int x1 = px(std::min(c.left, c.endX));
+    const int x2 = px(std::max(c.left, c.endX));
+    const int y1 = px(std::min(c.top, c.endY));
+    const int y2 = px(std::max(c.top, c.endY));
     const int w = std::max(1, c.borderWidth);
     const int before = w / 2;
     if (y1 == y2)

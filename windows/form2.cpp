@@ -26,7 +26,7 @@ constexpr ControlDescription controls[] = {
     button("Command3", 1680, 2880, 255, 255, ".", TabIndex{9}),
     button("Command2", 1680, 2640, 255, 255, ".", TabIndex{8}),
     button("Command1", 1680, 2400, 255, 255, ".", TabIndex{7}),
-    image("Image1", 2760, 240, 4500, 750, PictureId::Banner),
+    image("Image1", 2760, 240, 4500, 750, PictureId::Banner, AccessibleName{content::bannerName}),
     label("Label17", 2040, 5520, 2535, 255, "How to put your page on the net", ForeColor{white},
           TabIndex{27}),
     label("Label18", 1680, 4080, 6255, 255, content::laterLessonsHeading, ForeColor{magenta},

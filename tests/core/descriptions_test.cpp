@@ -41,14 +41,16 @@ TEST_P(EveryWindow, EveryPositionIsWholePixels) {
     for (int v : {w.left, w.top, w.width, w.height})
         EXPECT_EQ(v % 15, 0) << w.name;
     for (const ControlDescription& c : w.controls)
-        for (int v : {c.left, c.top, c.width, c.height})
+        for (int v : {c.left, c.top, c.width, c.height, c.endX, c.endY})
             EXPECT_EQ(v % 15, 0) << w.name << "." << c.name;
 }
 
 TEST_P(EveryWindow, LinesAreHorizontalOrVertical) {
     for (const ControlDescription& c : GetParam()->description->controls) {
         if (c.kind == Kind::Line) {
-            EXPECT_TRUE(c.x1() == c.x2() || c.y1() == c.y2()) << c.name;
+            EXPECT_TRUE(c.left == c.endX || c.top == c.endY) << c.name;
+            EXPECT_EQ(c.width, 0) << c.name;
+            EXPECT_EQ(c.height, 0) << c.name;
         }
     }
 }
@@ -130,8 +132,9 @@ TEST(WelcomeWindow, LineOneRunsDownTheSharedEdgeOfTheFrames) {
     const auto& shape3 = control(windows::form1, "Shape3");
     EXPECT_EQ(shape3.left, shape2.left + shape2.width - 15); // left edge on Shape2's right edge
     EXPECT_EQ(shape3.top + shape3.height, shape2.top + shape2.height);
-    EXPECT_EQ(line1.x1(), shape3.left);
-    EXPECT_EQ(line1.y1(), shape3.top);
+    EXPECT_EQ(line1.left, shape3.left);
+    EXPECT_EQ(line1.top, shape3.top);
+    EXPECT_EQ(line1.endX, shape3.left);
     EXPECT_FALSE(line1.borderColor.has_value()); // drawn in the desktop's text colour
 }
 
@@ -166,7 +169,7 @@ TEST(LessonWindows, TitlesAreTransparentOverTheTopRule) {
           &windows::text, &windows::optimize}) {
         const auto& title = control(*w, "Label1");
         const auto& rule = control(*w, "Line1");
-        EXPECT_EQ(title.top + title.height, rule.y1() + 15) << w->name;
+        EXPECT_EQ(title.top + title.height, rule.top + 15) << w->name;
         EXPECT_EQ(title.effectiveBackStyle(), ui::BackStyle::Transparent) << w->name;
     }
 }

@@ -5,6 +5,7 @@
 #include "app/program.h"
 #include "content/example_pages.h"
 #include "tests/support/recording_desktop.h"
+#include "tests/support/recording_pages.h"
 #include "windows/windows.h"
 
 #include <gtest/gtest.h>
@@ -18,32 +19,14 @@
 namespace quillora {
 namespace {
 
-// Records every write and open request. Writes succeed unless told
-// otherwise; the answers to open requests are held until the test gives them.
-class RecordingPages : public app::PageServices {
-  public:
-    bool writes = true;
-    std::vector<std::string> written; // file names
-    std::vector<std::string> opened;  // paths
-    std::vector<std::function<void(bool)>> answers;
-
-    std::optional<std::string> writePage(const ui::ExamplePage& page) override {
-        if (!writes)
-            return std::nullopt;
-        written.emplace_back(page.fileName);
-        return "/tmp/quillora-1000/" + std::string(page.fileName);
-    }
-    void openPage(const std::string& path, std::function<void(bool)> done) override {
-        opened.push_back(path);
-        answers.push_back(std::move(done));
-    }
-    void answer(bool success) {
-        ASSERT_FALSE(answers.empty());
-        auto done = std::move(answers.front());
-        answers.erase(answers.begin());
-        done(success);
-    }
-};
+// Pages written into a folder of user 1000's, with the answers to open
+// requests held until the test gives them.
+testing::RecordingPages heldPages() {
+    testing::RecordingPages pages;
+    pages.folder = "/tmp/quillora-1000/";
+    pages.holdAnswers = true;
+    return pages;
+}
 
 std::size_t ole1(const ui::WindowDescription& window) {
     return *ui::LiveWindow(window).find("OLE1");
@@ -54,7 +37,7 @@ std::size_t ole1(const ui::WindowDescription& window) {
 class PageRequests : public ::testing::Test {
   protected:
     testing::RecordingDesktop desktop;
-    RecordingPages pages;
+    testing::RecordingPages pages = heldPages();
     std::unique_ptr<app::Program> program =
         std::make_unique<app::Program>(windows::programWindows(), desktop, pages);
     const std::size_t object = ole1(windows::starting);
@@ -121,14 +104,16 @@ TEST_P(PageAnswers, OpenOnlyWhatWasWrittenAndTellTheAskingWindow) {
         break;
     }
     desktop.log.clear();
-    pages.answer(c.answer);
+    ASSERT_TRUE(pages.answer(c.answer));
 
     if (!program) {
         EXPECT_TRUE(desktop.log.empty());
         return;
     }
-    const std::string expected =
-        c.notice ? app::pageNotice("/tmp/quillora-1000/homepage1.html") : std::string();
+    const std::string expected = c.notice
+                                     ? "Your page is saved as /tmp/quillora-1000/homepage1.html. "
+                                       "Type this address into your web browser to see it."
+                                     : std::string();
     if (const ui::LiveWindow* now = live("starting")) {
         EXPECT_EQ(now->notice(object), expected);
     }
@@ -157,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PageRequests, ALaterSuccessfulOpenClearsTheNotice) {
     for (bool answer : {false, false, true}) {
         program->openExample("starting", object);
-        pages.answer(answer);
+        ASSERT_TRUE(pages.answer(answer));
     }
     EXPECT_EQ(live("starting")->notice(object), "");
     EXPECT_EQ(notices(),

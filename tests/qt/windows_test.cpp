@@ -3,6 +3,7 @@
 #include "tests/support/qt_program.h"
 
 #include "art/pictures.h"
+#include "content/example_pages.h"
 
 #include <QAction>
 #include <QMenu>
@@ -332,7 +333,8 @@ class WindowsTest : public QObject {
         pages.opens = false;
         QTest::mouseDClick(object, Qt::LeftButton, {}, object->rect().center());
         QCOMPARE(pages.opened, std::vector<std::string>{"homepage1.html"});
-        const QString notice = QString::fromStdString(quillora::app::pageNotice("homepage1.html"));
+        const QString notice = QString::fromStdString(
+            quillora::app::pageNotice(quillora::content::startingPage, "homepage1.html"));
         QCOMPARE(object->toolTip(), notice);
         QCOMPARE(object->accessibleDescription(), notice);
 

@@ -1,10 +1,11 @@
 // Tells the scripts that drive the real program what they need to know of
 // the windows, from the same descriptions the program is built from, in
 // pixels at 96 dpi:
-//   describe            one line per window and per windowed control or
-//                       label in the OCR face:
+//   describe            one line per window, per windowed control and per
+//                       label, and one more for a label in the OCR face:
 //                       window NAME X Y WIDTH HEIGHT MENU
 //                       control WINDOW NAME X Y WIDTH HEIGHT (client coordinates)
+//                       label WINDOW NAME X Y WIDTH HEIGHT
 //                       ocr WINDOW X Y WIDTH HEIGHT
 //   describe page WINDOW [FILE]
 //                       the window's example page, byte for byte, to FILE or
@@ -55,9 +56,14 @@ void printLayout() {
                 std::printf("control %.*s %.*s %d %d %d %d\n", static_cast<int>(d.name.size()),
                             d.name.data(), static_cast<int>(c.name.size()), c.name.data(), b.x, b.y,
                             b.width, b.height);
-            else if (c.kind == ui::Kind::Label && c.font.face == "OCR A Extended")
-                std::printf("ocr %.*s %d %d %d %d\n", static_cast<int>(d.name.size()),
-                            d.name.data(), b.x, b.y, b.width, b.height);
+            else if (c.kind == ui::Kind::Label) {
+                std::printf("label %.*s %.*s %d %d %d %d\n", static_cast<int>(d.name.size()),
+                            d.name.data(), static_cast<int>(c.name.size()), c.name.data(), b.x, b.y,
+                            b.width, b.height);
+                if (c.font.face == "OCR A Extended")
+                    std::printf("ocr %.*s %d %d %d %d\n", static_cast<int>(d.name.size()),
+                                d.name.data(), b.x, b.y, b.width, b.height);
+            }
         }
     }
 }

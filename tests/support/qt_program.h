@@ -7,6 +7,7 @@
 #include "platform/qt/page_services.h"
 #include "platform/qt/qt_desktop.h"
 #include "tests/support/offscreen_quiet.h"
+#include "tests/support/recording_pages.h"
 #include "windows/windows.h"
 
 #include <QApplication>
@@ -17,22 +18,6 @@
 #include <vector>
 
 namespace quillora::testing {
-
-// Page services that write nothing: each page asked for is recorded by its
-// file name and reported as opened, or as not opened when `opens` is false.
-class RecordingPages : public app::PageServices {
-  public:
-    std::vector<std::string> opened;
-    bool opens = true;
-
-    std::optional<std::string> writePage(const ui::ExamplePage& page) override {
-        return std::string(page.fileName);
-    }
-    void openPage(const std::string& path, std::function<void(bool)> done) override {
-        opened.push_back(path);
-        done(opens);
-    }
-};
 
 // The Qt page services with the real POSIX writer, as main uses them.
 inline std::unique_ptr<app::PageServices> realPageServices() {

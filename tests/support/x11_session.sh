@@ -138,10 +138,9 @@ x11_wait_exit() {
     return 1
 }
 
-# Makes a recorder the only application for text/html: xdg-open finds it
-# through XDG_DATA_HOME and the default that xdg-mime sets in
-# XDG_CONFIG_HOME, and there are no mailcap entries to fall back on. The
-# recorder adds each argument it gets as a line to the file $1.
+# Makes a recorder the only application for text/html: its desktop entry
+# in XDG_DATA_HOME, made the default in XDG_CONFIG_HOME's mimeapps.list by
+# xdg-mime. The recorder adds each argument it gets as a line to the file $1.
 x11_install_recorder() {
     local opened=$1 recorder="$x11_work/recorder"
     cat >"$recorder" <<SCRIPT
@@ -159,8 +158,6 @@ MimeType=text/html;
 NoDisplay=true
 ENTRY
     xdg-mime default quillora-recorder.desktop text/html
-    : >"$x11_work/mailcap"
-    export MAILCAPS="$x11_work/mailcap"
 }
 
 # Prints the id of the visible window with exactly this title once there
@@ -217,24 +214,33 @@ x11_wait_geometry() {
     x11_fail "window $id at '$got', expected '$want'"
 }
 
+# Runs the command every tenth of a second until it succeeds, $1 times at
+# the most; fails if it never does.
+x11_until() {
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+x11_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
 # Waits until the window is the active one; a key sent before then would go
 # to another window, or nowhere. $2 names it in the message.
 x11_wait_active() {
-    for _ in $(seq 100); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    x11_fail "${2:-window $1} is not the active window"
+    x11_until 100 x11_is_active "$1" || x11_fail "${2:-window $1} is not the active window"
 }
+
+x11_no_windows() { ! xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x'; }
 
 # Waits until the window manager holds no window at all, so that the next
 # program starts on an empty screen.
 x11_wait_no_windows() {
-    for _ in $(seq 100); do
-        xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '0x' || return 0
-        sleep 0.1
-    done
-    x11_fail "windows are still on the screen: $(xprop -root _NET_CLIENT_LIST)"
+    x11_until 100 x11_no_windows ||
+        x11_fail "windows are still on the screen: $(xprop -root _NET_CLIENT_LIST)"
 }
 
 # Waits until the window is painted: two grabs in a row are the same, and
@@ -263,14 +269,15 @@ x11_click() {
 # describe tool prints it; the arguments are the command that runs the
 # tool (under Wine: wine quillora_describe.exe).
 #   x11_layout_window[NAME]="X Y WIDTH HEIGHT MENU"   the client area on the screen
-#   x11_layout_control[WINDOW.CONTROL]="X Y WIDTH HEIGHT"   in the client area
+#   x11_layout_control[WINDOW.CONTROL]="X Y WIDTH HEIGHT"   in the client area,
+#                                       for windowed controls and labels
 declare -gA x11_layout_window=() x11_layout_control=()
 x11_read_layout() {
     local what a b c d e f
     while read -r what a b c d e f; do
         case $what in
         window) x11_layout_window[$a]="$b $c $d $e $f" ;;
-        control) x11_layout_control[$a.$b]="$c $d $e $f" ;;
+        control | label) x11_layout_control[$a.$b]="$c $d $e $f" ;;
         esac
     done < <("$@" 2>/dev/null | tr -d '\r')
     [ -n "${x11_layout_window[Form1]:-}" ] || x11_fail "the describe tool printed no windows: $*"

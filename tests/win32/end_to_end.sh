@@ -28,12 +28,13 @@ lessons=(introduction starting continuing Links text optimize)
 
 # What the descriptions say, in pixels at 96 dpi.
 wine "$describe" >"$x11_work/describe.txt" 2>/dev/null
-declare -A win ctl
+declare -A win ctl lbl
 masks_of=()
 while read -r what a b c d e f g; do
     case "$what" in
     window) win[$a]="$b $c $d $e $f" ;;
     control) ctl[$a.$b]="$c $d $e $f" ;;
+    label) lbl[$a.$b]="$c $d $e $f" ;;
     ocr) masks_of+=("$a $b $c $d $e") ;;
     esac
 done < <(tr -d '\r' <"$x11_work/describe.txt")
@@ -70,13 +71,7 @@ expect_exit() {
 }
 
 # Waits until the window is the active one.
-wait_active() {
-    for _ in $(seq 50); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    x11_fail "$2 is not the active window"
-}
+wait_active() { x11_wait_active "$@"; }
 
 # Waits until the window is the topmost of the managed windows.
 wait_front() {
@@ -260,6 +255,7 @@ scenario_tab_order() {
     # Command1 has the focus; five Tabs reach Command6, the sixth lesson.
     xdotool key Tab Tab Tab Tab Tab space
     id=$(x11_window Optimize)
+    wait_active "$id" Optimize
     xdotool key alt+F4
     x11_wait_gone "$id"
     # The lesson menu gets its focus back on Command6; seven Tabs go past
@@ -267,6 +263,7 @@ scenario_tab_order() {
     wait_active "$form2" Form2
     xdotool key Tab Tab Tab Tab Tab Tab Tab space
     id=$(x11_window Introduction)
+    wait_active "$id" Introduction
     xdotool key alt+F4
     x11_wait_gone "$id"
     wait_active "$form2" Form2
@@ -302,11 +299,13 @@ scenario_menu_about() {
     start
     read -r wx wy _ <<<"${win[Form1]}"
     local before="$x11_work/about-before.png" after="$x11_work/about-after.png" changed=""
-    # The greeting's box, active: (840, 960) twips, 457 x 65 pixels.
-    import -window root -crop "457x65+$((wx + 56))+$((wy + 64))" +repage "$before"
+    local gx gy gw gh
+    # The greeting's label, active.
+    read -r gx gy gw gh <<<"${lbl[Form1.active]}"
+    import -window root -crop "${gw}x${gh}+$((wx + gx))+$((wy + gy))" +repage "$before"
     xdotool key F10 Down Down Return
     for _ in $(seq 50); do
-        import -window root -crop "457x65+$((wx + 56))+$((wy + 64))" +repage "$after"
+        import -window root -crop "${gw}x${gh}+$((wx + gx))+$((wy + gy))" +repage "$after"
         [ "$(compare -metric AE "$before" "$after" null: 2>&1 || true)" != 0 ] && changed=1 && break
         sleep 0.1
     done
@@ -349,9 +348,11 @@ scenario_example_objects() {
         n=$((n + 1))
         check_request "$n" "$lesson"
         # The object has the focus: Return opens the page again.
+        wait_active "$id" "$lesson"
         xdotool key Return
         n=$((n + 1))
         check_request "$n" "$lesson"
+        wait_active "$id" "$lesson"
         xdotool key alt+F4
         x11_wait_gone "$id"
     done

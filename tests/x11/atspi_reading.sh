@@ -31,7 +31,6 @@ trap x11_cleanup EXIT
 # The page opener: a recorder is the only application for text/html.
 opened="$x11_work/opened"
 x11_install_recorder "$opened"
-export BROWSER=/bin/false
 tmp="$x11_work/tmp"
 mkdir -m 0700 "$tmp"
 

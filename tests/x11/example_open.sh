@@ -14,19 +14,11 @@ source "$(dirname "$0")/../support/x11_session.sh"
 x11_prepare
 x11_read_layout "$describe"
 
-# The recorder is the only application for text/html: xdg-open, which Qt
-# runs on a desktop without a desktop environment, finds it.
+# The recorder is the only application for text/html.
 opened="$x11_work/opened"
 x11_install_recorder "$opened"
 [ "$(xdg-mime query default text/html)" = "quillora-recorder.desktop" ] ||
     x11_fail "xdg-mime did not take the recorder as default for text/html"
-# Should xdg-open fall back past the default application, it must not reach
-# a real browser: there are no mailcap entries, and $BROWSER is a second
-# recorder.
-fallback="$x11_work/fallback"
-printf '#!/bin/sh\necho "$@" >>"%s"\n' "$x11_work/fallback.log" >"$fallback"
-chmod +x "$fallback"
-export BROWSER="$fallback"
 
 tmp="$x11_work/tmp"
 mkdir -m 0700 "$tmp"
@@ -50,7 +42,6 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -s "$opened" ] || x11_fail "the opener got nothing; program log: $(cat "$x11_work/program.log")"
-[ ! -e "$x11_work/fallback.log" ] || x11_fail "xdg-open fell back to \$BROWSER"
 page="$tmp/quillora-$(id -u)/homepage.html"
 # One request, for exactly the written file.
 sleep 0.5

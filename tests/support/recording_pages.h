@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/page_services.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quillora::testing {
+
+// Page services that write and open nothing, only record what they were
+// asked. A write succeeds unless `writes` is false, and gives the page's file
+// name inside `folder`. An open request is answered at once with `opens`;
+// with `holdAnswers` set, the answers wait until the test gives them, oldest
+// first, through answer().
+class RecordingPages : public app::PageServices {
+  public:
+    bool writes = true;
+    std::string folder;
+    bool opens = true;
+    bool holdAnswers = false;
+    std::vector<std::string> written; // file names
+    std::vector<std::string> opened;  // paths
+    std::vector<std::function<void(bool)>> answers;
+
+    std::optional<std::string> writePage(const ui::ExamplePage& page) override {
+        if (!writes)
+            return std::nullopt;
+        written.emplace_back(page.fileName);
+        return folder + std::string(page.fileName);
+    }
+    void openPage(const std::string& path, std::function<void(bool)> done) override {
+        opened.push_back(path);
+        if (holdAnswers)
+            answers.push_back(std::move(done));
+        else
+            done(opens);
+    }
+    // Gives the oldest held answer; false if none is waiting.
+    bool answer(bool success) {
+        if (answers.empty())
+            return false;
+        auto done = std::move(answers.front());
+        answers.erase(answers.begin());
+        done(success);
+        return true;
+    }
+};
+
+} // namespace quillora::testing
