@@ -4,7 +4,7 @@
 # Qt's private GUI headers and the Wayland client library with the protocol
 # files: the activation tokens for started applications come from the
 # compositor's connection that Qt holds.
-quillora_packages_build=(cmake g++ make pkg-config qt6-base-dev libgl-dev
+quillora_packages_build=(cmake g++ make pkg-config qt6-base-dev libgl-dev libglib2.0-dev
     fonts-wine fonts-ocr-a fonts-liberation2 python3-fonttools libx11-dev
     qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols)
 # The desktop's tools for choosing the default browser (xdg-mime,
