@@ -2,6 +2,7 @@
 // last window is gone.
 #include "app/program.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/launch_token.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/xdg/xdg_page_services.h"
 #include "windows/windows.h"
@@ -21,7 +22,13 @@ int main(int argc, char** argv) {
     QGuiApplication::setQuitOnLastWindowClosed(false);
     qt::QtFonts::registerBuiltInFonts();
 
-    xdg::XdgPageServices pages;
+    // The browser gets the desktop's token for the key press or click that
+    // asked for the page, so that it may come to the front.
+    xdg::XdgPageServices pages([]() -> std::optional<xdg::LaunchToken> {
+        if (std::optional<qt::ActivationToken> token = qt::activationToken())
+            return xdg::LaunchToken{std::move(token->variable), std::move(token->value)};
+        return std::nullopt;
+    });
     qt::QtDesktop desktop;
     app::Program program(windows::programWindows(), desktop, pages);
     desktop.attach(program);

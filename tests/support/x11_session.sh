@@ -143,8 +143,12 @@ x11_wait_exit() {
 # xdg-mime. The recorder adds each argument it gets as a line to the file $1.
 x11_install_recorder() {
     local opened=$1 recorder="$x11_work/recorder"
+    # Before the arguments, the tokens that let it come to the front, one
+    # line a start in $1.tokens.
     cat >"$recorder" <<SCRIPT
 #!/bin/sh
+printf 'XDG_ACTIVATION_TOKEN=%s DESKTOP_STARTUP_ID=%s\n' "\${XDG_ACTIVATION_TOKEN-}" \
+    "\${DESKTOP_STARTUP_ID-}" >>"$opened.tokens"
 for argument in "\$@"; do printf '%s\n' "\$argument"; done >>"$opened"
 SCRIPT
     chmod +x "$recorder"

@@ -182,6 +182,14 @@ scenario_example_page() {
     [ "$(cat "$opened" 2>/dev/null)" = "$page" ] ||
         x11_fail "the handler got '$(cat "$opened" 2>/dev/null)', not '$page'"
     cmp "$page" <("$describe" page continuing) || x11_fail "the written file is not the page"
+    # The handler got an activation token that the compositor made for the
+    # program, and no startup id of X11.
+    local token
+    token=$(sed -n '1s/^XDG_ACTIVATION_TOKEN=\([^ ]*\) DESKTOP_STARTUP_ID=$/\1/p' "$opened.tokens")
+    [ -n "$token" ] || x11_fail "the handler got no activation token: $(cat "$opened.tokens")"
+    grep -qF "xdg_activation_token_v1@" "$x11_work/program.log" &&
+        grep -qF ".done(\"$token\")" "$x11_work/program.log" ||
+        x11_fail "the compositor never gave the program the token '$token'"
     # End on the lesson menu takes only the menu: the lesson it was the
     # parent of stays, and the program ends with it.
     press_form2 "$form2_end"
