@@ -113,23 +113,16 @@ wl_views() {
             | {id, name, app_id, type, focused, urgent, rect}'
 }
 
+# The con ids of the views with exactly this title.
+wl_titled() {
+    wl_views | jq -r --arg t "$1" 'select(.name == $t) | .id'
+}
+
 # Prints the con id of the window with exactly this title once there is
-# exactly one of it (ids in $2, space separated, not counted); fails after
-# thirty seconds or when the program has ended.
+# exactly one of it (ids in $2, space separated, not counted).
 wl_window() {
-    local title=$1 skip=${2:-} ids
-    for _ in $(seq 300); do
-        ids=$(wl_views | jq -r --arg t "$title" --arg skip " $skip " \
-            '" \(.id) " as $me | select(.name == $t and ($skip | contains($me) | not)) | .id')
-        if [ -n "$ids" ] && [ "$(wc -l <<<"$ids")" = 1 ]; then
-            echo "$ids"
-            return 0
-        fi
-        kill -0 "$x11_program_pid" 2>/dev/null ||
-            x11_fail "the program ended early: $(grep -v '^\[' "$x11_work/program.log" | tail -5)"
-        sleep 0.1
-    done
-    x11_fail "no single window titled '$title': $(wl_views)"
+    x11_skip=${2:-} x11_wanted="titled '$1'" \
+        x11_single_window wl_titled "$1"
 }
 
 # One field of a view, as JSON.
