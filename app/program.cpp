@@ -4,8 +4,8 @@
 
 namespace quillora::app {
 
-Program::Program(std::span<const WindowEntry> windows, Desktop& desktop, PageServices& services)
-    : table_(windows, desktop), desktop_(desktop), services_(services),
+Program::Program(std::span<const WindowEntry> windows, Platform& platform, PageServices& services)
+    : table_(windows, platform), platform_(platform), services_(services),
       self_(std::make_shared<Program*>(this)) {}
 
 Program::~Program() = default;
@@ -47,7 +47,7 @@ void Program::opened(const ui::WindowDescription& window, unsigned long long ins
     if (live->notice(control) == notice)
         return;
     live->setNotice(control, std::move(notice));
-    desktop_.noticeChanged(*live, control);
+    platform_.noticeChanged(*live, control);
 }
 
 std::string pageNotice(const ui::ExamplePage& page, std::string_view path) {

@@ -1,11 +1,11 @@
 // Quillora: starts the toolkit, shows the welcome window and runs until the
 // last window is gone.
 #include "app/program.h"
+#include "forms/forms.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/launch_token.h"
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/xdg/xdg_page_services.h"
-#include "windows/windows.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -29,9 +29,9 @@ int main(int argc, char** argv) {
             return xdg::LaunchToken{std::move(token->variable), std::move(token->value)};
         return std::nullopt;
     });
-    qt::QtDesktop desktop;
-    app::Program program(windows::programWindows(), desktop, pages);
-    desktop.attach(program);
+    qt::QtPlatform platform;
+    app::Program program(forms::programWindows(), platform, pages);
+    platform.attach(program);
     program.start();
     int status = 0;
     if (!program.table().ended())

@@ -146,7 +146,7 @@ struct LessonProgram {
     std::unique_ptr<testing::ShippedPages> pages = quillora::testing::realPageServices();
     testing::ShippedPages* services = pages.get();
     Program program{std::move(pages)};
-    qt::QtDesktop& desktop = program.desktop;
+    qt::QtPlatform& desktop = program.desktop;
     app::FormTable& table = program.table;
 
     LessonProgram() {

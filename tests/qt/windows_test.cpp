@@ -150,12 +150,12 @@ class WindowsTest : public QObject {
     void windowIconsHoldBothSizes_data() {
         QTest::addColumn<int>("window");
         int i = 0;
-        for (const auto& e : quillora::windows::programWindows())
+        for (const auto& e : quillora::forms::programWindows())
             QTest::newRow(e.description->name.data()) << i++;
     }
     void windowIconsHoldBothSizes() {
         QFETCH(int, window);
-        const auto& d = *quillora::windows::programWindows()[std::size_t(window)].description;
+        const auto& d = *quillora::forms::programWindows()[std::size_t(window)].description;
         quillora::ui::LiveWindow live(d);
         quillora::app::NoWindowEvents events;
         quillora::qt::FormWindow w(live, events);

@@ -28,7 +28,7 @@
 
 using quillora::testing::FakeBrowser;
 using quillora::testing::fakeBrowser;
-using quillora::xdg::DesktopOpener;
+using quillora::xdg::HtmlOpener;
 using quillora::xdg::LaunchToken;
 using quillora::xdg::XdgPageServices;
 
@@ -140,7 +140,7 @@ class XdgPageServicesTest : public QObject {
         QFETCH(QByteArray, entry);
         QFETCH(bool, opened);
         fakeBrowser().install("%f", then.isEmpty() ? "exit 0" : then.toStdString(),
-                                  entry.toStdString());
+                              entry.toStdString());
         if (then.isEmpty())
             fakeBrowser().removeProgram();
         XdgPageServices pages({}, {2000, 500, 5000});
@@ -264,13 +264,13 @@ class XdgPageServicesTest : public QObject {
         };
         auto gate = std::make_shared<Gate>();
         auto opener =
-            std::make_unique<DesktopOpener>(DesktopOpener::Timing{2000, 500, 300},
-                                            [gate]() -> std::optional<quillora::xdg::HtmlHandler> {
-                                                ++gate->entered;
-                                                std::unique_lock lock(gate->mutex);
-                                                gate->opened.wait(lock, [&] { return gate->open; });
-                                                return quillora::xdg::findHtmlHandler();
-                                            });
+            std::make_unique<HtmlOpener>(HtmlOpener::Timing{2000, 500, 300},
+                                         [gate]() -> std::optional<quillora::xdg::HtmlHandler> {
+                                             ++gate->entered;
+                                             std::unique_lock lock(gate->mutex);
+                                             gate->opened.wait(lock, [&] { return gate->open; });
+                                             return quillora::xdg::findHtmlHandler();
+                                         });
         std::optional<bool> answer;
         opener->open(page_, [&](bool opened) { answer = opened; });
         int turns = 0;

@@ -3,9 +3,9 @@
 // closing line; five carry the example object of their lesson's page.
 #include "content/example_pages.h"
 #include "content/lesson_texts.h"
-#include "windows/windows.h"
+#include "forms/forms.h"
 
-namespace quillora::windows {
+namespace quillora::forms {
 namespace {
 
 using namespace ui;
@@ -159,4 +159,4 @@ constexpr WindowDescription optimize{    "optimize",     "Optimize",     1140, 1
                                          black, lessonIcon, optimizeControls, {}};
 // clang-format on
 
-} // namespace quillora::windows
+} // namespace quillora::forms

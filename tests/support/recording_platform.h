@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/desktop.h"
+#include "app/platform.h"
 
 #include <string>
 #include <vector>
@@ -8,7 +8,7 @@
 namespace quillora::testing {
 
 // A platform that keeps no windows, only a log of what the table asked of it.
-class RecordingDesktop : public app::Desktop {
+class RecordingPlatform : public app::Platform {
   public:
     std::vector<std::string> log;
     std::vector<const ui::LiveWindow*> open_;

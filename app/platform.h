@@ -9,9 +9,9 @@ namespace quillora::app {
 // What the window table needs of a platform: a few calls, each about one live
 // window. The platform keeps its own widgets for the live windows it was
 // given and reports the user's actions back to the program by name.
-class Desktop {
+class Platform {
   public:
-    virtual ~Desktop() = default;
+    virtual ~Platform() = default;
 
     // Builds the top-level window and its controls for a new live window,
     // shows it at its described place, makes it active and puts the focus

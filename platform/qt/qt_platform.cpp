@@ -1,4 +1,4 @@
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_platform.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -8,7 +8,7 @@
 
 namespace quillora::qt {
 
-bool placedByTheDesktop() { return QGuiApplication::platformName().startsWith("wayland"); }
+bool placedByTheCompositor() { return QGuiApplication::platformName().startsWith("wayland"); }
 
 void leaveBeforeToolkitTeardown(int status) {
     if (!QGuiApplication::platformName().startsWith("wayland"))
@@ -17,21 +17,21 @@ void leaveBeforeToolkitTeardown(int status) {
     std::_Exit(status);
 }
 
-QtDesktop::~QtDesktop() {
+QtPlatform::~QtPlatform() {
     for (auto& [live, w] : windows_) {
         w->detach();
         delete w;
     }
 }
 
-FormWindow* QtDesktop::window(std::string_view name) const {
+FormWindow* QtPlatform::window(std::string_view name) const {
     for (const auto& [live, w] : windows_)
         if (w->name() == name)
             return w;
     return nullptr;
 }
 
-void QtDesktop::open(ui::LiveWindow& live, const ui::LiveWindow* shownBy) {
+void QtPlatform::open(ui::LiveWindow& live, const ui::LiveWindow* shownBy) {
     auto* w = new FormWindow(live, *events_);
     windows_[&live] = w;
     // A Wayland compositor places every window itself and ignores the
@@ -41,7 +41,7 @@ void QtDesktop::open(ui::LiveWindow& live, const ui::LiveWindow* shownBy) {
     // window manager keeps the described position, and a window stays free
     // of any other.
     if (const auto parent = shownBy ? windows_.find(shownBy) : windows_.end();
-        parent != windows_.end() && placedByTheDesktop()) {
+        parent != windows_.end() && placedByTheCompositor()) {
         w->winId();
         parent->second->winId();
         w->windowHandle()->setTransientParent(parent->second->windowHandle());
@@ -52,7 +52,7 @@ void QtDesktop::open(ui::LiveWindow& live, const ui::LiveWindow* shownBy) {
     w->activateWindow();
 }
 
-void QtDesktop::raise(ui::LiveWindow& live) {
+void QtPlatform::raise(ui::LiveWindow& live) {
     const auto it = windows_.find(&live);
     if (it == windows_.end())
         return;
@@ -64,17 +64,17 @@ void QtDesktop::raise(ui::LiveWindow& live) {
     w->activateWindow();
 }
 
-void QtDesktop::captionChanged(ui::LiveWindow& live, std::size_t control) {
+void QtPlatform::captionChanged(ui::LiveWindow& live, std::size_t control) {
     if (const auto it = windows_.find(&live); it != windows_.end())
         it->second->captionChanged(control);
 }
 
-void QtDesktop::noticeChanged(ui::LiveWindow& live, std::size_t control) {
+void QtPlatform::noticeChanged(ui::LiveWindow& live, std::size_t control) {
     if (const auto it = windows_.find(&live); it != windows_.end())
         it->second->noticeChanged(control);
 }
 
-void QtDesktop::close(ui::LiveWindow& live) {
+void QtPlatform::close(ui::LiveWindow& live) {
     const auto it = windows_.find(&live);
     if (it == windows_.end())
         return;
@@ -93,7 +93,7 @@ void QtDesktop::close(ui::LiveWindow& live) {
     w->deleteLater();
 }
 
-void QtDesktop::quit() {
+void QtPlatform::quit() {
     quitRequested_ = true;
     QCoreApplication::exit(0);
 }

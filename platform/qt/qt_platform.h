@@ -1,16 +1,16 @@
 #pragma once
 
-#include "app/desktop.h"
 #include "app/events.h"
+#include "app/platform.h"
 #include "platform/qt/form_window.h"
 
 #include <map>
 
 namespace quillora::qt {
 
-// Whether the desktop decides where windows go, whatever position the
+// Whether the compositor decides where windows go, whatever position the
 // program asks for: true on Wayland.
-bool placedByTheDesktop();
+bool placedByTheCompositor();
 
 // Called once the event loop is over: on Wayland it ends the process at once
 // with `status`, since Qt 6.4 can hang for good while it closes its
@@ -22,12 +22,12 @@ void leaveBeforeToolkitTeardown(int status);
 
 // The window table's platform on Qt Widgets: one FormWindow per live window,
 // whose widgets report what the user does to the attached event sink.
-class QtDesktop : public app::Desktop {
+class QtPlatform : public app::Platform {
   public:
-    QtDesktop() = default;
-    ~QtDesktop() override;
-    QtDesktop(const QtDesktop&) = delete;
-    QtDesktop& operator=(const QtDesktop&) = delete;
+    QtPlatform() = default;
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
 
     // The sink of the windows' events (the program); set once, before the
     // first window opens. Until then events go nowhere.
@@ -35,7 +35,7 @@ class QtDesktop : public app::Desktop {
 
     FormWindow* window(std::string_view name) const;
 
-    // app::Desktop
+    // app::Platform
     void open(ui::LiveWindow& window, const ui::LiveWindow* shownBy) override;
     void raise(ui::LiveWindow& window) override;
     void captionChanged(ui::LiveWindow& window, std::size_t control) override;
