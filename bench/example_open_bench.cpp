@@ -1,7 +1,12 @@
-// How long a double-click on an example object keeps the user-interface
-// thread: from the double-click event reaching the object to the return of
-// the open request, with the desktop's open service replaced by a handler
-// that does nothing; and the safe write of the page alone.
+// What a double-click on an example object costs with the page services the
+// program ships on Linux, against a desktop of the benchmark's own whose
+// default application for text/html is /bin/true:
+// - doubleClickToHandlerStarted: from the double-click event reaching the
+//   object until the opener's answer, which comes when the started
+//   application has ended (the application's own run of /bin/true included);
+// - doubleClickOnTheUiThread: how long the double-click keeps the
+//   user-interface thread, the safe write included, the lookup not;
+// - writeAlone: the safe write of the page alone.
 //
 // Runs on the offscreen platform with TMPDIR pointing at a folder of its own.
 // Besides Google Benchmark's mean, each benchmark reports the median and the
@@ -10,15 +15,14 @@
 #include "content/example_pages.h"
 #include "platform/posix/page_file.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/page_services.h"
 #include "platform/qt/qt_desktop.h"
+#include "platform/xdg/xdg_page_services.h"
+#include "tests/support/fake_browser.h"
 #include "windows/windows.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
@@ -31,18 +35,6 @@ using namespace quillora;
 
 namespace {
 
-// Takes the open requests and counts them, nothing more.
-class NoOpOpener : public QObject {
-    Q_OBJECT
-
-  public:
-    long requests = 0;
-
-  public slots:
-    void open(const QUrl&) { ++requests; }
-};
-
-NoOpOpener* opener = nullptr;
 QString* temporaryRoot = nullptr;
 
 // Reports the median and 99th percentile of the single runs' times.
@@ -64,38 +56,94 @@ class RunTimes {
     std::vector<double> times_;
 };
 
-void doubleClickToOpenRequest(benchmark::State& state) {
-    posix::PageWriter writer;
-    qt::QtPageServices pages([&writer](const ui::ExamplePage& page) { return writer.write(page); });
+// The shipped page services, counting the answers of their opener.
+class CountedPages : public app::PageServices {
+  public:
+    long answers = 0;
+    long opened = 0;
+
+    std::optional<std::string> writePage(const ui::ExamplePage& page) override {
+        return pages_.writePage(page);
+    }
+    void openPage(const std::string& path, std::function<void(bool)> done) override {
+        pages_.openPage(path, [this, done = std::move(done)](bool ok) {
+            ++answers;
+            opened += ok ? 1 : 0;
+            done(ok);
+        });
+    }
+
+  private:
+    xdg::XdgPageServices pages_;
+};
+
+// The program past the welcome window with "continuing" open.
+struct Lesson {
+    CountedPages pages;
     qt::QtDesktop desktop;
-    app::Program program(windows::programWindows(), desktop, pages);
-    desktop.attach(program);
-    program.start();
-    app::FormTable& table = program.table();
-    table.click("Form1", "Command2");
-    table.click("Form2", "Command3"); // continuing
-    QCoreApplication::processEvents();
-    QWidget* object = desktop.window("continuing")->findChild<QWidget*>("OLE1");
-    if (!object) {
+    app::Program program{windows::programWindows(), desktop, pages};
+    QWidget* object = nullptr;
+
+    Lesson() {
+        desktop.attach(program);
+        program.start();
+        program.table().click("Form1", "Command2");
+        program.table().click("Form2", "Command3");
+        QCoreApplication::processEvents();
+        object = desktop.window("continuing")->findChild<QWidget*>("OLE1");
+    }
+    void doubleClick() {
+        const QPointF local = QRectF(object->rect()).center();
+        QMouseEvent click(QEvent::MouseButtonDblClick, local, object->mapToGlobal(local),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(object, &click);
+    }
+    // Turns the event loop until `count` answers are in, ten seconds at most.
+    bool waitForAnswers(long count) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pages.answers < count && std::chrono::steady_clock::now() < until)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        return pages.answers >= count;
+    }
+};
+
+// Double-clicks once per run; `untimedWait`: the wait for the answer is
+// left out of the time.
+void runDoubleClicks(benchmark::State& state, bool untimedWait) {
+    Lesson lesson;
+    if (!lesson.object) {
         state.SkipWithError("no example object in continuing");
         return;
     }
-    const QPointF local = QRectF(object->rect()).center();
-    const QPointF global = object->mapToGlobal(local);
-    const long before = opener->requests;
-    RunTimes times(1 << 16);
+    RunTimes times(1 << 12);
     for (auto _ : state) {
-        QMouseEvent click(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        const long before = lesson.pages.answers;
         const auto start = std::chrono::steady_clock::now();
-        QCoreApplication::sendEvent(object, &click);
-        times.add(std::chrono::steady_clock::now() - start);
+        lesson.doubleClick();
+        if (untimedWait) {
+            times.add(std::chrono::steady_clock::now() - start);
+            state.PauseTiming();
+        }
+        const bool answered = lesson.waitForAnswers(before + 1);
+        if (untimedWait)
+            state.ResumeTiming();
+        else
+            times.add(std::chrono::steady_clock::now() - start);
+        if (!answered) {
+            state.SkipWithError("the opener did not answer");
+            return;
+        }
     }
-    if (opener->requests - before != static_cast<long>(state.iterations()))
-        state.SkipWithError("not every double-click reached the open service");
+    if (lesson.pages.opened != lesson.pages.answers)
+        state.SkipWithError("not every double-click started the application");
     times.report(state);
 }
-BENCHMARK(doubleClickToOpenRequest)->MinTime(2.0);
+
+void doubleClickToHandlerStarted(benchmark::State& state) { runDoubleClicks(state, false); }
+BENCHMARK(doubleClickToHandlerStarted)->MinTime(2.0)->UseRealTime();
+
+void doubleClickOnTheUiThread(benchmark::State& state) { runDoubleClicks(state, true); }
+BENCHMARK(doubleClickOnTheUiThread)->MinTime(2.0);
 
 void writeAlone(benchmark::State& state) {
     const std::string root = temporaryRoot->toStdString();
@@ -131,6 +179,10 @@ void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, cons
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietOffscreenNotes);
+    // The desktop is set before anything looks an application up; the
+    // application is /bin/true, which ends at once and records nothing.
+    testing::FakeBrowser& desktop = testing::fakeBrowser();
+    desktop.installProgram("/bin/true", "%f");
     QApplication app(argc, argv);
     qt::QtFonts::registerBuiltInFonts();
     QTemporaryDir root;
@@ -141,15 +193,9 @@ int main(int argc, char** argv) {
     QString rootPath = root.path();
     temporaryRoot = &rootPath;
     qputenv("TMPDIR", QFile::encodeName(rootPath));
-    NoOpOpener noOp;
-    opener = &noOp;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &noOp, "open");
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     return 0;
 }
-
-#include "example_open_bench.moc"

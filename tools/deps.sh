@@ -1,7 +1,7 @@
 # Installs the Debian packages that building, running and testing need, when
 # some are missing. Sourced by tools/run and tools/test.
 
-quillora_packages_build=(cmake g++ make pkg-config qt6-base-dev libgl-dev
+quillora_packages_build=(cmake g++ make pkg-config qt6-base-dev libgl-dev libglib2.0-dev
     fonts-wine fonts-ocr-a fonts-liberation2 python3-fonttools libx11-dev)
 # The desktop's tools for choosing the default browser (xdg-mime,
 # xdg-settings) and telling file types (file). The program reads the

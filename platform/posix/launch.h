@@ -1,25 +1,22 @@
 #pragma once
 
 #include <optional>
-#include <string>
-#include <vector>
 
 #include <sys/types.h>
 
 namespace quillora::posix {
 
-// A process started on its own, in a session of its own, with the signal
-// dispositions and mask a new program expects and standard input from
-// /dev/null. `pidfd` becomes readable when the process ends (-1 where the
-// system has no process descriptors); the caller reaps it with reap().
-struct Started {
-    pid_t pid = -1;
-    int pidfd = -1;
-};
+// Puts a freshly forked process, before it runs a new program, into the
+// state a new program expects: a session of its own, so that it outlives
+// this program's terminal, no signal blocked and every signal that this
+// program ignores or handles back at its default action. Only
+// async-signal-safe calls.
+void resetChildState();
 
-// Starts argv[0] (looked up in PATH when it has no '/') with exactly these
-// arguments, no shell in between. Nothing when it could not be started.
-std::optional<Started> startProcess(const std::vector<std::string>& argv);
+// A descriptor that becomes readable when the child `pid` ends, closed on
+// exec; -1 where the system has no process descriptors. The child is still
+// reaped with reap().
+int processDescriptor(pid_t pid);
 
 // How a started process ended.
 struct Ended {

@@ -29,27 +29,32 @@ std::string privateFolderName();
 //   system that others may not write to, or only with the sticky bit set.
 // - The private folder <root>/quillora-<uid> is created with mode 0700 and
 //   used only if, opened without following links, it is a directory owned by
-//   this user that nobody else may enter. The owner's own permission bits are
-//   given back when they are missing.
+//   this user that nobody else may enter: not even a group or other bit
+//   (0750, 0770) is taken as it is, since others may have been inside. The
+//   owner's own permission bits are given back when they are missing.
 // - When the private folder fails that check (another user made something at
 //   its name first, or it is open to others) it is left alone, not followed,
-//   and a fresh folder with an unpredictable name, mode 0700, is made in the
-//   same root and used from then on by this writer. The same happens when the
-//   page cannot be put in the private folder (a non-empty folder stands at
-//   its name; an empty one of the user's own is removed).
-// - The page is written to a fresh name in the folder and renamed over the
+//   and the page goes into a folder "quillora-<uid>-" and twelve random
+//   letters in the same root: one that this user made so in an earlier run
+//   and that is still private, or else a fresh one, mode 0700. This writer
+//   keeps to it from then on. The same happens when the page cannot be put
+//   in the private folder (a non-empty folder stands at its name; an empty
+//   one of the user's own is removed).
+// - The page gets its name only once it is whole, by a rename over the
 //   target name, so a reader of the target sees a whole old page or a whole
 //   new page, and whatever stood at the target name (a link, a FIFO) is
-//   replaced, never followed or opened. Temporary files that an earlier,
-//   killed write left behind are removed first.
+//   replaced, never followed or opened (see replaceFile).
 // - The returned path names the folder that was opened and checked, resolved
 //   from the open folder itself: no symbolic link in it can be re-pointed to
 //   send a reader elsewhere. A root whose resolved path is not valid UTF-8,
-//   which openers cannot pass on faithfully, is skipped like an unusable one.
-// - A root that is missing, unusable or unwritable gives way to the next.
+//   which openers cannot pass on faithfully, is skipped like an unusable one,
+//   and so is one so long that the page's path would pass PATH_MAX, which no
+//   handler could open.
+// - A root that is missing, unusable, unwritable or full gives way to the
+//   next.
 // - A failed write (a full disk, a file-size limit) fails the call without
 //   killing the process and leaves no temporary file and any older page
-//   whole.
+//   whole; only a full file system lets the next root be tried.
 class PageWriter {
   public:
     // Tries temporaryRoots() as they are at each write.
@@ -59,12 +64,18 @@ class PageWriter {
 
     std::optional<std::string> write(const ui::ExamplePage& page);
 
+    // Why the last write failed: the errno of the failing call (ENOSPC for
+    // a full disk, EFBIG past a file-size limit), 0 when no temporary root
+    // could be used at all or the last write succeeded.
+    int lastError() const { return lastError_; }
+
   private:
     std::optional<std::vector<std::string>> roots_;
     // The folder used in place of the private folder of the root
     // fallbackRoot_, once that could not be used; empty until then.
     std::string fallbackRoot_;
     std::string fallbackName_;
+    int lastError_ = 0;
 };
 
 // Writes `page` with a writer of its own for the single root `tempRoot`.

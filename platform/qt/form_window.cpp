@@ -60,14 +60,6 @@ FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
         if (controls_[i])
             controls_[i]->raise();
 
-    QWidget* previous = nullptr;
-    for (std::size_t i : ui::focusOrder(d)) {
-        if (!controls_[i])
-            continue;
-        if (previous)
-            setTabOrder(previous, controls_[i]);
-        previous = controls_[i];
-    }
     // The painted labels and pictures get objects of their own, so that
     // screen readers find every text where it stands on the screen.
     std::vector<QObject*> order;
@@ -132,6 +124,22 @@ void FormWindow::focusFirstControl() {
         return;
     if (const auto first = ui::initialFocus(live_->description()); first && controls_[*first])
         controls_[*first]->setFocus(Qt::OtherFocusReason);
+}
+
+bool FormWindow::focusNextPrevChild(bool next) {
+    if (!live_)
+        return false;
+    std::optional<std::size_t> current;
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        if (controls_[i] && controls_[i]->hasFocus())
+            current = i;
+    const auto to = ui::nextInFocusOrder(live_->description(), current, !next);
+    if (!to || !controls_[*to])
+        return false;
+    // Where the focus stays on the one control, the control itself sees that
+    // the keyboard brought it (see its own focusNextPrevChild).
+    controls_[*to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void FormWindow::placeAtDescribedRect() {

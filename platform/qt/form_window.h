@@ -32,6 +32,9 @@ class FormWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Tab and Shift+Tab from any of the window's controls: the next control
+    // in the core's focus order, round at both ends.
+    bool focusNextPrevChild(bool next) override;
 
   private:
     void buildMenu(const ui::WindowDescription& d);

@@ -1,11 +1,9 @@
 // Quillora: starts the toolkit, shows the welcome window and runs until the
 // last window is gone.
 #include "app/program.h"
-#include "platform/posix/page_file.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/page_services.h"
 #include "platform/qt/qt_desktop.h"
-#include "platform/xdg/desktop_opener.h"
+#include "platform/xdg/xdg_page_services.h"
 #include "windows/windows.h"
 
 #include <QApplication>
@@ -20,13 +18,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setQuitOnLastWindowClosed(false);
     qt::QtFonts::registerBuiltInFonts();
 
-    // One writer for the run: a fresh folder it had to fall back to stays in use.
-    posix::PageWriter writer;
-    qt::DesktopOpener opener;
-    qt::QtPageServices pages([&writer](const ui::ExamplePage& page) { return writer.write(page); },
-                             [&opener](const std::string& path, std::function<void(bool)> done) {
-                                 opener.open(path, std::move(done));
-                             });
+    xdg::XdgPageServices pages;
     qt::QtDesktop desktop;
     app::Program program(windows::programWindows(), desktop, pages);
     desktop.attach(program);

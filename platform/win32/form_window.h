@@ -52,6 +52,11 @@ class FormWindow {
     void noticeChanged(std::size_t control);
     bool preTranslate(const MSG& msg) { return focus_.preTranslate(msg); }
     void setFocus(std::size_t control, ui::FocusReason reason) { focus_.set(control, reason); }
+    // A mouse button went down on a control, which takes the focus itself.
+    void pointerPressed() { focus_.pointerPressed(); }
+    // Draws the focus cue over the control's own drawing in `dc`, whose
+    // `client` is the control's client rectangle, when the control shows it.
+    void drawFocusCue(HDC dc, const RECT& client, std::size_t control) const;
     // Opens an example object's page, as its double-click does.
     void openExample(std::size_t control);
 

@@ -1,111 +1,52 @@
 #include "platform/xdg/desktop_opener.h"
 
-#include "platform/posix/desktop_apps.h"
 #include "platform/posix/launch.h"
+#include "platform/xdg/document_portal.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusPendingCallWatcher>
-#include <QDBusUnixFileDescriptor>
-#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <memory>
+#include <mutex>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-namespace quillora::qt {
+namespace quillora::xdg {
+
+struct DesktopOpener::Request {
+    std::string path;
+    std::function<void(bool)> done;
+
+    void decide(bool opened) {
+        if (done)
+            std::exchange(done, nullptr)(opened);
+    }
+    bool decided() const { return !done; }
+};
+
+struct DesktopOpener::Receiver {
+    std::mutex mutex;
+    DesktopOpener* opener = nullptr;
+};
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Documents");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/documents");
-const QString portalInterface = QStringLiteral("org.freedesktop.portal.Documents");
-// AddFull flags: reuse the document of a file exported before; not
-// persistent, so nothing is kept in the user's data once the portal ends.
-constexpr uint reuseExisting = 1;
-
-// Whether this session has a bus to ask: an address in the environment, or
-// the user's bus socket. Without either the library would start a bus of
-// its own, which leaves files in the home folder.
-bool haveSessionBus() {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    struct stat st {};
-    return runtime.startsWith('/') && ::stat((runtime + "/bus").constData(), &st) == 0 &&
-           S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid();
-}
-
-std::string fileNameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The portal is given the file itself, not its name: a descriptor that only
-// names the page (O_PATH), of the plain file at the page's name. The portal
-// refuses descriptors opened with O_NOFOLLOW, so the one checked without
-// following a link is reopened through itself. -1 on failure.
-int pageDescriptor(const std::string& path) {
-    const int checked = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (checked < 0)
-        return -1;
-    struct stat st {};
-    struct stat again {};
-    int fd = -1;
-    if (::fstat(checked, &st) == 0 && S_ISREG(st.st_mode)) {
-        fd = ::open(("/proc/self/fd/" + std::to_string(checked)).c_str(), O_PATH | O_CLOEXEC);
-        if (fd >= 0 &&
-            (::fstat(fd, &again) != 0 || again.st_dev != st.st_dev || again.st_ino != st.st_ino)) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
-    ::close(checked);
-    return fd;
-}
-
-// Sends `message` without waiting; `then` gets the reply, or nothing on an
-// error or when it does not come within `timeoutMs`.
-void callAsync(QObject* owner, const QDBusMessage& message, int timeoutMs,
-               std::function<void(std::optional<QDBusMessage>)> then) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, timeoutMs), owner);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, owner,
-                     [then = std::move(then)](QDBusPendingCallWatcher* w) {
-                         w->deleteLater();
-                         const QDBusMessage reply = w->reply();
-                         if (reply.type() == QDBusMessage::ReplyMessage)
-                             then(reply);
-                         else
-                             then(std::nullopt);
-                     });
-}
-
 // One started handler, watched until it ends so that it is reaped.
 struct Watch {
-    posix::Started process;
-    std::function<void(bool)> done;
+    pid_t pid = -1;
+    int pidfd = -1;
+    std::function<void(bool)> decide;
     QSocketNotifier* notifier = nullptr;
     QTimer* poll = nullptr;
     QTimer* settle = nullptr;
 
     ~Watch() {
-        if (process.pidfd >= 0)
-            ::close(process.pidfd);
-    }
-    void decide(bool opened) {
-        if (done)
-            std::exchange(done, nullptr)(opened);
+        if (pidfd >= 0)
+            ::close(pidfd);
     }
     // Reaps the handler if it ended; returns whether it did.
     bool check() {
-        const std::optional<posix::Ended> ended = posix::reap(process.pid);
+        const std::optional<posix::Ended> ended = posix::reap(pid);
         if (!ended)
             return false;
         decide(ended->exited && ended->status == 0);
@@ -122,102 +63,77 @@ struct Watch {
 
 } // namespace
 
-DesktopOpener::DesktopOpener(QObject* parent) : DesktopOpener(Timing{}, parent) {}
+DesktopOpener::DesktopOpener() : DesktopOpener(Timing{}) {}
 
-DesktopOpener::DesktopOpener(Timing timing, QObject* parent) : QObject(parent), timing_(timing) {}
+DesktopOpener::DesktopOpener(Timing timing, Finder finder, QObject* parent)
+    : QObject(parent), timing_(timing), finder_(std::move(finder)),
+      receiver_(std::make_shared<Receiver>()) {
+    receiver_->opener = this;
+}
+
+DesktopOpener::~DesktopOpener() {
+    const std::lock_guard lock(receiver_->mutex);
+    receiver_->opener = nullptr;
+}
 
 void DesktopOpener::open(const std::string& path, std::function<void(bool opened)> done) {
-    std::optional<posix::DesktopEntry> entry =
-        posix::defaultApplication("text/html", posix::DesktopFolders::fromEnvironment());
-    if (!entry) {
-        done(false);
-        return;
-    }
-    if (entry->sandboxAppId.empty() || !haveSessionBus()) {
-        start(*entry, path, std::move(done));
-        return;
-    }
-    const std::string appId = entry->sandboxAppId;
-    exportForSandbox(path, appId,
-                     [this, entry = std::move(*entry), path,
-                      done = std::move(done)](std::optional<std::string> exported) mutable {
-                         start(entry, exported.value_or(path), std::move(done));
-                     });
+    auto request = std::make_shared<Request>();
+    request->path = path;
+    request->done = std::move(done);
+    // Settings that take this long to read count as no handler; should the
+    // lookup still finish, nothing is started then.
+    QTimer::singleShot(timing_.lookupMs, this, [request] { request->decide(false); });
+    const bool bus = haveSessionBus();
+    lookups_.post([receiver = receiver_, finder = finder_, request, bus] {
+        auto handler = std::make_shared<std::optional<HtmlHandler>>(finder());
+        // The start tells the session bus about it; the connection is made
+        // here, not on the user-interface thread.
+        if (*handler && bus)
+            connectLaunchBus();
+        const std::lock_guard lock(receiver->mutex);
+        if (DesktopOpener* opener = receiver->opener)
+            QMetaObject::invokeMethod(
+                opener, [opener, request, handler] { opener->found(request, handler); },
+                Qt::QueuedConnection);
+    });
 }
 
-void DesktopOpener::exportForSandbox(const std::string& path, const std::string& appId,
-                                     std::function<void(std::optional<std::string>)> then) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() ||
-        !(bus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing)) {
-        then(std::nullopt);
+void DesktopOpener::found(const std::shared_ptr<Request>& request,
+                          std::shared_ptr<std::optional<HtmlHandler>> handler) {
+    if (request->decided())
+        return;
+    if (!*handler) {
+        request->decide(false);
         return;
     }
-    const QDBusMessage mountPoint = QDBusMessage::createMethodCall(
-        portalService, portalPath, portalInterface, QStringLiteral("GetMountPoint"));
-    const int timeout = timing_.busCallMs;
-    callAsync(this, mountPoint, timeout,
-              [this, path, appId, timeout,
-               then = std::move(then)](std::optional<QDBusMessage> reply) mutable {
-                  QByteArray mount = reply && !reply->arguments().isEmpty()
-                                         ? reply->arguments().constFirst().toByteArray()
-                                         : QByteArray();
-                  // The portal's byte string ends in a NUL.
-                  while (mount.endsWith('\0'))
-                      mount.chop(1);
-                  if (!mount.startsWith('/')) {
-                      then(std::nullopt);
-                      return;
-                  }
-                  const int fd = pageDescriptor(path);
-                  if (fd < 0) {
-                      then(std::nullopt);
-                      return;
-                  }
-                  // Registered here, when a page first goes to the portal, not
-                  // at start-up.
-                  static const auto descriptorList =
-                      qDBusRegisterMetaType<QList<QDBusUnixFileDescriptor>>();
-                  (void)descriptorList;
-                  const QDBusUnixFileDescriptor descriptor(fd);
-                  ::close(fd);
-                  QDBusMessage add = QDBusMessage::createMethodCall(
-                      portalService, portalPath, portalInterface, QStringLiteral("AddFull"));
-                  add << QVariant::fromValue(QList<QDBusUnixFileDescriptor>{descriptor})
-                      << QVariant::fromValue(reuseExisting) << QString::fromStdString(appId)
-                      << QStringList{QStringLiteral("read")};
-                  callAsync(
-                      this, add, timeout,
-                      [mount, path, then = std::move(then)](std::optional<QDBusMessage> added) {
-                          const QStringList ids =
-                              added && !added->arguments().isEmpty()
-                                  ? added->arguments().constFirst().toStringList()
-                                  : QStringList();
-                          if (ids.size() != 1 || ids.front().isEmpty() ||
-                              ids.front().contains(QLatin1Char('/'))) {
-                              then(std::nullopt);
-                              return;
-                          }
-                          then(mount.toStdString() + "/" + ids.front().toStdString() + "/" +
-                               fileNameOf(path));
-                      });
-              });
+    const std::string appId = (*handler)->sandboxAppId();
+    if (appId.empty() || !haveSessionBus()) {
+        start(**handler, request->path, request);
+        return;
+    }
+    exportToPortal(this, request->path, appId, timing_.busCallMs,
+                   [this, handler, request](std::optional<std::string> exported) {
+                       if (!request->decided())
+                           start(**handler, exported.value_or(request->path), request);
+                   });
 }
 
-void DesktopOpener::start(const posix::DesktopEntry& entry, const std::string& file,
-                          std::function<void(bool opened)> done) {
-    const std::optional<std::vector<std::string>> command = posix::commandFor(entry, file);
-    const std::optional<posix::Started> started =
-        command ? posix::startProcess(*command) : std::nullopt;
-    if (!started) {
-        QTimer::singleShot(0, this, [done = std::move(done)] { done(false); });
+void DesktopOpener::start(const HtmlHandler& handler, const std::string& file,
+                          const std::shared_ptr<Request>& request) {
+    const LaunchEnvironment environment = environment_ ? environment_() : LaunchEnvironment{};
+    const std::optional<pid_t> pid = handler.launch(file, environment);
+    if (!pid || *pid == 0) {
+        // Not started, or started over the bus with nothing to watch.
+        const bool started = pid.has_value();
+        QTimer::singleShot(0, this, [request, started] { request->decide(started); });
         return;
     }
     auto watch = std::make_shared<Watch>();
-    watch->process = *started;
-    watch->done = std::move(done);
-    if (watch->process.pidfd >= 0) {
-        watch->notifier = new QSocketNotifier(watch->process.pidfd, QSocketNotifier::Read, this);
+    watch->pid = *pid;
+    watch->pidfd = posix::processDescriptor(*pid);
+    watch->decide = [request](bool opened) { request->decide(opened); };
+    if (watch->pidfd >= 0) {
+        watch->notifier = new QSocketNotifier(watch->pidfd, QSocketNotifier::Read, this);
         connect(watch->notifier, &QSocketNotifier::activated, this, [watch] { watch->check(); });
     } else {
         watch->poll = new QTimer(this);
@@ -233,4 +149,4 @@ void DesktopOpener::start(const posix::DesktopEntry& entry, const std::string& f
     watch->settle->start(timing_.settleMs);
 }
 
-} // namespace quillora::qt
+} // namespace quillora::xdg

@@ -1,56 +1,74 @@
 #pragma once
 
+#include "platform/xdg/html_handler.h"
+#include "platform/xdg/lookup_thread.h"
+
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
-namespace quillora::posix {
-struct DesktopEntry;
-}
-
-namespace quillora::qt {
+namespace quillora::xdg {
 
 // Opens a written page in the desktop's default application for text/html,
 // as the desktop itself would start it, without a shell and without
 // blocking the user-interface thread.
 //
-// The handler is found through the desktop's mimeapps.list files and
-// started from its desktop entry with the page's path as one argument,
-// byte for byte. A handler confined by snap or Flatpak cannot read the
-// host's temporary folder, so for it the page is first exported through the
-// document portal (read only, for that application, not kept once the
-// portal ends) and the handler gets the path under the portal's mount,
-// which the sandbox sees at the same place. With no session bus, no portal,
-// or any failure of the portal, the handler gets the plain path.
+// The handler is looked up on a thread of its own (findHtmlHandler), and
+// started from the user-interface thread with the page's path as one
+// argument, byte for byte. A handler confined by snap or Flatpak cannot
+// read the host's temporary folder, so for it the page is first exported
+// through the document portal (read only, for that application) and the
+// handler gets the path under the portal's mount. With no session bus, no
+// portal, or any failure of the portal, the handler gets the plain path.
 //
-// `done(false)` when there is no handler, it cannot be started, or it ends
-// with a failure (a non-zero exit status or a signal) within the settle time;
-// `done(true)` when it exits successfully or is still running then. Every
-// answer arrives through the event loop except "no handler", which is
-// immediate.
+// `done(false)` when there is no handler, the lookup takes longer than
+// `lookupMs`, the handler cannot be started, or it ends with a failure (a
+// non-zero exit status or a signal) within the settle time; `done(true)`
+// when it exits successfully or is still running then. Every answer
+// arrives through the event loop, exactly once.
 class DesktopOpener : public QObject {
   public:
     struct Timing {
         int busCallMs = 2000; // each call to the portal
         int settleMs = 1000;  // how long a failing handler is waited for
+        int lookupMs = 5000;  // how long the desktop's settings may take to read
     };
+    // Asked once per start, just before it: what the handler's environment
+    // gets on top of this process's.
+    using EnvironmentSource = std::function<LaunchEnvironment()>;
 
-    explicit DesktopOpener(QObject* parent = nullptr);
-    DesktopOpener(Timing timing, QObject* parent = nullptr);
+    // How the handler is found: findHtmlHandler, or another way of finding
+    // one on the lookup thread.
+    using Finder = std::function<std::optional<HtmlHandler>()>;
+
+    DesktopOpener();
+    explicit DesktopOpener(Timing timing, Finder finder = findHtmlHandler,
+                           QObject* parent = nullptr);
+    ~DesktopOpener() override;
+
+    void setEnvironmentSource(EnvironmentSource source) { environment_ = std::move(source); }
 
     void open(const std::string& path, std::function<void(bool opened)> done);
 
   private:
-    // Grants `appId` read access to `path` through the document portal;
-    // `then` gets the path inside the portal, or nothing.
-    void exportForSandbox(const std::string& path, const std::string& appId,
-                          std::function<void(std::optional<std::string>)> then);
-    void start(const posix::DesktopEntry& entry, const std::string& file,
-               std::function<void(bool opened)> done);
+    struct Request;
+    // Where a lookup's answer goes; cleared when the opener goes, so that a
+    // lookup finishing later reaches nothing.
+    struct Receiver;
+
+    void found(const std::shared_ptr<Request>& request,
+               std::shared_ptr<std::optional<HtmlHandler>> handler);
+    void start(const HtmlHandler& handler, const std::string& file,
+               const std::shared_ptr<Request>& request);
 
     Timing timing_;
+    Finder finder_;
+    EnvironmentSource environment_;
+    std::shared_ptr<Receiver> receiver_;
+    LookupThread lookups_;
 };
 
-} // namespace quillora::qt
+} // namespace quillora::xdg

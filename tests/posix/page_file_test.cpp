@@ -1,5 +1,6 @@
 #include "content/example_pages.h"
 #include "platform/posix/page_file.h"
+#include "tests/support/child_step.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
@@ -25,6 +27,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -36,6 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using quillora::posix::privateFolderName;
 using quillora::posix::writeExamplePage;
+using quillora::testing::runAs;
 using quillora::ui::ExamplePage;
 
 const ExamplePage& shortPage = quillora::content::continuingPage; // 309 bytes
@@ -234,6 +239,89 @@ TEST(DesktopTemporaryFolder, TakesAnAbsoluteTmpdirThenTmp) {
     } else {
         ::unsetenv("TMPDIR");
     }
+}
+
+// A root so deep that the page's path would pass PATH_MAX gives way to the
+// next: no handler could open such a path.
+TEST_F(PageFileTest, SkipsARootTooLongForAPathAHandlerCanOpen) {
+    std::string deep = root_.path();
+    while (deep.size() < PATH_MAX - 20) {
+        deep += "/" + std::string(std::min<std::size_t>(200, PATH_MAX - 20 - deep.size()), 'd');
+        ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0) << std::strerror(errno);
+    }
+    const std::string spare = root_.path() + "/spare";
+    ASSERT_EQ(::mkdir(spare.c_str(), 0700), 0);
+
+    quillora::posix::PageWriter alone({deep});
+    EXPECT_EQ(alone.write(shortPage), std::nullopt);
+    EXPECT_EQ(alone.lastError(), ENAMETOOLONG);
+    EXPECT_EQ(quillora::posix::PageWriter({deep, spare}).write(shortPage),
+              expectedPath(spare, shortPage));
+    EXPECT_TRUE(entriesOf(deep).empty());
+}
+
+// Why a write failed stays with the writer: here a file-size limit.
+TEST_F(PageFileTest, KeepsTheReasonOfAFailedWrite) {
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const rlimit fileSize{100, RLIM_INFINITY};
+        quillora::posix::PageWriter writer({root_.path()});
+        const bool limited = ::setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
+        const bool failed = !writer.write(longPage) && writer.lastError() == EFBIG;
+        const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        const bool cleared = writer.write(shortPage).has_value() && writer.lastError() == 0;
+        ::_exit(!limited ? 2 : !failed ? 3 : !cleared ? 4 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    // 3: the failed write did not report EFBIG; 4: the next did not clear it.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A full file system under TMPDIR: the page goes to the next root, as it
+// does for a TMPDIR that cannot be used otherwise. The full file system is
+// a small tmpfs mounted in a mount namespace of a child's own, which takes
+// root.
+TEST_F(PageFileTest, TurnsToTheNextRootWhenTheFirstIsFull) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a full file system takes root";
+    }
+    const std::string full = root_.path() + "/full";
+    const std::string spare = root_.path() + "/spare";
+    ASSERT_EQ(::mkdir(full.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(spare.c_str(), 0700), 0);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::alarm(10);
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=16k,mode=0700") != 0) {
+            ::_exit(77);
+        }
+        // Filled to the last block.
+        const int filler = ::open((full + "/filler").c_str(), O_CREAT | O_WRONLY, 0600);
+        const std::string block(4096, 'x');
+        while (filler >= 0 && ::write(filler, block.data(), block.size()) > 0) {
+        }
+        quillora::posix::PageWriter alone({full});
+        const bool refused = !alone.write(longPage) && alone.lastError() == ENOSPC;
+        const bool moved = quillora::posix::PageWriter({full, spare}).write(longPage) ==
+                           expectedPath(spare, longPage);
+        const bool nothingLeft = entriesOf(full + "/" + privateFolderName()).empty();
+        ::_exit(refused && moved && nothingLeft ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no mount namespace here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a full root did not give way to the next";
+    EXPECT_EQ(readFile(expectedPath(spare, longPage)), std::string(longPage.document));
 }
 
 // The path handed on names the folder that was checked: a root reached
@@ -473,8 +561,16 @@ const HostileCase hostileCases[] = {
                 writeFile(s.target + "/inside.txt", "kept");
      },
      Expect::Fallback},
+    // Others may have been inside a folder open to them: it is not taken
+    // as it is.
     {"FolderOpenToEveryone", nullptr, nullptr,
      [](const Scene& s) { return makeOwnFolder(s) && ::chmod(s.folder.c_str(), 0777) == 0; },
+     Expect::Fallback},
+    {"FolderOpenToTheGroupForReading", nullptr, nullptr,
+     [](const Scene& s) { return makeOwnFolder(s) && ::chmod(s.folder.c_str(), 0750) == 0; },
+     Expect::Fallback},
+    {"FolderOpenToTheGroupForWriting", nullptr, nullptr,
+     [](const Scene& s) { return makeOwnFolder(s) && ::chmod(s.folder.c_str(), 0770) == 0; },
      Expect::Fallback},
     {"FolderIsSymlinkToOwnFolder", nullptr, nullptr,
      [](const Scene& s) { return ::symlink(s.other.c_str(), s.folder.c_str()) == 0; },
@@ -508,6 +604,20 @@ const HostileCase hostileCases[] = {
      nullptr, Expect::Fallback},
     {"SquatterFile", nullptr, [](const Scene& s) { return writeFile(s.folder, "squatted"); },
      nullptr, Expect::Fallback},
+    // A folder by the name of an earlier run's fallback is taken again
+    // only when it is still the writer's own and private.
+    {"SquatterAtAnEarlierFallbacksName", nullptr,
+     [](const Scene& s) {
+         return makeOwnFolder(s) && ::mkdir((s.folder + "-AAAAAAAAAAAA").c_str(), 0700) == 0;
+     },
+     nullptr, Expect::Fallback},
+    {"EarlierFallbackOpenToOthers", nullptr, nullptr,
+     [](const Scene& s) {
+         return writeFile(s.folder, "a file of the user's own") &&
+                ::mkdir((s.folder + "-AAAAAAAAAAAA").c_str(), 0700) == 0 &&
+                ::chmod((s.folder + "-AAAAAAAAAAAA").c_str(), 0755) == 0;
+     },
+     Expect::Fallback},
     {"FolderOfAnotherUserForRoot",
      [](const Scene& s) {
          // Root may write into any folder, so only the owner check keeps it
@@ -553,77 +663,6 @@ const HostileCase hostileCases[] = {
      },
      Expect::InPlace},
 };
-
-std::string describeStatus(int status) {
-    if (WIFSIGNALED(status)) {
-        return WTERMSIG(status) == SIGALRM ? "the step hung"
-                                           : "killed by signal " + std::to_string(WTERMSIG(status));
-    }
-    return "exit status " + std::to_string(WEXITSTATUS(status));
-}
-
-// Runs `step` in a child process as `uid`/`gid` (unless `keepUser`), and
-// returns what it reported, or why it did not report.
-template <typename Step> std::string runAs(uid_t uid, gid_t gid, bool keepUser, Step step) {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        return "no pipe";
-    }
-    const pid_t child = ::fork();
-    if (child == -1) {
-        return std::string("cannot fork: ") + std::strerror(errno);
-    }
-    if (child == 0) {
-        ::close(channel[0]);
-        ::alarm(10);
-        std::string report;
-        if (!keepUser && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) {
-            report = std::string("cannot drop privileges: ") + std::strerror(errno);
-        } else if (!keepUser && uid != 0 && ::setuid(0) == 0) {
-            report = "privileges were not dropped";
-        } else if (::geteuid() != uid) {
-            report = "running as the wrong user";
-        } else {
-            try {
-                report = step();
-            } catch (const std::exception& e) {
-                report = std::string("exception: ") + e.what();
-            }
-        }
-        const char* data = report.data();
-        std::size_t left = report.size();
-        while (left > 0) {
-            const ssize_t n = ::write(channel[1], data, left);
-            if (n <= 0) {
-                break;
-            }
-            data += n;
-            left -= static_cast<std::size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            break;
-        }
-        report.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        report += "the child ended badly: " + describeStatus(status) + "\n";
-    }
-    return report;
-}
 
 // A fresh folder that the writer made in place of its private folder:
 // "quillora-<uid>-" and twelve letters or digits.
@@ -704,15 +743,21 @@ std::string writeAndCheck(const HostileCase& c, const Scene& s) {
     case Expect::Fallback:
         if (!fresh.empty()) {
             report += checkWritten(fresh, path);
-            // The fresh folder serves this writer's later pages; another
-            // writer makes a folder of its own, under another name.
+            // The fresh folder serves this writer's later pages, and the
+            // writer of a later run too: no new folder each run.
             if (writer.write(longPage) != path) {
                 report += "the next page did not go to the same fresh folder\n";
             }
-            const std::optional<std::string> second =
+            const std::optional<std::string> nextRun =
                 quillora::posix::PageWriter({s.root}).write(longPage);
-            if (!second || fs::path(*second).parent_path() == fresh) {
-                report += "a second writer did not get a folder of its own\n";
+            if (nextRun != path) {
+                report += "a later run wrote to " + nextRun.value_or("(nothing)") +
+                          ", not into the folder of the earlier run\n";
+            }
+            const std::string afterNextRun = snapshot(s.root, fresh);
+            if (afterNextRun != before) {
+                report += "a later run changed the root:\n--- before\n" + before + "--- after\n" +
+                          afterNextRun;
             }
         }
         break;

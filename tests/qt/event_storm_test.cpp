@@ -24,14 +24,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 #include <algorithm>
 #include <deque>
@@ -114,10 +112,6 @@ std::optional<unsigned long long> envNumber(const char* name) {
 class EventStormTest : public QObject {
     Q_OBJECT
 
-  public slots:
-    // The desktop's open service for file URLs while the storm runs.
-    void openUrl(const QUrl& url) { urls_.push_back(url); }
-
   private slots:
     void initTestCase() {
         quillora::testing::prepareWindowTests(quillora::testing::OffscreenWarnings::Dropped);
@@ -125,11 +119,10 @@ class EventStormTest : public QObject {
         oldTmpdir_ = qgetenv("TMPDIR");
         hadTmpdir_ = qEnvironmentVariableIsSet("TMPDIR");
         qputenv("TMPDIR", temp_.path().toLocal8Bit());
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+        quillora::testing::fakeBrowser().clear();
     }
 
     void cleanupTestCase() {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         if (hadTmpdir_)
             qputenv("TMPDIR", oldTmpdir_);
         else
@@ -171,8 +164,15 @@ class EventStormTest : public QObject {
         }
         qInfo("%d programs ran to their end; at most %zu windows open at once; %d pages opened",
               programs_, mostOpen_, pagesOpened_);
+        finishOpens();
         program_.reset();
         settle();
+        // Every page asked for started the desktop's application once.
+        const std::size_t starts = quillora::testing::fakeBrowser().starts().size();
+        if (starts != static_cast<std::size_t>(pagesOpened_))
+            QFAIL(report("the application started " + std::to_string(starts) + " times for " +
+                         std::to_string(pagesOpened_) + " pages")
+                      .c_str());
     }
 
   private:
@@ -181,10 +181,25 @@ class EventStormTest : public QObject {
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
 
+    // Waits for the answers to the opens of the program running now: the
+    // application, a recorder, started and ended well for each.
+    void finishOpens() {
+        if (!pages_)
+            return;
+        if (!pages_->waitForAnswers())
+            QFAIL(report("an open got no answer").c_str());
+        if (std::count(pages_->answers.begin(), pages_->answers.end(), false) != 0)
+            QFAIL(report("an open failed").c_str());
+    }
+
     void restart() {
+        finishOpens();
         program_.reset();
         settle();
-        program_ = std::make_unique<Program>(quillora::testing::realPageServices());
+        auto pages = quillora::testing::realPageServices();
+        pages_ = pages.get();
+        asked_ = 0;
+        program_ = std::make_unique<Program>(std::move(pages));
         model_ = Model{};
         settle();
         log("start");
@@ -334,17 +349,19 @@ class EventStormTest : public QObject {
         if (!page)
             QFAIL(report("an example object in " + name).c_str());
         ++pagesOpened_;
-        if (urls_.size() != static_cast<std::size_t>(pagesOpened_))
-            QFAIL(report("the open service got " + std::to_string(urls_.size()) + " pages, not " +
-                         std::to_string(pagesOpened_))
+        ++asked_;
+        if (pages_->asked.size() != asked_)
+            QFAIL(report("the page services were asked to open " +
+                         std::to_string(pages_->asked.size()) + " pages, not " +
+                         std::to_string(asked_))
                       .c_str());
         const QString expected =
             QDir(temp_.path())
                 .filePath(QString::fromStdString(posix::privateFolderName() + "/" +
                                                  std::string(page->fileName)));
-        const QUrl& url = urls_.back();
-        if (!url.isLocalFile() || url.toLocalFile() != expected)
-            QFAIL(report("opened " + url.toString().toStdString() + " for " + name).c_str());
+        const std::string& asked = pages_->asked.back();
+        if (QFile::decodeName(QByteArray::fromStdString(asked)) != expected)
+            QFAIL(report("opened " + asked + " for " + name).c_str());
         QFile file(expected);
         const QByteArray document(page->document.data(),
                                   static_cast<qsizetype>(page->document.size()));
@@ -386,7 +403,7 @@ class EventStormTest : public QObject {
     // reaches the table or the desktop.
     void afterEnd() {
         log("after the end");
-        const std::size_t urls = urls_.size();
+        const std::size_t asked = pages_->asked.size();
         Program& p = *program_;
         p.table.click("Form1", "Command2");
         p.table.click("Form2", "Command1");
@@ -400,7 +417,7 @@ class EventStormTest : public QObject {
             QFAIL(report("a window opened after the end").c_str());
         if (!formWindows().empty())
             QFAIL(report("a window is left after the end").c_str());
-        if (urls_.size() != urls)
+        if (pages_->asked.size() != asked)
             QFAIL(report("a page was opened after the end").c_str());
     }
 
@@ -429,7 +446,10 @@ class EventStormTest : public QObject {
     QTemporaryDir temp_;
     QByteArray oldTmpdir_;
     bool hadTmpdir_ = false;
-    std::vector<QUrl> urls_;
+    // The page services of the program running now, and how many pages it
+    // was asked to open.
+    quillora::testing::ShippedPages* pages_ = nullptr;
+    std::size_t asked_ = 0;
 
     unsigned long long seed_ = 0;
     unsigned long long step_ = 0;

@@ -1,9 +1,11 @@
-// The example objects on real widgets with the real opener: what a double
-// click, a key or a click writes into the temporary folder and hands to the
-// desktop's open service, and what the object looks like in its window.
+// The example objects on real widgets with the page services the program
+// ships: what a double click, a key or a click writes into the temporary
+// folder and hands to the desktop's default application, and what the
+// object looks like in its window.
 //
-// The open service is intercepted for file URLs, and TMPDIR points at a
-// folder made for each test, so every byte the program writes is watched.
+// The default application is a recorder in a desktop of the test's own, and
+// TMPDIR points at a folder made for each test, so every byte the program
+// writes is watched.
 #include "tests/support/qt_program.h"
 
 #include "art/pictures.h"
@@ -12,13 +14,11 @@
 #include "tests/support/lesson_map.h"
 #include "ui/example_object.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <memory>
 #include <vector>
@@ -33,28 +33,46 @@ using quillora::testing::Program;
 
 namespace {
 
-// Stands in for the desktop's open service. It keeps every URL it is asked
-// to open and the bytes of the file at that moment, which is what a browser
-// would read.
-class OpenRecorder : public QObject {
-    Q_OBJECT
+// The page services of the program under test, while there is one.
+testing::ShippedPages* shipped = nullptr;
 
+// Waits until every page asked to open so far has its answer: the handler
+// has started and read the file, or was found not to.
+void settleOpens() {
+    if (shipped)
+        QVERIFY(shipped->waitForAnswers());
+}
+
+// What the desktop's default application, the recorder, was started with:
+// the path it got and the bytes of the file at that moment, which is what
+// a browser would read.
+class OpenRecorder {
   public:
     struct Request {
-        QUrl url;
+        QString path;
         QByteArray bytes;
         bool readable = false;
     };
-    std::vector<Request> requests;
 
-  public slots:
-    void open(const QUrl& url) {
-        QFile file(url.toLocalFile());
-        Request r{url, {}, file.open(QIODevice::ReadOnly)};
-        if (r.readable)
-            r.bytes = file.readAll();
-        requests.push_back(r);
+    // Every start so far, once the opens asked for have their answers.
+    const std::vector<Request>& requests() {
+        settleOpens();
+        requests_.clear();
+        for (const testing::FakeBrowser::Start& start : testing::fakeBrowser().starts()) {
+            Request r;
+            r.path = start.arguments.empty()
+                         ? QString()
+                         : QFile::decodeName(QByteArray::fromStdString(start.arguments.front()));
+            r.bytes = QByteArray::fromStdString(start.bytes);
+            r.readable = start.read;
+            requests_.push_back(r);
+        }
+        return requests_;
     }
+    void clear() { testing::fakeBrowser().clear(); }
+
+  private:
+    std::vector<Request> requests_;
 };
 
 // Every change made to the entries of one folder, read with inotify. Reads
@@ -123,15 +141,24 @@ class FolderWatch {
     std::vector<Event> events_;
 };
 
-// The program with the real page opener, past the welcome window.
+// The program with the page services it ships, past the welcome window.
 struct LessonProgram {
-    Program program{quillora::testing::realPageServices()};
+    std::unique_ptr<testing::ShippedPages> pages = quillora::testing::realPageServices();
+    testing::ShippedPages* services = pages.get();
+    Program program{std::move(pages)};
     qt::QtDesktop& desktop = program.desktop;
     app::FormTable& table = program.table;
 
     LessonProgram() {
+        shipped = services;
         table.click("Form1", "Command2");
         Program::settle();
+    }
+    LessonProgram(const LessonProgram&) = delete;
+    LessonProgram& operator=(const LessonProgram&) = delete;
+    ~LessonProgram() {
+        settleOpens();
+        shipped = nullptr;
     }
 
     // Opens a lesson from the lesson menu and returns its example object.
@@ -173,8 +200,10 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+// A double-click, and the open it may have asked for carried out.
 void doubleClick(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseDClick(w, button, {}, w->rect().center());
+    settleOpens();
 }
 
 QImage grabbed(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -203,11 +232,10 @@ class ExampleObjectTest : public QObject {
     // `fileName` holding `page` at the time of the request.
     void checkRequests(std::size_t before, std::size_t count, const QString& fileName,
                        const ui::ExamplePage& page) {
-        QCOMPARE(recorder_.requests.size(), before + count);
-        for (std::size_t i = before; i < recorder_.requests.size(); ++i) {
-            const OpenRecorder::Request& r = recorder_.requests[i];
-            QVERIFY(r.url.isLocalFile());
-            QCOMPARE(r.url.toLocalFile(), pathOf(fileName));
+        QCOMPARE(recorder_.requests().size(), before + count);
+        for (std::size_t i = before; i < recorder_.requests().size(); ++i) {
+            const OpenRecorder::Request& r = recorder_.requests()[i];
+            QCOMPARE(r.path, pathOf(fileName));
             QVERIFY(r.readable);
             QCOMPARE(r.bytes, bytesOf(page.document));
         }
@@ -219,11 +247,9 @@ class ExampleObjectTest : public QObject {
         originalTmpdir_ = qgetenv("TMPDIR");
         base_ = std::make_unique<QTemporaryDir>();
         QVERIFY(base_->isValid());
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder_, "open");
     }
 
     void cleanupTestCase() {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         if (originalTmpdir_.isNull())
             qunsetenv("TMPDIR");
         else
@@ -240,7 +266,7 @@ class ExampleObjectTest : public QObject {
         QCOMPARE(::mkdir(QFile::encodeName(privateFolder()).constData(), 0700), 0);
         watch_ = std::make_unique<FolderWatch>(privateFolder());
         QVERIFY(watch_->valid());
-        recorder_.requests.clear();
+        recorder_.clear();
     }
 
     void cleanup() {
@@ -304,7 +330,7 @@ class ExampleObjectTest : public QObject {
         // The object is focused when its window opens, which opened nothing.
         QVERIFY(object->hasFocus());
         QCOMPARE(watch_->changes(), 0);
-        QVERIFY(recorder_.requests.empty());
+        QVERIFY(recorder_.requests().empty());
 
         if (input == "left click" || input == "right click") {
             object->clearFocus();
@@ -335,7 +361,7 @@ class ExampleObjectTest : public QObject {
         Program::settle();
 
         QCOMPARE(watch_->changes(), 0);
-        QVERIFY(recorder_.requests.empty());
+        QVERIFY(recorder_.requests().empty());
         QVERIFY(!QFile::exists(pathOf("homepage.html")));
     }
 
@@ -350,6 +376,7 @@ class ExampleObjectTest : public QObject {
         QVERIFY(object->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
                         Qt::KeyboardModifiers(modifiers));
+        settleOpens();
         QCOMPARE(watch_->writes("homepage.html"), 1);
         checkRequests(0, 1, "homepage.html", content::linksPage);
 
@@ -361,6 +388,7 @@ class ExampleObjectTest : public QObject {
         QApplication::sendEvent(object, &repeat);
         QApplication::sendEvent(object, &repeat);
         QApplication::sendEvent(object, &release);
+        settleOpens();
         QCOMPARE(watch_->writes("homepage.html"), 2);
         checkRequests(0, 2, "homepage.html", content::linksPage);
     }
@@ -403,7 +431,7 @@ class ExampleObjectTest : public QObject {
             ++written;
             QCOMPARE(watch_->writes("homepage.html"), written);
             QCOMPARE(readFile(pathOf("homepage.html")), bytesOf(pageOf(w).document));
-            checkRequests(recorder_.requests.size() - 1, 1, "homepage.html", pageOf(w));
+            checkRequests(recorder_.requests().size() - 1, 1, "homepage.html", pageOf(w));
         }
         const QByteArray last = readFile(pathOf("homepage.html"));
         doubleClick(p.object("starting"));
@@ -435,7 +463,7 @@ class ExampleObjectTest : public QObject {
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &saved), 0);
         Program::settle();
 
-        QVERIFY(recorder_.requests.empty());
+        QVERIFY(recorder_.requests().empty());
         QCOMPARE(watch_->writes("homepage.html"), 0);
         QCOMPARE(readFile(pathOf("homepage.html")), QByteArray("the older page"));
         QCOMPARE(
@@ -494,8 +522,8 @@ class ExampleObjectTest : public QObject {
         doubleClick(object);
         doubleClick(object);
 
-        QCOMPARE(recorder_.requests.size(), std::size_t{2});
-        const QString path = recorder_.requests[0].url.toLocalFile();
+        QCOMPARE(recorder_.requests().size(), std::size_t{2});
+        const QString path = recorder_.requests()[0].path;
         const QFileInfo page(path);
         const QString name = page.dir().dirName();
         const QString privateName = QString::fromStdString(posix::privateFolderName());
@@ -508,8 +536,8 @@ class ExampleObjectTest : public QObject {
         QCOMPARE(QFileInfo(page.dir().path()).permissions(), QFile::ReadOwner | QFile::WriteOwner |
                                                                  QFile::ExeOwner | QFile::ReadUser |
                                                                  QFile::WriteUser | QFile::ExeUser);
-        for (const OpenRecorder::Request& r : recorder_.requests) {
-            QCOMPARE(r.url.toLocalFile(), path);
+        for (const OpenRecorder::Request& r : recorder_.requests()) {
+            QCOMPARE(r.path, path);
             QCOMPARE(r.bytes, bytesOf(content::optimizePage.document));
         }
         QVERIFY(QDir(elsewhere).isEmpty());
@@ -535,7 +563,7 @@ class ExampleObjectTest : public QObject {
         QVERIFY(!p.desktop.window("starting"));
         QCOMPARE(watch_->changes(), 0);
         QCOMPARE(readFile(path), bytesOf(content::startingPage.document));
-        QCOMPARE(recorder_.requests.size(), std::size_t(1));
+        QCOMPARE(recorder_.requests().size(), std::size_t(1));
 
         doubleClick(p.openLesson("starting"));
         QCOMPARE(watch_->writes("homepage1.html"), 1);

@@ -1,138 +1,169 @@
 #pragma once
 
-// A desktop of a test's own with one web browser in it: a small shell
-// program that records what it was started with, named by a desktop entry
-// that the desktop's lists make the default application for text/html.
-// Nothing of the machine's own desktop takes part: HOME and the XDG folders
-// point into a fresh temporary folder, and the session bus leads nowhere, so
-// a confined browser gets the plain path.
-#include <sys/types.h>
-
-#include <csignal>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <optional>
+#include <map>
 #include <sstream>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillora::testing {
 
+// A desktop of the test's own whose default application for text/html is a
+// recorder: a script that keeps, for every start, its arguments, its
+// environment, and the bytes of the file it was given, read through the
+// path it got, as a browser would.
+//
+// The desktop's lookup reads the folder variables once per process, so
+// there is one such desktop per process, made before anything looks up an
+// application (fakeBrowser()), and the entry is changed in place.
 class FakeBrowser {
   public:
-    FakeBrowser() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quillora-browser.XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("no temporary folder for the fake browser");
-        root_ = pattern;
-        const auto set = [this](const char* name, std::string_view sub) {
-            ::setenv(name, (root_ / sub).c_str(), 1);
-        };
-        set("HOME", "home");
-        set("XDG_CONFIG_HOME", "config");
-        set("XDG_CONFIG_DIRS", "sysconfig");
-        set("XDG_DATA_HOME", "data");
-        set("XDG_DATA_DIRS", "sysdata");
-        ::unsetenv("XDG_CURRENT_DESKTOP");
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root_ / "no-bus").string()).c_str(),
-                 1);
-    }
+    struct Start {
+        std::vector<std::string> arguments;
+        std::map<std::string, std::string> environment;
+        std::string bytes; // of the file named by the first argument
+        bool read = false; // whether that file could be read
+    };
 
-    // A handler still running is ended by its process id. Whoever opened the
-    // page reaps its handler, so the id is still the handler's only while
-    // the handler is a child of this process that has not been reaped.
-    ~FakeBrowser() {
-        if (const std::optional<std::string> pid = read(recordPath().string() + ".pid")) {
-            const pid_t handler = static_cast<pid_t>(std::atoi(pid->c_str()));
-            if (handler > 0 && parentOf(handler) == ::getpid())
-                ::kill(handler, SIGTERM);
+    FakeBrowser() {
+        // Not in TMPDIR, which tests point at folders of their own.
+        std::string pattern = "/tmp/quillora-browser.XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
+        base_ = pattern;
+        for (const char* dir : {"home", "config", "sysconfig", "data/applications",
+                                "sysdata/applications", "starts", "bin dir"}) {
+            std::filesystem::create_directories(base_ / dir);
+        }
+        ::setenv("HOME", (base_ / "home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (base_ / "config").c_str(), 1);
+        ::setenv("XDG_CONFIG_DIRS", (base_ / "sysconfig").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (base_ / "data").c_str(), 1);
+        ::setenv("XDG_DATA_DIRS", (base_ / "sysdata").c_str(), 1);
+        ::unsetenv("XDG_CURRENT_DESKTOP");
+        // No session bus: nothing of this machine's desktop takes part.
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (base_ / "no-bus").string()).c_str(),
+                 1);
+        install();
+        std::ofstream(base_ / "config/mimeapps.list")
+            << "[Default Applications]\ntext/html=recorder.desktop\n";
     }
     FakeBrowser(const FakeBrowser&) = delete;
     FakeBrowser& operator=(const FakeBrowser&) = delete;
+    ~FakeBrowser() {
+        std::error_code error;
+        std::filesystem::remove_all(base_, error);
+    }
 
-    const std::filesystem::path& root() const { return root_; }
-
-    // Installs the browser. It records its process id and its arguments,
-    // then runs `script` (shell commands: "exit 3", "sleep 2"); without a
-    // script the desktop entry names a program that does not exist.
-    // `entryLines` are added to the desktop entry; `isDefault` makes it the
-    // default for text/html in the user's mimeapps.list.
-    void install(std::optional<std::string_view> script, std::string_view entryLines = {},
-                 bool isDefault = true) {
-        const std::filesystem::path handler = root_ / "bin dir" / "handler";
-        if (script) {
-            const std::string record = recordPath().string();
-            write(handler, "#!/bin/sh\necho $$ >'" + record + ".pid'\nprintf '%s\\0' \"$@\" >'" +
-                               record + "'\n" + std::string(*script) + "\n");
-            std::filesystem::permissions(handler, std::filesystem::perms::owner_exec,
-                                         std::filesystem::perm_options::add);
+    // The recorder's Exec arguments after its program ("%f": the path as
+    // it is), the shell commands it runs after recording (its exit status),
+    // and extra lines of its desktop entry. The entry's id stays the same.
+    void install(const std::string& arguments = "%f", const std::string& then = "exit 0",
+                 const std::string& entryLines = {}) {
+        const std::filesystem::path script = base_ / "bin dir/recorder";
+        const std::string starts = (base_ / "starts").string();
+        {
+            std::ofstream out(script);
+            out << "#!/bin/sh\n"
+                << "r='" << starts << "/'$(date +%s%N).$$\n"
+                << "printf '%s\\0' \"$@\" >\"$r.args\"\n"
+                << "env -0 >\"$r.env\"\n"
+                << "cat -- \"$1\" >\"$r.bytes\" 2>/dev/null && : >\"$r.read\"\n"
+                << "echo $$ >\"$r.pid\"\n"
+                << ": >\"$r.done\"\n"
+                << then << "\n";
         }
-        write(root_ / "sysdata/applications/browser.desktop",
-              "[Desktop Entry]\nType=Application\nName=Browser\nExec=\"" + handler.string() +
-                  "\" %f\n" + std::string(entryLines));
-        if (isDefault)
-            write(root_ / "config/mimeapps.list",
-                  "[Default Applications]\ntext/html=browser.desktop\n");
+        ::chmod(script.c_str(), 0755);
+        std::ofstream(base_ / "sysdata/applications/recorder.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Recorder\nExec=\"" << script.string()
+            << "\" " << arguments << "\nMimeType=text/html;\n"
+            << entryLines;
     }
+    // Makes `program` with these Exec arguments the default application in
+    // place of the recorder; it records nothing.
+    void installProgram(const std::string& program, const std::string& arguments) {
+        std::ofstream(base_ / "sysdata/applications/recorder.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Program\nExec=" << program << " "
+            << arguments << "\nMimeType=text/html;\n";
+    }
+    // Takes the recorder's program away; the entry stays.
+    void removeProgram() { std::filesystem::remove(base_ / "bin dir/recorder"); }
 
-    // The arguments the browser was started with, or none if it was not.
-    std::optional<std::vector<std::string>> arguments() const {
-        const std::optional<std::string> record = read(recordPath());
-        if (!record)
-            return std::nullopt;
-        std::vector<std::string> out;
-        std::istringstream in(*record);
-        for (std::string argument; std::getline(in, argument, '\0');)
-            out.push_back(argument);
-        return out;
+    // Every start recorded so far, oldest first.
+    std::vector<Start> starts() const {
+        std::vector<std::string> names;
+        for (const auto& file : std::filesystem::directory_iterator(base_ / "starts")) {
+            const std::string name = file.path().filename().string();
+            if (name.ends_with(".done")) {
+                names.push_back(name.substr(0, name.size() - 5));
+            }
+        }
+        std::sort(names.begin(), names.end());
+        std::vector<Start> starts;
+        for (const std::string& name : names) {
+            const std::filesystem::path at = base_ / "starts" / name;
+            Start start;
+            start.arguments = split(read(at.string() + ".args"));
+            for (const std::string& line : split(read(at.string() + ".env"))) {
+                const std::size_t equals = line.find('=');
+                if (equals != std::string::npos) {
+                    start.environment[line.substr(0, equals)] = line.substr(equals + 1);
+                }
+            }
+            start.read = std::filesystem::exists(at.string() + ".read");
+            start.bytes = read(at.string() + ".bytes");
+            starts.push_back(std::move(start));
+        }
+        return starts;
     }
-
-    // Writes a file below the root, making its folders.
-    void write(const std::filesystem::path& path, const std::string& bytes) const {
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        if (!out.flush())
-            throw std::runtime_error("cannot write " + path.string());
+    // The process ids of the recorders started so far.
+    std::vector<pid_t> pids() const {
+        std::vector<pid_t> pids;
+        for (const auto& file : std::filesystem::directory_iterator(base_ / "starts")) {
+            if (file.path().extension() == ".pid") {
+                pids.push_back(static_cast<pid_t>(std::stol(read(file.path().string()))));
+            }
+        }
+        return pids;
     }
+    void clear() {
+        for (const auto& file : std::filesystem::directory_iterator(base_ / "starts")) {
+            std::filesystem::remove(file.path());
+        }
+    }
+    const std::filesystem::path& base() const { return base_; }
 
   private:
-    std::filesystem::path recordPath() const { return root_ / "record"; }
-
-    static std::optional<std::string> read(const std::filesystem::path& path) {
+    static std::string read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    static std::vector<std::string> split(const std::string& text) {
+        std::vector<std::string> items;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find('\0', start)) != std::string::npos;
+             start = end + 1) {
+            items.push_back(text.substr(start, end - start));
+        }
+        return items;
     }
 
-    // The parent's process id from /proc/<pid>/stat, whose second field (the
-    // command name, in parentheses) may hold spaces.
-    static pid_t parentOf(pid_t pid) {
-        const std::optional<std::string> stat = read("/proc/" + std::to_string(pid) + "/stat");
-        if (!stat)
-            return 0;
-        const std::size_t close = stat->rfind(')');
-        if (close == std::string::npos)
-            return 0;
-        std::istringstream rest(stat->substr(close + 1));
-        std::string state;
-        long parent = 0;
-        rest >> state >> parent;
-        return static_cast<pid_t>(parent);
-    }
-
-    std::filesystem::path root_;
+    std::filesystem::path base_;
 };
+
+// The one recorder desktop of this process.
+inline FakeBrowser& fakeBrowser() {
+    static FakeBrowser browser;
+    return browser;
+}
 
 } // namespace quillora::testing

@@ -2,15 +2,16 @@
 
 #include "app/program.h"
 #include "content/texts.h"
-#include "platform/posix/page_file.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/page_services.h"
 #include "platform/qt/qt_desktop.h"
+#include "platform/xdg/xdg_page_services.h"
 #include "tests/support/offscreen_quiet.h"
+#include "tests/support/fake_browser.h"
 #include "tests/support/recording_pages.h"
 #include "windows/windows.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
@@ -19,13 +20,51 @@
 
 namespace quillora::testing {
 
-// The Qt page services with the real POSIX writer, as main uses them.
-inline std::unique_ptr<app::PageServices> realPageServices() {
-    return std::make_unique<qt::QtPageServices>(
-        [writer = posix::PageWriter()](const ui::ExamplePage& page) mutable {
-            return writer.write(page);
+// The page services the program ships on Linux, with the recorder desktop
+// (fakeBrowser()) as the desktop. Keeps every path it was asked to
+// open and every answer the opener gave, in order.
+class ShippedPages : public app::PageServices {
+  public:
+    explicit ShippedPages(xdg::LaunchTokenSource tokens = {},
+                          xdg::DesktopOpener::Timing timing = xdg::DesktopOpener::Timing{})
+        : browser_((fakeBrowser(), nullptr)), pages_(std::move(tokens), timing) {}
+
+    std::vector<std::string> asked;
+    std::vector<bool> answers;
+
+    std::optional<std::string> writePage(const ui::ExamplePage& page) override {
+        return pages_.writePage(page);
+    }
+    void openPage(const std::string& path, std::function<void(bool)> done) override {
+        asked.push_back(path);
+        pages_.openPage(path, [this, done = std::move(done)](bool opened) {
+            answers.push_back(opened);
+            if (done)
+                done(opened);
         });
-}
+    }
+    void setLaunchTokenSource(xdg::LaunchTokenSource tokens) {
+        pages_.setLaunchTokenSource(std::move(tokens));
+    }
+
+    // Turns the event loop until every open asked for so far has its
+    // answer; false if that takes longer than `ms`.
+    bool waitForAnswers(int ms = 20000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (answers.size() < asked.size() && clock.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return answers.size() == asked.size();
+    }
+
+  private:
+    // Made first: the recorder desktop must be the process's desktop before
+    // anything looks up an application.
+    std::nullptr_t browser_;
+    xdg::XdgPageServices pages_;
+};
+
+inline std::unique_ptr<ShippedPages> realPageServices() { return std::make_unique<ShippedPages>(); }
 
 // The whole program on real widgets, minus the event loop: the program with
 // its window table, and the Qt desktop. By default the example objects'

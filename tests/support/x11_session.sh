@@ -61,7 +61,7 @@ x11_prepare() {
     # A generic X11 desktop: no desktop environment, no session bus, and the
     # real X11 platform plugin.
     unset DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION \
-        KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DBUS_SESSION_BUS_ADDRESS BROWSER \
+        KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DBUS_SESSION_BUS_ADDRESS \
         QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
     export QT_QPA_PLATFORM=xcb
 }
@@ -226,10 +226,18 @@ x11_until() {
     return 1
 }
 
-x11_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# The window is the active one and has the X input focus. A window manager
+# marks a window active as soon as it asks it to take the focus; a program
+# that takes the focus itself (Wine does) sets the input focus a moment
+# later, and a key sent in between reaches nobody.
+x11_is_active() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] &&
+        [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]
+}
 
-# Waits until the window is the active one; a key sent before then would go
-# to another window, or nowhere. $2 names it in the message.
+# Waits until the window is the active one with the keyboard; a key sent
+# before then would go to another window, or nowhere. $2 names it in the
+# message.
 x11_wait_active() {
     x11_until 100 x11_is_active "$1" || x11_fail "${2:-window $1} is not the active window"
 }

@@ -17,6 +17,10 @@
 #              double-click opens it
 #   none       no handler at all: the same notice; once a handler is
 #              installed, a second double-click opens the page
+#   hostile    the user's mimeapps.list is a FIFO, which would block whoever
+#              opens it for good: the notice shows, the handler named in the
+#              system's list is not started, and the lesson window still
+#              closes with Alt+F4
 # Afterwards nothing is new in HOME or the config and data folders, and no
 # mount of the portal is left.
 set -euo pipefail
@@ -181,6 +185,11 @@ snap | no-portal | no-bus) install_handler "X-SnapInstanceName=quillora-test" ;;
 flatpak) install_handler "X-Flatpak=org.quillora.TestBrowser" ;;
 failing) install_handler "" ;;
 none) ;;
+hostile)
+    install_handler "" "$sysconfig"
+    rm -f "$XDG_CONFIG_HOME/mimeapps.list"
+    mkfifo "$XDG_CONFIG_HOME/mimeapps.list"
+    ;;
 *) x11_fail "unknown case $case" ;;
 esac
 make_handler 0
@@ -194,7 +203,7 @@ snap | flatpak)
     }
     start_bus /usr/share/dbus-1/services
     ;;
-no-portal | failing | none)
+no-portal | failing | none | hostile)
     mkdir "$x11_work/no-services"
     start_bus "$x11_work/no-services"
     ;;
@@ -227,6 +236,25 @@ tooltip_shown() { # $1: how many tenths of a second to wait for it
     return 1
 }
 
+if [ "$case" = hostile ]; then
+    tooltip_shown || x11_fail "no notice on the example object"
+    [ -n "$shot" ] && import -window root "$shot"
+    [ ! -e "$record.args" ] || x11_fail "the handler was started: '$(got_args)'"
+    cmp -s "$page" <("$describe" page continuing) || x11_fail "the page was not written"
+    # The window still takes its close command: the user-interface thread
+    # is not stuck in the desktop's settings.
+    xdotool windowactivate --sync "$lesson"
+    [ "$(xdotool getactivewindow)" = "$lesson" ] || x11_fail "the lesson window is not active"
+    xdotool key --clearmodifiers alt+F4
+    x11_wait_gone "$lesson"
+    kill -0 "$x11_program_pid" || x11_fail "the program ended"
+    stop_bus
+    after=$(snapshot)
+    [ "$before" = "$after" ] || x11_fail "HOME, config or data changed: $(diff <(echo "$before") <(echo "$after"))"
+    echo "PASS: hostile: notice shown, nothing started, the window closed"
+    exit 0
+fi
+
 case $case in
 snap | flatpak)
     wait_record
@@ -237,9 +265,16 @@ snap | flatpak)
     fi
     expect_path "^$portal_mount/[A-Za-z0-9]+/homepage\.html\$"
     doc=$(got_args | sed -n 2p | awk -F/ '{ print $(NF - 1) }')
-    # The portal grants the page to that application, under its own view.
-    cmp -s "$portal_mount/by-app/$app/$doc/homepage.html" <("$describe" page continuing) ||
+    # The portal grants the page to that application, under its own view,
+    # and for reading only: a write through the application's path fails and
+    # the page stays as it was.
+    granted="$portal_mount/by-app/$app/$doc/homepage.html"
+    cmp -s "$granted" <("$describe" page continuing) ||
         x11_fail "$app does not see the page in the portal"
+    if (printf 'changed' >>"$granted") 2>/dev/null; then
+        x11_fail "$app may write to the page through the portal"
+    fi
+    cmp -s "$page" <("$describe" page continuing) || x11_fail "the page changed through the portal"
     for name in org.freedesktop.portal.Documents org.freedesktop.impl.portal.PermissionStore; do
         pid=$(bus_pid_of "$name")
         [ -n "$pid" ] && portal_pids+=("$pid")

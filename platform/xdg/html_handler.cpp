@@ -1,0 +1,180 @@
+#include "platform/xdg/html_handler.h"
+
+#include "platform/posix/launch.h"
+#include "platform/xdg/settings_guard.h"
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <string_view>
+
+namespace quillora::xdg {
+
+namespace {
+
+constexpr const char* htmlType = "text/html";
+// What text/html is a kind of: GIO falls back to its default when text/html
+// has none.
+constexpr const char* plainTextType = "text/plain";
+
+template <typename T> struct GObjectDeleter {
+    void operator()(T* object) const { g_object_unref(object); }
+};
+template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
+
+struct GFreeDeleter {
+    void operator()(void* p) const { g_free(p); }
+};
+using GString = std::unique_ptr<char, GFreeDeleter>;
+
+std::string stringOf(GDesktopAppInfo* info, const char* key) {
+    const GString value(g_desktop_app_info_get_string(info, key));
+    return value ? std::string(value.get()) : std::string();
+}
+
+std::vector<std::string> splitList(std::string_view text, char separator) {
+    std::vector<std::string> items;
+    while (!text.empty()) {
+        const std::size_t end = text.find(separator);
+        if (end != 0) {
+            items.emplace_back(text.substr(0, end));
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 1);
+    }
+    return items;
+}
+
+// The folders as GIO reads them: the same functions, so the same values.
+SettingsFolders settingsFolders() {
+    SettingsFolders folders;
+    folders.configDirs.emplace_back(g_get_user_config_dir());
+    for (const gchar* const* dir = g_get_system_config_dirs(); *dir; ++dir) {
+        folders.configDirs.emplace_back(*dir);
+    }
+    folders.dataDirs.emplace_back(g_get_user_data_dir());
+    for (const gchar* const* dir = g_get_system_data_dirs(); *dir; ++dir) {
+        folders.dataDirs.emplace_back(*dir);
+    }
+    const char* current = std::getenv("XDG_CURRENT_DESKTOP");
+    for (std::string name : splitList(current ? current : "", ':')) {
+        for (char& c : name) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        folders.desktops.push_back(std::move(name));
+    }
+    return folders;
+}
+
+bool declaresHtml(GAppInfo* info) {
+    const char** types = g_app_info_get_supported_types(info);
+    for (; types && *types; ++types) {
+        if (std::string_view(*types) == htmlType) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool recommendedForHtml(GAppInfo* info) {
+    GList* apps = g_app_info_get_recommended_for_type(htmlType);
+    bool found = false;
+    for (GList* app = apps; app && !found; app = app->next) {
+        found = g_app_info_equal(static_cast<GAppInfo*>(app->data), info);
+    }
+    g_list_free_full(apps, g_object_unref);
+    return found;
+}
+
+// Whether GIO found `info` for text/html itself, not only because it is the
+// default for text/plain, which text/html is a kind of: a text editor is no
+// way to show a page.
+bool opensHtml(GAppInfo* info) {
+    if (declaresHtml(info) || recommendedForHtml(info)) {
+        return true;
+    }
+    const GObjectPtr<GAppInfo> plain(g_app_info_get_default_for_type(plainTextType, FALSE));
+    return !plain || !g_app_info_equal(plain.get(), info);
+}
+
+void recordPid(GDesktopAppInfo*, GPid pid, gpointer data) { *static_cast<pid_t*>(data) = pid; }
+
+// Runs in the new process between fork and exec.
+void prepareChild(gpointer) { posix::resetChildState(); }
+
+} // namespace
+
+struct HtmlHandler::Info {
+    GObjectPtr<GDesktopAppInfo> app;
+};
+
+HtmlHandler::HtmlHandler(std::unique_ptr<Info> info) : info_(std::move(info)) {
+    GDesktopAppInfo* app = info_->app.get();
+    id_ = g_app_info_get_id(G_APP_INFO(app)) ? g_app_info_get_id(G_APP_INFO(app)) : "";
+    if (const std::string snap = stringOf(app, "X-SnapInstanceName"); !snap.empty()) {
+        sandboxAppId_ = "snap." + snap;
+    } else {
+        sandboxAppId_ = stringOf(app, "X-Flatpak");
+    }
+}
+
+HtmlHandler::HtmlHandler(HtmlHandler&&) noexcept = default;
+HtmlHandler& HtmlHandler::operator=(HtmlHandler&&) noexcept = default;
+HtmlHandler::~HtmlHandler() = default;
+
+std::optional<pid_t> HtmlHandler::launch(const std::string& path,
+                                         const LaunchEnvironment& environment) const {
+    const GString uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
+    if (!uri) {
+        return std::nullopt;
+    }
+    const GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
+    for (const std::string& name : environment.unset) {
+        g_app_launch_context_unsetenv(context.get(), name.c_str());
+    }
+    for (const auto& [name, value] : environment.set) {
+        g_app_launch_context_setenv(context.get(), name.c_str(), value.c_str());
+    }
+    GList uris{uri.get(), nullptr, nullptr};
+    pid_t pid = 0;
+    GError* error = nullptr;
+    const gboolean started = g_desktop_app_info_launch_uris_as_manager(
+        info_->app.get(), &uris, context.get(),
+        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), prepareChild,
+        nullptr, recordPid, &pid, &error);
+    if (error) {
+        g_error_free(error);
+    }
+    if (!started) {
+        return std::nullopt;
+    }
+    return pid;
+}
+
+std::optional<HtmlHandler> findHtmlHandler() {
+    if (!settingsAreReadable(settingsFolders())) {
+        return std::nullopt;
+    }
+    GObjectPtr<GAppInfo> found(g_app_info_get_default_for_type(htmlType, FALSE));
+    if (!found || !G_IS_DESKTOP_APP_INFO(found.get()) || !opensHtml(found.get())) {
+        return std::nullopt;
+    }
+    auto info = std::make_unique<HtmlHandler::Info>();
+    info->app.reset(G_DESKTOP_APP_INFO(found.release()));
+    return HtmlHandler(std::move(info));
+}
+
+void connectLaunchBus() {
+    // GIO shares one connection per process while someone holds it; this
+    // holds it for the process's life. Only the lookup thread comes here.
+    static GDBusConnection* kept = nullptr;
+    if (kept == nullptr) {
+        kept = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    }
+}
+
+} // namespace quillora::xdg

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/page_services.h"
+#include "platform/posix/page_file.h"
+#include "platform/xdg/desktop_opener.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quillora::xdg {
+
+// A token that lets the started browser take the focus: the variable the
+// browser reads it from (XDG_ACTIVATION_TOKEN on Wayland, DESKTOP_STARTUP_ID
+// on X11) and its value.
+struct LaunchToken {
+    std::string variable;
+    std::string value;
+};
+using LaunchTokenSource = std::function<std::optional<LaunchToken>()>;
+
+// The example pages on a free desktop: written by the POSIX page writer into
+// the user's private folder in the temporary folder, and opened by the
+// desktop's default application for text/html (DesktopOpener). One object
+// for the whole run, so that a folder the writer had to fall back to stays
+// in use.
+//
+// The token source, when set, is asked just before each browser is started;
+// a token it gives goes into that browser's environment. An empty token is
+// never passed on, nor an empty XDG_ACTIVATION_TOKEN of this process's own.
+//
+// With QUILLORA_DEBUG set in the environment, a page that could not be
+// written is reported on standard error with the system's reason.
+class XdgPageServices : public app::PageServices {
+  public:
+    explicit XdgPageServices(LaunchTokenSource tokens = {},
+                             DesktopOpener::Timing timing = DesktopOpener::Timing{});
+
+    void setLaunchTokenSource(LaunchTokenSource tokens) { tokens_ = std::move(tokens); }
+
+    std::optional<std::string> writePage(const ui::ExamplePage& page) override;
+    void openPage(const std::string& path, std::function<void(bool opened)> done) override;
+
+  private:
+    LaunchEnvironment launchEnvironment() const;
+
+    posix::PageWriter writer_;
+    DesktopOpener opener_;
+    LaunchTokenSource tokens_;
+};
+
+} // namespace quillora::xdg

@@ -1,0 +1,359 @@
+// The Linux page services as the program ships them, against a desktop of
+// the test's own whose default application for text/html is a recorder,
+// without a session bus: what the opener reports for each way the
+// application can end, what the application is started with (the path as
+// one argument, field codes, the launch token), and that a lookup that
+// never returns holds up nothing. The roads through the document portal are
+// run end to end in tests/x11/page_handlers.sh.
+#include "platform/xdg/xdg_page_services.h"
+
+#include "content/example_pages.h"
+#include "tests/support/fake_browser.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using quillora::testing::FakeBrowser;
+using quillora::testing::fakeBrowser;
+using quillora::xdg::DesktopOpener;
+using quillora::xdg::LaunchToken;
+using quillora::xdg::XdgPageServices;
+
+namespace {
+
+// The bytes a file: URI stands for.
+std::string decodedUri(const std::string& uri) {
+    std::string out;
+    for (std::size_t i = 0; i < uri.size(); ++i) {
+        if (uri[i] == '%' && i + 2 < uri.size()) {
+            out += static_cast<char>(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += uri[i];
+        }
+    }
+    return out;
+}
+
+// Every byte of the path, as a URI that a shell or a browser would not take
+// apart: no space, quote or '#', each '%' an escape.
+bool isUriOf(const std::string& uri, const std::string& path) {
+    return uri.starts_with("file:///") && uri.find_first_of(" \"'#") == std::string::npos &&
+           decodedUri(uri) == "file://" + path;
+}
+
+} // namespace
+
+class XdgPageServicesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::string page_;
+
+    // Opens the page and waits, bounded, for the one answer; nothing when
+    // there was none, or more than one.
+    std::optional<bool> openAndWait(quillora::app::PageServices& pages) {
+        std::optional<bool> answer;
+        int answers = 0;
+        pages.openPage(page_, [&](bool opened) {
+            answer = opened;
+            ++answers;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        while (!answer && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // No second answer comes later.
+        QTest::qWait(200);
+        if (answers != 1)
+            return std::nullopt;
+        return answer;
+    }
+
+    // The one start of the recorder since the last clear.
+    std::optional<FakeBrowser::Start> onlyStart() {
+        const std::vector<FakeBrowser::Start> starts = fakeBrowser().starts();
+        if (starts.size() != 1)
+            return std::nullopt;
+        return starts.front();
+    }
+
+  private slots:
+    void initTestCase() {
+        fakeBrowser();
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        // What a shell or a URL would take apart; the handler must get it
+        // byte for byte.
+        page_ = (dir_->path() + "/100% #1 'q' \"x\" \xC3\xA4 -rf.html").toStdString();
+        QFile file(QString::fromStdString(page_));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<HTML></HTML>");
+    }
+
+    void init() { fakeBrowser().clear(); }
+
+    // A recorder still running is ended by its process id: it is a child of
+    // this process that has not been reaped, so the id is still its own.
+    void cleanup() {
+        for (const pid_t pid : fakeBrowser().pids()) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            const QList<QByteArray> fields =
+                stat.open(QIODevice::ReadOnly) ? stat.readAll().split(' ') : QList<QByteArray>();
+            if (fields.size() > 3 && fields[3].toInt() == ::getpid())
+                ::kill(pid, SIGTERM);
+        }
+        fakeBrowser().install();
+    }
+
+    // done(true) for an application that exits successfully or is still
+    // running after the settle time; done(false) for one that fails within
+    // it, or that cannot be started.
+    void reportsHowTheApplicationEnded_data() {
+        QTest::addColumn<QByteArray>("then");  // empty: no program
+        QTest::addColumn<QByteArray>("entry"); // extra desktop entry lines
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("exits successfully") << QByteArray("exit 0") << QByteArray() << true;
+        QTest::newRow("exits with failure") << QByteArray("exit 3") << QByteArray() << false;
+        QTest::newRow("killed by a signal") << QByteArray("kill -KILL $$") << QByteArray() << false;
+        QTest::newRow("still running after the settle time")
+            << QByteArray("sleep 3") << QByteArray() << true;
+        QTest::newRow("a snap, without a bus")
+            << QByteArray("exit 0") << QByteArray("X-SnapInstanceName=browser\n") << true;
+        QTest::newRow("program missing") << QByteArray() << QByteArray() << false;
+    }
+    void reportsHowTheApplicationEnded() {
+        QFETCH(QByteArray, then);
+        QFETCH(QByteArray, entry);
+        QFETCH(bool, opened);
+        fakeBrowser().install("%f", then.isEmpty() ? "exit 0" : then.toStdString(),
+                                  entry.toStdString());
+        if (then.isEmpty())
+            fakeBrowser().removeProgram();
+        XdgPageServices pages({}, {2000, 500, 5000});
+
+        const std::optional<bool> answer = openAndWait(pages);
+
+        QVERIFY2(answer.has_value(), "no single answer");
+        QCOMPARE(*answer, opened);
+        if (!then.isEmpty()) {
+            const std::optional<FakeBrowser::Start> start = onlyStart();
+            QVERIFY(start);
+            QCOMPARE(start->arguments, std::vector<std::string>{page_});
+            QVERIFY(start->read);
+        }
+    }
+
+    // The Exec line's field codes get the page where they stand and nowhere
+    // else; a line without one gets the path at its end. GIO gives a local
+    // file to %u as its path; a file: URI of it would do as well.
+    void fillsInTheFieldCodes_data() {
+        QTest::addColumn<QByteArray>("exec");
+        QTest::addColumn<QStringList>("expected"); // "PAGE" for the page's path or URI
+        QTest::newRow("%f") << QByteArray("%f") << QStringList{"PAGE"};
+        QTest::newRow("%F") << QByteArray("%F") << QStringList{"PAGE"};
+        QTest::newRow("%u") << QByteArray("%u") << QStringList{"PAGE"};
+        QTest::newRow("%U after an option")
+            << QByteArray("--new-window %U") << QStringList{"--new-window", "PAGE"};
+        QTest::newRow("%u inside an argument")
+            << QByteArray("--url=%u") << QStringList{"--url=PAGE"};
+        QTest::newRow("%f inside an argument")
+            << QByteArray("--file=%f --x") << QStringList{"--file=PAGE", "--x"};
+        QTest::newRow("a percent sign") << QByteArray("100%% %f") << QStringList{"100%", "PAGE"};
+        QTest::newRow("no field code")
+            << QByteArray("--private") << QStringList{"--private", "PAGE"};
+    }
+    void fillsInTheFieldCodes() {
+        QFETCH(QByteArray, exec);
+        QFETCH(QStringList, expected);
+        fakeBrowser().install(exec.toStdString());
+        XdgPageServices pages;
+
+        QCOMPARE(openAndWait(pages), std::optional<bool>(true));
+
+        const std::optional<FakeBrowser::Start> start = onlyStart();
+        QVERIFY(start);
+        QCOMPARE(start->arguments.size(), std::size_t(expected.size()));
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const std::string want = expected[i].toStdString();
+            const std::string& got = start->arguments[static_cast<std::size_t>(i)];
+            const std::size_t at = want.find("PAGE");
+            if (at == std::string::npos) {
+                QCOMPARE(got, want);
+                continue;
+            }
+            QCOMPARE(got.substr(0, at), want.substr(0, at));
+            const std::string page = got.substr(at);
+            QVERIFY2(page == page_ || isUriOf(page, page_), got.c_str());
+        }
+    }
+
+    // The token source is asked at each start; what it gives reaches the
+    // application's environment, and an empty token never does.
+    void passesTheLaunchTokenOn_data() {
+        QTest::addColumn<QByteArray>("variable"); // empty: no token
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("inherited"); // XDG_ACTIVATION_TOKEN here; "-": unset
+        QTest::newRow("Wayland token")
+            << QByteArray("XDG_ACTIVATION_TOKEN") << QByteArray("token-1") << QByteArray("-");
+        QTest::newRow("X11 startup id")
+            << QByteArray("DESKTOP_STARTUP_ID") << QByteArray("id_TIME1") << QByteArray("-");
+        QTest::newRow("empty token")
+            << QByteArray("XDG_ACTIVATION_TOKEN") << QByteArray() << QByteArray("-");
+        QTest::newRow("no token") << QByteArray() << QByteArray() << QByteArray("-");
+        QTest::newRow("no token, an empty one of this process's")
+            << QByteArray() << QByteArray() << QByteArray("");
+        QTest::newRow("a token over an empty one of this process's")
+            << QByteArray("XDG_ACTIVATION_TOKEN") << QByteArray("token-2") << QByteArray("");
+    }
+    void passesTheLaunchTokenOn() {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, inherited);
+        if (inherited == "-")
+            qunsetenv("XDG_ACTIVATION_TOKEN");
+        else
+            qputenv("XDG_ACTIVATION_TOKEN", inherited);
+        int asked = 0;
+        XdgPageServices pages([&]() -> std::optional<LaunchToken> {
+            ++asked;
+            if (variable.isEmpty())
+                return std::nullopt;
+            return LaunchToken{variable.toStdString(), value.toStdString()};
+        });
+
+        const std::optional<bool> answer = openAndWait(pages);
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+
+        QCOMPARE(answer, std::optional<bool>(true));
+        QCOMPARE(asked, 1);
+        const std::optional<FakeBrowser::Start> start = onlyStart();
+        QVERIFY(start);
+        const std::map<std::string, std::string>& env = start->environment;
+        if (!value.isEmpty()) {
+            QVERIFY(env.contains(variable.toStdString()));
+            QCOMPARE(env.at(variable.toStdString()), value.toStdString());
+        }
+        if (variable != "XDG_ACTIVATION_TOKEN" || value.isEmpty())
+            QVERIFY(!env.contains("XDG_ACTIVATION_TOKEN"));
+    }
+
+    // A lookup that does not return (a read the kernel never finishes) holds
+    // up neither the event loop nor the end of the opener: the page counts
+    // as not opened once the lookup time is up, and nothing is started when
+    // the lookup returns after all.
+    void aLookupThatHangsHoldsUpNothing() {
+        struct Gate {
+            std::mutex mutex;
+            std::condition_variable opened;
+            bool open = false;
+            std::atomic<int> entered{0};
+        };
+        auto gate = std::make_shared<Gate>();
+        auto opener =
+            std::make_unique<DesktopOpener>(DesktopOpener::Timing{2000, 500, 300},
+                                            [gate]() -> std::optional<quillora::xdg::HtmlHandler> {
+                                                ++gate->entered;
+                                                std::unique_lock lock(gate->mutex);
+                                                gate->opened.wait(lock, [&] { return gate->open; });
+                                                return quillora::xdg::findHtmlHandler();
+                                            });
+        std::optional<bool> answer;
+        opener->open(page_, [&](bool opened) { answer = opened; });
+        int turns = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (!answer && clock.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            ++turns;
+        }
+        QCOMPARE(answer, std::optional<bool>(false));
+        QVERIFY(turns > 1);
+        QCOMPARE(gate->entered.load(), 1);
+
+        // Let go once the answer is given: the late lookup starts nothing.
+        {
+            const std::lock_guard lock(gate->mutex);
+            gate->open = true;
+        }
+        gate->opened.notify_all();
+        QTest::qWait(300);
+        QVERIFY(fakeBrowser().starts().empty());
+
+        // And an opener whose lookup is stuck ends at once.
+        gate->open = false;
+        std::optional<bool> second;
+        opener->open(page_, [&](bool opened) { second = opened; });
+        QTRY_COMPARE(gate->entered.load(), 2);
+        opener.reset();
+        QVERIFY(!second.has_value());
+        {
+            const std::lock_guard lock(gate->mutex);
+            gate->open = true;
+        }
+        gate->opened.notify_all();
+    }
+
+    // With QUILLORA_DEBUG set, a page that could not be written says why on
+    // standard error; without it, nothing is said.
+    void tellsWhyAPageWasNotWritten_data() {
+        QTest::addColumn<bool>("debug");
+        QTest::newRow("QUILLORA_DEBUG set") << true;
+        QTest::newRow("QUILLORA_DEBUG unset") << false;
+    }
+    void tellsWhyAPageWasNotWritten() {
+        QFETCH(bool, debug);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(root.path()));
+        if (debug)
+            qputenv("QUILLORA_DEBUG", "1");
+        int channel[2];
+        QCOMPARE(::pipe2(channel, O_NONBLOCK | O_CLOEXEC), 0);
+        const int savedStderr = ::dup(STDERR_FILENO);
+        ::dup2(channel[1], STDERR_FILENO);
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const rlimit low{100, saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &low);
+
+        XdgPageServices pages;
+        const std::optional<std::string> path = pages.writePage(quillora::content::optimizePage);
+
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::dup2(savedStderr, STDERR_FILENO);
+        ::close(savedStderr);
+        ::close(channel[1]);
+        char buffer[1024];
+        const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
+        ::close(channel[0]);
+        qunsetenv("QUILLORA_DEBUG");
+        qputenv("TMPDIR", tmpdir);
+        const QByteArray said = n > 0 ? QByteArray(buffer, n) : QByteArray();
+
+        QCOMPARE(path, std::nullopt);
+        if (debug) {
+            QVERIFY2(said.contains("homepage.html"), said.constData());
+            QVERIFY2(said.contains(std::strerror(EFBIG)), said.constData());
+        } else {
+            QCOMPARE(said, QByteArray());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(XdgPageServicesTest)
+#include "xdg_page_services_test.moc"
