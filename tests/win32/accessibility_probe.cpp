@@ -102,11 +102,11 @@ std::vector<Row> expectedRows(std::string_view window, bool about) {
              {L"What is HTML?", L"Starting (HTML, head, titel, body)",
               L"Continuing (alignment, text, images)", L"Links (text links, image links)",
               L"Text (alignment, color, size, font)", L"Optimize (alt text, faster image loading)"})
-            rows.insert(rows.end(), {{button, lesson}, {text, lesson}});
+            rows.push_back({button, lesson});
         rows.push_back({text, wide(content::laterLessonsHeading)});
         for (const wchar_t* lesson : {L"Tabel's", L"Frames", L"Guestbook, counter", L"Java",
                                       L"How to put your page on the net"})
-            rows.insert(rows.end(), {{button, lesson}, {text, lesson}});
+            rows.push_back({button, lesson});
         rows.push_back({button, L"End"});
         return rows;
     }
@@ -115,18 +115,13 @@ std::vector<Row> expectedRows(std::string_view window, bool about) {
     if (window == "starting")
         return {{text, L"Starting"},
                 {text, wide(content::startingBody1)},
-                {graphic, L"red, FF0000"},
-                {text, L"FF0000"},
-                {graphic, L"blue, 0000FF"},
-                {text, L"0000FF"},
-                {graphic, L"yellow, FFFF00"},
-                {text, L"FFFF00"},
-                {graphic, L"green, 00FF00"},
-                {text, L"00FF00"},
-                {graphic, L"white, FFFFFF"},
-                {text, L"FFFFFF"},
-                {graphic, L"black, 000000"},
-                {text, L"000000"},
+                // The colour chart, each swatch once, with its code.
+                {text, L"red, number FF0000"},
+                {text, L"blue, number 0000FF"},
+                {text, L"yellow, number FFFF00"},
+                {text, L"green, number 00FF00"},
+                {text, L"white, number FFFFFF"},
+                {text, L"black, number 000000"},
                 {text, L"The commands: BGCOLOR is background color, TEXT is text color, LINK is "
                        L"link color."},
                 {text, wide(content::startingBody2)},
