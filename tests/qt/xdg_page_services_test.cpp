@@ -23,6 +23,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -140,7 +141,7 @@ class XdgPageServicesTest : public QObject {
         QFETCH(QByteArray, entry);
         QFETCH(bool, opened);
         fakeBrowser().install("%f", then.isEmpty() ? "exit 0" : then.toStdString(),
-                                  entry.toStdString());
+                              entry.toStdString());
         if (then.isEmpty())
             fakeBrowser().removeProgram();
         XdgPageServices pages({}, {2000, 500, 5000});
@@ -249,6 +250,40 @@ class XdgPageServicesTest : public QObject {
         }
         if (variable != "XDG_ACTIVATION_TOKEN" || value.isEmpty())
             QVERIFY(!env.contains("XDG_ACTIVATION_TOKEN"));
+    }
+
+    // The application starts clean, whatever this process blocks or
+    // ignores: no signal blocked or ignored, a session of its own, standard
+    // input from /dev/null.
+    void startsTheApplicationClean() {
+        sigset_t block;
+        sigemptyset(&block);
+        sigaddset(&block, SIGUSR1);
+        sigset_t previous;
+        QCOMPARE(::pthread_sigmask(SIG_BLOCK, &block, &previous), 0);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction before {};
+        QCOMPARE(::sigaction(SIGUSR2, &ignore, &before), 0);
+        XdgPageServices pages;
+
+        const std::optional<bool> answer = openAndWait(pages);
+        ::sigaction(SIGUSR2, &before, nullptr);
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+
+        QCOMPARE(answer, std::optional<bool>(true));
+        const std::optional<FakeBrowser::Start> start = onlyStart();
+        QVERIFY(start);
+        const QByteArray status = QByteArray::fromStdString(start->status);
+        QVERIFY2(status.contains("\nSigBlk:\t0000000000000000\n"), status.constData());
+        QVERIFY2(status.contains("\nSigIgn:\t0000000000000000\n"), status.constData());
+        // /proc/<pid>/stat: "pid (name) state ppid pgrp session ...".
+        const QList<QByteArray> stat = status.mid(status.lastIndexOf(')') + 2).split(' ');
+        const std::vector<pid_t> pids = fakeBrowser().pids();
+        QCOMPARE(pids.size(), std::size_t(1));
+        QVERIFY(stat.size() > 3);
+        QCOMPARE(stat[3], QByteArray::number(pids.front()));
+        QCOMPARE(start->standardInput, std::string("/dev/null\n"));
     }
 
     // A lookup that does not return (a read the kernel never finishes) holds
