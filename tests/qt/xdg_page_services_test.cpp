@@ -158,6 +158,14 @@ class XdgPageServicesTest : public QObject {
         }
     }
 
+    // The time a lookup may take ends with the lookup: a handler still
+    // running after a settle time longer than that counts as opened.
+    void theLookupTimeEndsWithTheLookup() {
+        fakeBrowser().install("%f", "sleep 6");
+        XdgPageServices pages({}, {2000, 2500, 1000});
+        QCOMPARE(openAndWait(pages), std::optional<bool>(true));
+    }
+
     // The Exec line's field codes get the page where they stand and nowhere
     // else; a line without one gets the path at its end. GIO gives a local
     // file to %u as its path; a file: URI of it would do as well.
