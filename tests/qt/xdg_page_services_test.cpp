@@ -131,7 +131,7 @@ class XdgPageServicesTest : public QObject {
         QTest::newRow("exits with failure") << QByteArray("exit 3") << QByteArray() << false;
         QTest::newRow("killed by a signal") << QByteArray("kill -KILL $$") << QByteArray() << false;
         QTest::newRow("still running after the settle time")
-            << QByteArray("sleep 3") << QByteArray() << true;
+            << QByteArray("exec sleep 3") << QByteArray() << true;
         QTest::newRow("a snap, without a bus")
             << QByteArray("exit 0") << QByteArray("X-SnapInstanceName=browser\n") << true;
         QTest::newRow("program missing") << QByteArray() << QByteArray() << false;
@@ -161,7 +161,7 @@ class XdgPageServicesTest : public QObject {
     // The time a lookup may take ends with the lookup: a handler still
     // running after a settle time longer than that counts as opened.
     void theLookupTimeEndsWithTheLookup() {
-        fakeBrowser().install("%f", "sleep 6");
+        fakeBrowser().install("%f", "exec sleep 6");
         XdgPageServices pages({}, {2000, 2500, 1000});
         QCOMPARE(openAndWait(pages), std::optional<bool>(true));
     }
