@@ -2,7 +2,7 @@
 
 namespace quillora::app {
 
-void HandlerContext::show(std::string_view window) { table_.show(window); }
+void HandlerContext::show(std::string_view window) { table_.show(window, &self_); }
 void HandlerContext::unloadSelf() { table_.unload(self_.name()); }
 void HandlerContext::end() { table_.end(); }
 
@@ -11,10 +11,11 @@ void HandlerContext::setCaption(std::string_view control, std::string_view text)
     if (table_.ended() || table_.live(self_.name()) != &self_)
         return;
     if (const auto i = self_.find(control); i && self_.setCaption(control, text))
-        table_.desktop_.captionChanged(self_, *i);
+        table_.platform_.captionChanged(self_, *i);
 }
 
-FormTable::FormTable(std::span<const WindowEntry> entries, Desktop& desktop) : desktop_(desktop) {
+FormTable::FormTable(std::span<const WindowEntry> entries, Platform& platform)
+    : platform_(platform) {
     slots_.reserve(entries.size());
     for (const WindowEntry& e : entries)
         slots_.push_back(Slot{&e, nullptr});
@@ -51,16 +52,16 @@ std::vector<std::string_view> FormTable::openWindows() const {
     return names;
 }
 
-void FormTable::show(std::string_view window) {
+void FormTable::show(std::string_view window, const ui::LiveWindow* shownBy) {
     Slot* s = slot(window);
     if (ended_ || !s)
         return;
     if (s->live) {
-        desktop_.raise(*s->live);
+        platform_.raise(*s->live);
         return;
     }
     s->live = std::make_unique<ui::LiveWindow>(*s->entry->description);
-    desktop_.open(*s->live);
+    platform_.open(*s->live, shownBy);
 }
 
 void FormTable::unload(std::string_view window) {
@@ -69,14 +70,14 @@ void FormTable::unload(std::string_view window) {
 }
 
 void FormTable::unload(Slot& s) {
-    desktop_.close(*s.live);
+    platform_.close(*s.live);
     unloaded_.push_back(std::move(s.live));
     for (const Slot& other : slots_)
         if (other.live)
             return;
     // No window is left: the program is over.
     ended_ = true;
-    desktop_.quit();
+    platform_.quit();
     releaseUnloaded();
 }
 
@@ -86,10 +87,10 @@ void FormTable::end() {
     ended_ = true;
     for (Slot& s : slots_)
         if (s.live) {
-            desktop_.close(*s.live);
+            platform_.close(*s.live);
             unloaded_.push_back(std::move(s.live));
         }
-    desktop_.quit();
+    platform_.quit();
     releaseUnloaded();
 }
 

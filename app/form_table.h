@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/desktop.h"
+#include "app/platform.h"
 #include "ui/description.h"
 #include "ui/live_window.h"
 
@@ -51,7 +51,7 @@ class FormTable {
     friend class HandlerContext;
 
   public:
-    FormTable(std::span<const WindowEntry> entries, Desktop& desktop);
+    FormTable(std::span<const WindowEntry> entries, Platform& platform);
     ~FormTable();
     FormTable(const FormTable&) = delete;
     FormTable& operator=(const FormTable&) = delete;
@@ -59,8 +59,9 @@ class FormTable {
     // Start-up: shows the first window of the table, the welcome window.
     void start();
 
-    // The three operations of handlers.
-    void show(std::string_view window);
+    // The three operations of handlers. A window that show() builds is
+    // opened over `shownBy`, the window whose handler asked for it.
+    void show(std::string_view window, const ui::LiveWindow* shownBy = nullptr);
     void unload(std::string_view window);
     void end();
 
@@ -85,7 +86,7 @@ class FormTable {
     void releaseUnloaded();
 
     std::vector<Slot> slots_;
-    Desktop& desktop_;
+    Platform& platform_;
     std::vector<std::unique_ptr<ui::LiveWindow>> unloaded_;
     bool ended_ = false;
     int dispatchDepth_ = 0;

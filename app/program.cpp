@@ -4,8 +4,8 @@
 
 namespace quillora::app {
 
-Program::Program(std::span<const WindowEntry> windows, Desktop& desktop, PageServices& services)
-    : table_(windows, desktop), desktop_(desktop), services_(services),
+Program::Program(std::span<const WindowEntry> windows, Platform& platform, PageServices& services)
+    : table_(windows, platform), platform_(platform), services_(services),
       self_(std::make_shared<Program*>(this)) {}
 
 Program::~Program() = default;
@@ -42,12 +42,15 @@ void Program::opened(const ui::WindowDescription& window, unsigned long long ins
     ui::LiveWindow* live = table_.ended() ? nullptr : table_.live(window.name);
     if (!live || live->instance() != instance)
         return;
+    // Every failure is told again, even with the same text: the user has
+    // just asked again and looks for an answer. A success takes the notice
+    // away once.
     std::string notice =
         success ? std::string() : pageNotice(*window.controls[control].example, path);
-    if (live->notice(control) == notice)
+    if (success && live->notice(control).empty())
         return;
     live->setNotice(control, std::move(notice));
-    desktop_.noticeChanged(*live, control);
+    platform_.noticeChanged(*live, control);
 }
 
 std::string pageNotice(const ui::ExamplePage& page, std::string_view path) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/desktop.h"
 #include "app/events.h"
 #include "app/form_table.h"
 #include "app/page_services.h"
+#include "app/platform.h"
 
 #include <cstddef>
 #include <memory>
@@ -18,7 +18,7 @@ namespace quillora::app {
 // example pages, behind the one sink that every user action is reported to.
 class Program : public WindowEvents {
   public:
-    Program(std::span<const WindowEntry> windows, Desktop& desktop, PageServices& services);
+    Program(std::span<const WindowEntry> windows, Platform& platform, PageServices& services);
     ~Program() override;
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -36,8 +36,9 @@ class Program : public WindowEvents {
 
     // Writes the object's page and hands it to the desktop, but only if it
     // was written. If no application could open it, the object tells where
-    // the page was saved, for as long as that window stays open; a later
-    // successful open takes the notice away again. Ignored once the program
+    // the page was saved, for as long as that window stays open, and the
+    // desktop hears of it after every failed open; a later successful open
+    // takes the notice away again. Ignored once the program
     // has ended, for a window that is not open, and for a control that is
     // not an example object.
     void openExample(std::string_view window, std::size_t control) override;
@@ -47,7 +48,7 @@ class Program : public WindowEvents {
                 std::size_t control, const std::string& path, bool success);
 
     FormTable table_;
-    Desktop& desktop_;
+    Platform& platform_;
     PageServices& services_;
     // Answers of the desktop that arrive after the program is gone are
     // dropped: they hold only a weak reference to this.

@@ -13,12 +13,12 @@
 // 99th percentile of the single runs in microseconds.
 #include "app/program.h"
 #include "content/example_pages.h"
+#include "forms/forms.h"
 #include "platform/posix/page_file.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/xdg/xdg_page_services.h"
 #include "tests/support/fake_browser.h"
-#include "windows/windows.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -80,8 +80,8 @@ class CountedPages : public app::PageServices {
 // The program past the welcome window with "continuing" open.
 struct Lesson {
     CountedPages pages;
-    qt::QtDesktop desktop;
-    app::Program program{windows::programWindows(), desktop, pages};
+    qt::QtPlatform desktop;
+    app::Program program{forms::programWindows(), desktop, pages};
     QWidget* object = nullptr;
 
     Lesson() {

@@ -6,12 +6,12 @@
 //
 //   build-bench/bench/quillora_windows_bench [--benchmark_filter=REGEX]
 #include "app/form_table.h"
+#include "forms/forms.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_platform.h"
 #include "tests/support/lesson_map.h"
 #include "tests/support/qt_program.h"
-#include "windows/windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     qt::QtFonts::registerBuiltInFonts();
 
-    for (const app::WindowEntry& entry : windows::programWindows())
+    for (const app::WindowEntry& entry : forms::programWindows())
         singleRuns(benchmark::RegisterBenchmark(
             ("build_and_paint/" + std::string(entry.description->name)).c_str(), buildAndPaint,
             entry.description));

@@ -34,6 +34,23 @@ double contrastRatio(Colour a, Colour b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+PaintList focusCuePaint(Rect box, const FocusCue& cue) {
+    const int w = cue.width;
+    PaintList ops;
+    const auto ring = [&](const Rect& r, Colour colour) {
+        if (r.width < 2 * w || r.height < 2 * w)
+            return;
+        ops.push_back(FillRect{{r.x, r.y, r.width, w}, colour});
+        ops.push_back(FillRect{{r.x, r.bottom() - w, r.width, w}, colour});
+        ops.push_back(FillRect{{r.x, r.y + w, w, r.height - 2 * w}, colour});
+        ops.push_back(FillRect{{r.right() - w, r.y + w, w, r.height - 2 * w}, colour});
+    };
+    ring(box, cue.outer);
+    if (cue.inner != cue.outer)
+        ring({box.x + w, box.y + w, box.width - 2 * w, box.height - 2 * w}, cue.inner);
+    return ops;
+}
+
 FocusCue focusCue(Colour face, Colour window) {
     if (contrastRatio(ringBlue, face) >= enough && contrastRatio(ringBlue, window) >= enough)
         return {ringBlue, ringBlue};

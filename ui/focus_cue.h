@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/colour.h"
+#include "ui/paint_ops.h"
+#include "ui/units.h"
 
 namespace quillora::ui {
 
@@ -20,5 +22,10 @@ struct FocusCue {
 };
 
 FocusCue focusCue(Colour face, Colour window);
+
+// The cue drawn over a control of `box` (pixels of the surface it is painted
+// on): the outer ring along the box's edges, the inner ring inside it where
+// its colour differs. Nothing for a box too small to hold a ring.
+PaintList focusCuePaint(Rect box, const FocusCue& cue);
 
 } // namespace quillora::ui

@@ -71,6 +71,18 @@ std::optional<std::size_t> initialFocus(const WindowDescription& description) {
     return order.front();
 }
 
+std::optional<std::size_t> nextInFocusOrder(const WindowDescription& description,
+                                            std::optional<std::size_t> current, bool backwards) {
+    const auto order = focusOrder(description);
+    if (order.empty())
+        return std::nullopt;
+    const auto at = current ? std::find(order.begin(), order.end(), *current) : order.end();
+    if (at == order.end())
+        return backwards ? order.back() : order.front();
+    const auto k = static_cast<std::size_t>(at - order.begin());
+    return order[backwards ? (k + order.size() - 1) % order.size() : (k + 1) % order.size()];
+}
+
 Rect pixelBox(const ControlDescription& c, int dpi) {
     const auto px = [dpi](int twips) { return twipsToPixels(twips, dpi); };
     if (c.kind != Kind::Line)

@@ -60,6 +60,14 @@ std::vector<std::size_t> focusOrder(const WindowDescription& description);
 // Where the focus goes when the window is built, if anywhere.
 std::optional<std::size_t> initialFocus(const WindowDescription& description);
 
+// Where Tab (or Shift+Tab, backwards) moves the focus from `current`: the
+// next control in focus order, round from the last to the first and back.
+// From no control, or one that takes no focus (the focus on the window
+// itself), Tab goes to the first and Shift+Tab to the last. With a single
+// control the focus stays on it, and with none there is nowhere to go.
+std::optional<std::size_t> nextInFocusOrder(const WindowDescription& description,
+                                            std::optional<std::size_t> current, bool backwards);
+
 // A control's box in pixels at `dpi`; for a line, the rectangle its pixels
 // cover. A line's BorderWidth is in pixels at any resolution.
 Rect pixelBox(const ControlDescription& control, int dpi);

@@ -7,7 +7,7 @@
 namespace quillora::ui {
 namespace {
 
-void paintShape(PaintList& out, const ControlDescription& shape, const DesktopColours& desktop,
+void paintShape(PaintList& out, const ControlDescription& shape, const SystemColours& desktop,
                 int dpi) {
     const Rect box = pixelBox(shape, dpi);
     if (shape.effectiveBackStyle() == BackStyle::Opaque)
@@ -58,7 +58,7 @@ void paintLabel(PaintList& out, const ControlDescription& label, std::string_vie
 }
 
 PaintList paintClientArea(const LiveWindow& window, FontMetricsSource& fonts,
-                          const DesktopColours& desktop, int dpi) {
+                          const SystemColours& desktop, int dpi) {
     const WindowDescription& d = window.description();
     PaintList out;
     out.push_back(

@@ -9,9 +9,9 @@
 namespace quillora::ui {
 
 // Colours that come from the desktop rather than from a description.
-struct DesktopColours {
+struct SystemColours {
     Colour windowText = black;
-    friend constexpr bool operator==(const DesktopColours&, const DesktopColours&) = default;
+    friend constexpr bool operator==(const SystemColours&, const SystemColours&) = default;
 };
 
 // The client area's background and graphical layer at `dpi`, back to front:
@@ -21,7 +21,7 @@ struct DesktopColours {
 // the same resolution. A list depends on the window's revision, the dpi and
 // the desktop colours, and on nothing else.
 PaintList paintClientArea(const LiveWindow& window, FontMetricsSource& fonts,
-                          const DesktopColours& desktop, int dpi);
+                          const SystemColours& desktop, int dpi);
 
 // One label: its fill when opaque, then its text broken into lines and placed
 // by its alignment, clipped to its box.

@@ -1,5 +1,6 @@
 #include "platform/qt/focus_cue_state.h"
 
+#include "platform/qt/fonts.h"
 #include "platform/qt/input_mapping.h"
 #include "platform/qt/paint_executor.h"
 
@@ -18,22 +19,8 @@ void FocusCueState::focusOut(Qt::FocusReason reason) {
 void FocusCueState::keptByTab() { shown_ = ui::showsFocusCue(ui::FocusReason::Keyboard); }
 
 void drawFocusCue(QPainter& painter, const QRect& rect, const ui::FocusCue& cue) {
-    const int w = cue.width;
-    const QRect outer = rect;
-    const QRect inner = rect.adjusted(w, w, -w, -w);
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    const auto ring = [&](const QRect& r, ui::Colour colour) {
-        painter.setBrush(toQColor(colour));
-        painter.drawRect(r.x(), r.y(), r.width(), w);
-        painter.drawRect(r.x(), r.bottom() - w + 1, r.width(), w);
-        painter.drawRect(r.x(), r.y() + w, w, r.height() - 2 * w);
-        painter.drawRect(r.right() - w + 1, r.y() + w, w, r.height() - 2 * w);
-    };
-    ring(outer, cue.outer);
-    if (cue.inner != cue.outer)
-        ring(inner, cue.inner);
-    painter.restore();
+    execute(painter, ui::focusCuePaint({rect.x(), rect.y(), rect.width(), rect.height()}, cue),
+            programFonts());
 }
 
 } // namespace quillora::qt

@@ -10,7 +10,7 @@ namespace quillora::qt {
 namespace {
 
 // Lines and shapes that name no colour take the desktop's text colour.
-ui::DesktopColours desktopColours() {
+ui::SystemColours desktopColours() {
     return {toColour(QApplication::palette().color(QPalette::WindowText))};
 }
 

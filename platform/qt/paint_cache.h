@@ -20,7 +20,7 @@ constexpr int layoutDpi = ui::logicalDpi;
 struct PaintKey {
     unsigned revision = 0;
     int dpi = 0;
-    ui::DesktopColours colours;
+    ui::SystemColours colours;
     qreal deviceScale = 0;
     QSize size;
     friend bool operator==(const PaintKey&, const PaintKey&) = default;

@@ -1,9 +1,9 @@
 // Writes a PNG of each of the program's windows, as the program draws it at
 // 96 dpi, into the folder given on the command line. It runs without a
 // display on the offscreen platform.
+#include "forms/forms.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
-#include "windows/windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     if (!out.mkpath(QStringLiteral(".")))
         return 1;
     app::NoWindowEvents events;
-    for (const app::WindowEntry& entry : windows::programWindows()) {
+    for (const app::WindowEntry& entry : forms::programWindows()) {
         ui::LiveWindow live(*entry.description);
         qt::FormWindow window(live, events);
         window.show();

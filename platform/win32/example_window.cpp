@@ -5,7 +5,7 @@
 #include "platform/win32/gdi_painter.h"
 #include "platform/win32/keyboard_focus.h"
 #include "platform/win32/text_conversion.h"
-#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_platform.h"
 #include "platform/win32/window_procedure.h"
 #include "ui/example_object.h"
 #include "ui/input.h"
@@ -69,12 +69,7 @@ void ExampleWindow::paint() {
             ops_ = ui::paintExampleObject(page_, client.right, client.bottom, fonts,
                                           form_.desktop().dpi());
         execute(dc, ops_, fonts);
-        if (showFocus_ && GetFocus() == hwnd_) {
-            // Keyboard users see where the focus is; a mouse user sees nothing.
-            SetTextColor(dc, RGB(255, 255, 255));
-            SetBkColor(dc, RGB(0, 0, 0));
-            DrawFocusRect(dc, &client);
-        }
+        form_.drawFocusCue(dc, client, control_);
     });
 }
 
@@ -109,8 +104,6 @@ LRESULT ExampleWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        if (message == WM_KILLFOCUS)
-            showFocus_ = false;
         InvalidateRect(hwnd_, nullptr, FALSE);
         return 0;
     case WM_GETOBJECT:

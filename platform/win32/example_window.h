@@ -31,7 +31,6 @@ class ExampleWindow {
                 HINSTANCE instance);
     HWND hwnd() const { return hwnd_; }
     std::size_t control() const { return control_; }
-    void setShowFocus(bool shown) { showFocus_ = shown; }
     // What the object's notice says now; empty once its window is closed.
     std::wstring notice() const;
 
@@ -49,7 +48,6 @@ class ExampleWindow {
     const ui::ExamplePage& page_;
     HWND hwnd_ = nullptr;
     ui::PaintList ops_;
-    bool showFocus_ = false;
 };
 
 } // namespace quillora::win32

@@ -2,10 +2,12 @@
 
 #include "platform/win32/example_window.h"
 #include "platform/win32/gdi_painter.h"
+#include "platform/win32/push_button.h"
 #include "platform/win32/text_conversion.h"
-#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_platform.h"
 #include "platform/win32/window_procedure.h"
 #include "ui/accessibility.h"
+#include "ui/focus_cue.h"
 #include "ui/painter.h"
 #include "ui/units.h"
 
@@ -21,7 +23,7 @@ constexpr DWORD formStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 } // namespace
 
-FormWindow::FormWindow(Win32Desktop& desktop, ui::LiveWindow& live)
+FormWindow::FormWindow(Win32Platform& desktop, ui::LiveWindow& live)
     : desktop_(desktop), live_(&live), name_(live.description().name),
       controls_(live.description().controls.size(), nullptr) {}
 
@@ -79,9 +81,9 @@ void FormWindow::create(const wchar_t* windowClass) {
     focus_.keep(ui::initialFocus(d));
     ShowWindow(hwnd, SW_SHOWNORMAL);
     SetForegroundWindow(hwnd);
-    // Focus cues show once the keyboard moves the focus, not before. This
-    // comes after the activation, which sets the cues up afresh.
-    SendMessageW(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+    // The menus' access keys are underlined once the keyboard reaches the
+    // menu bar. This comes after the activation, which sets them up afresh.
+    SendMessageW(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEACCEL), 0);
     UpdateWindow(hwnd);
     focus_.giveToKept(ui::FocusReason::Program);
 }
@@ -98,12 +100,7 @@ void FormWindow::createControls(const ui::WindowDescription& d) {
         const int id = firstControlId + static_cast<int>(i);
         HWND child = nullptr;
         if (c.kind == ui::Kind::CommandButton) {
-            child = CreateWindowExW(0, L"BUTTON", cp1252ToWide(live_->caption(i)).c_str(),
-                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_PUSHBUTTON, b.x,
-                                    b.y, b.width, b.height, hwnd_,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
-                                    nullptr);
-            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(desktop_.buttonFont()), FALSE);
+            child = createPushButton(*this, i, b, id, cp1252ToWide(live_->caption(i)));
         } else if (c.kind == ui::Kind::OLE && c.example) {
             auto example = std::make_unique<ExampleWindow>(*this, i, *c.example);
             child = example->create(hwnd_, b, id, cp1252ToWide(ui::accessibleName(d, i)), instance);
@@ -113,6 +110,20 @@ void FormWindow::createControls(const ui::WindowDescription& d) {
             SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         controls_[i] = child;
     }
+}
+
+void FormWindow::drawFocusCue(HDC dc, const RECT& client, std::size_t control) const {
+    if (!live_ || !focus_.showsCue(control))
+        return;
+    const ui::WindowDescription& d = live_->description();
+    const ui::ControlDescription& c = d.controls[control];
+    // A button's face is the desktop's; an example object's is its own
+    // colour, else the window's.
+    const ui::Colour face = c.kind == ui::Kind::CommandButton
+                                ? ui::Colour{static_cast<std::uint32_t>(GetSysColor(COLOR_BTNFACE))}
+                                : c.backColor.value_or(d.backColor);
+    const ui::FocusCue cue = ui::focusCue(face, d.backColor);
+    execute(dc, ui::focusCuePaint({0, 0, client.right, client.bottom}, cue), desktop_.fonts());
 }
 
 void FormWindow::captionChanged(std::size_t control) {
@@ -176,7 +187,7 @@ void FormWindow::paint() {
             SetDCBrushColor(dc, toColorRef(live_->description().backColor));
             FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
             if (revision_ != live_->revision()) {
-                const ui::DesktopColours colours{
+                const ui::SystemColours colours{
                     {static_cast<std::uint32_t>(GetSysColor(COLOR_WINDOWTEXT))}};
                 ops_ = ui::paintClientArea(*live_, fonts, colours, desktop_.dpi());
                 revision_ = live_->revision();

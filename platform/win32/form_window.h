@@ -17,14 +17,14 @@
 namespace quillora::win32 {
 
 class ExampleWindow;
-class Win32Desktop;
+class Win32Platform;
 
 // One open window of the program: a top-level window of a class of its own,
 // its menu bar, BUTTON children for the push buttons and example windows for
 // the example objects. The client area is painted from the core's paint list.
 class FormWindow {
   public:
-    FormWindow(Win32Desktop& desktop, ui::LiveWindow& live);
+    FormWindow(Win32Platform& desktop, ui::LiveWindow& live);
     ~FormWindow();
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
@@ -38,7 +38,7 @@ class FormWindow {
     HWND hwnd() const { return hwnd_; }
     ui::LiveWindow* live() const { return live_; } // null once closed
     std::string_view name() const { return name_; }
-    Win32Desktop& desktop() const { return desktop_; }
+    Win32Platform& desktop() const { return desktop_; }
     // The child window of a control, by description index; null for the
     // painted controls.
     HWND control(std::size_t index) const {
@@ -52,6 +52,11 @@ class FormWindow {
     void noticeChanged(std::size_t control);
     bool preTranslate(const MSG& msg) { return focus_.preTranslate(msg); }
     void setFocus(std::size_t control, ui::FocusReason reason) { focus_.set(control, reason); }
+    // A mouse button went down on a control, which takes the focus itself.
+    void pointerPressed() { focus_.pointerPressed(); }
+    // Draws the focus cue over the control's own drawing in `dc`, whose
+    // `client` is the control's client rectangle, when the control shows it.
+    void drawFocusCue(HDC dc, const RECT& client, std::size_t control) const;
     // Opens an example object's page, as its double-click does.
     void openExample(std::size_t control);
 
@@ -66,7 +71,7 @@ class FormWindow {
     void paint();
     void command(WPARAM wParam, LPARAM lParam);
 
-    Win32Desktop& desktop_;
+    Win32Platform& desktop_;
     ui::LiveWindow* live_; // null once closed
     std::string_view name_;
     HWND hwnd_ = nullptr;

@@ -1,10 +1,7 @@
 #include "platform/win32/keyboard_focus.h"
 
-#include "platform/win32/example_window.h"
 #include "platform/win32/form_window.h"
 #include "ui/live_window.h"
-
-#include <vector>
 
 namespace quillora::win32 {
 
@@ -38,12 +35,15 @@ std::optional<std::size_t> KeyboardFocus::focused() const {
 }
 
 void KeyboardFocus::set(std::size_t control, ui::FocusReason reason) {
+    const auto before = focused();
     kept_ = control;
-    if (ExampleWindow* example = form_.example(control))
-        example->setShowFocus(ui::showsFocusCue(reason));
-    if (ui::showsFocusCue(reason))
-        SendMessageW(form_.hwnd(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    cue_ = ui::showsFocusCue(reason);
     SetFocus(form_.control(control));
+    // Both draw themselves again, with the cue or without it: the focus may
+    // have stayed where it was, and a button does not learn that it has it.
+    if (before != control)
+        repaint(before);
+    repaint(control);
 }
 
 void KeyboardFocus::giveToKept(ui::FocusReason reason) {
@@ -51,28 +51,16 @@ void KeyboardFocus::giveToKept(ui::FocusReason reason) {
         set(*kept_, reason);
 }
 
-void KeyboardFocus::move(bool backwards) {
-    if (!form_.live())
+void KeyboardFocus::pointerPressed() {
+    if (!cue_)
         return;
-    std::vector<std::size_t> order;
-    for (std::size_t i : ui::focusOrder(form_.live()->description()))
-        if (form_.control(i))
-            order.push_back(i);
-    if (order.empty())
-        return;
-    const HWND focus = GetFocus();
-    std::size_t at = order.size();
-    for (std::size_t k = 0; k < order.size(); ++k)
-        if (form_.control(order[k]) == focus)
-            at = k;
-    std::size_t next;
-    if (at == order.size())
-        next = backwards ? order.size() - 1 : 0;
-    else if (backwards)
-        next = (at + order.size() - 1) % order.size();
-    else
-        next = (at + 1) % order.size();
-    set(order[next], ui::FocusReason::Keyboard);
+    cue_ = false;
+    repaint(focused());
+}
+
+void KeyboardFocus::repaint(std::optional<std::size_t> control) const {
+    if (control && form_.control(*control))
+        InvalidateRect(form_.control(*control), nullptr, FALSE);
 }
 
 bool KeyboardFocus::preTranslate(const MSG& msg) {
@@ -84,7 +72,10 @@ bool KeyboardFocus::preTranslate(const MSG& msg) {
         // dialog manager's walk through the child windows.
         if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
             return false;
-        move(GetKeyState(VK_SHIFT) < 0);
+        if (const auto next = ui::nextInFocusOrder(form_.live()->description(), focused(),
+                                                   GetKeyState(VK_SHIFT) < 0);
+            next && form_.control(*next))
+            set(*next, ui::FocusReason::Keyboard);
         return true;
     }
     // A held key presses or opens once, not again and again, and a modified

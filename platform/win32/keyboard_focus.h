@@ -15,16 +15,25 @@ class FormWindow;
 ui::KeyPress keyPress(const MSG& msg);
 
 // The keyboard and the focus in one form window: which control has the
-// focus, Tab and Shift+Tab in the window's own focus order, the keys this
-// layer takes before the dialog manager, and the control the focus goes
-// back to when the window is activated again.
+// focus, Tab and Shift+Tab in the core's focus order, the keys this layer
+// takes before the dialog manager, the control the focus goes back to when
+// the window is activated again, and whether the focused control shows the
+// focus cue. That last is kept here, by the core's rule, rather than in the
+// system's keyboard-cue state, which not every Windows keeps.
 class KeyboardFocus {
   public:
     explicit KeyboardFocus(FormWindow& form) : form_(form) {}
 
     // The control with the keyboard focus, if it is one of this window's.
     std::optional<std::size_t> focused() const;
+    // Gives the control the focus; the cue shows if the reason is one that
+    // shows it, even where the control had the focus already.
     void set(std::size_t control, ui::FocusReason reason);
+    // Whether the control has the focus and shows the cue.
+    bool showsCue(std::size_t control) const { return cue_ && focused() == control; }
+    // A mouse button went down on one of the window's controls, which then
+    // takes the focus itself: the cue goes.
+    void pointerPressed();
     // The control the focus starts at, kept before the window is shown so
     // that its activation already gives the focus there.
     void keep(std::optional<std::size_t> control) { kept_ = control; }
@@ -35,15 +44,16 @@ class KeyboardFocus {
     bool preTranslate(const MSG& msg);
     // The window was left: the focused control is kept.
     void deactivated();
-    // The window is active again: the kept control gets the focus back;
-    // false when there is none.
+    // The window is active again: the kept control gets the focus back, with
+    // the cue as it was; false when there is none.
     bool reactivated();
 
   private:
-    void move(bool backwards);
+    void repaint(std::optional<std::size_t> control) const;
 
     FormWindow& form_;
     std::optional<std::size_t> kept_; // the control to give the focus back to
+    bool cue_ = false;
 };
 
 } // namespace quillora::win32

@@ -16,7 +16,7 @@ bool isVariableName(const std::string& name) {
 
 } // namespace
 
-XdgPageServices::XdgPageServices(LaunchTokenSource tokens, DesktopOpener::Timing timing)
+XdgPageServices::XdgPageServices(LaunchTokenSource tokens, HtmlOpener::Timing timing)
     : opener_(timing), tokens_(std::move(tokens)) {
     opener_.setEnvironmentSource([this] { return launchEnvironment(); });
 }

@@ -2,7 +2,7 @@
 
 #include "app/page_services.h"
 #include "platform/posix/page_file.h"
-#include "platform/xdg/desktop_opener.h"
+#include "platform/xdg/html_opener.h"
 
 #include <functional>
 #include <optional>
@@ -21,7 +21,7 @@ using LaunchTokenSource = std::function<std::optional<LaunchToken>()>;
 
 // The example pages on a free desktop: written by the POSIX page writer into
 // the user's private folder in the temporary folder, and opened by the
-// desktop's default application for text/html (DesktopOpener). One object
+// desktop's default application for text/html (HtmlOpener). One object
 // for the whole run, so that a folder the writer had to fall back to stays
 // in use.
 //
@@ -34,7 +34,7 @@ using LaunchTokenSource = std::function<std::optional<LaunchToken>()>;
 class XdgPageServices : public app::PageServices {
   public:
     explicit XdgPageServices(LaunchTokenSource tokens = {},
-                             DesktopOpener::Timing timing = DesktopOpener::Timing{});
+                             HtmlOpener::Timing timing = HtmlOpener::Timing{});
 
     void setLaunchTokenSource(LaunchTokenSource tokens) { tokens_ = std::move(tokens); }
 
@@ -45,7 +45,7 @@ class XdgPageServices : public app::PageServices {
     LaunchEnvironment launchEnvironment() const;
 
     posix::PageWriter writer_;
-    DesktopOpener opener_;
+    HtmlOpener opener_;
     LaunchTokenSource tokens_;
 };
 

@@ -1,7 +1,7 @@
 #include "app/form_table.h"
 #include "content/texts.h"
+#include "forms/forms.h"
 #include "ui/accessibility.h"
-#include "windows/windows.h"
 
 #include <gtest/gtest.h>
 
@@ -49,22 +49,22 @@ TEST_P(ReadingOrder, FollowsTheScreen) {
 }
 
 const Reading readings[] = {
-    {&windows::form1,
+    {&forms::form1,
      {"Image1", "active", "Image2", "Label1", "Label3", "Label4", "Command2", "Command3"}},
-    {&windows::form2, {"Image1",    "Label2",   "Label10",   "Label9",   "Label11",  "Command1",
-                       "Label3",    "Command2", "Label4",    "Command3", "Label5",   "Command4",
-                       "Label6",    "Command5", "Label7",    "Command6", "Label8",   "Label18",
-                       "Command7",  "Label12",  "Command8",  "Label13",  "Command9", "Label14",
-                       "Command10", "Label15",  "Command12", "Label17",  "Command11"}},
-    {&windows::introduction, {"Label1", "Label2", "Label3"}},
-    {&windows::starting,
-     {"Label1", "Label2", "Shape1", "Label4(0)", "Shape4", "Label4(1)", "Shape2", "Label5",
-      "Shape5", "Label4(2)", "Shape3", "Label6", "Shape6", "Label4(3)", "Label7", "Label8",
-      "Label9", "OLE1", "Label3"}},
-    {&windows::continuing, {"Label1", "Label2", "Label4", "Label5", "OLE1", "Label6", "Label3"}},
-    {&windows::links, {"Label1", "Label2", "Label4", "OLE1", "Label3"}},
-    {&windows::text, {"Label1", "Label2", "Label4", "OLE1", "Label3"}},
-    {&windows::optimize, {"Label1", "Label2", "Label4", "Label5", "OLE1", "Label3"}},
+    // The lesson names are the names of their buttons, read once.
+    {&forms::form2,
+     {"Image1", "Label2", "Label10", "Label9", "Label11", "Command1", "Command2", "Command3",
+      "Command4", "Command5", "Command6", "Label18", "Command7", "Command8", "Command9",
+      "Command10", "Command12", "Command11"}},
+    {&forms::introduction, {"Label1", "Label2", "Label3"}},
+    // Each swatch is read as one item with the code label beside it.
+    {&forms::starting,
+     {"Label1", "Label2", "Label4(0)", "Label4(1)", "Label5", "Label4(2)", "Label6", "Label4(3)",
+      "Label7", "Label8", "Label9", "OLE1", "Label3"}},
+    {&forms::continuing, {"Label1", "Label2", "Label4", "Label5", "OLE1", "Label6", "Label3"}},
+    {&forms::links, {"Label1", "Label2", "Label4", "OLE1", "Label3"}},
+    {&forms::text, {"Label1", "Label2", "Label4", "OLE1", "Label3"}},
+    {&forms::optimize, {"Label1", "Label2", "Label4", "Label5", "OLE1", "Label3"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, ReadingOrder, ::testing::ValuesIn(readings),
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, ReadingOrder, ::testing::ValuesIn(readings
 // Every window of the program is in the table above, so a new window
 // cannot go unread.
 TEST(ReadingOrderTable, CoversEveryWindow) {
-    for (const app::WindowEntry& e : windows::programWindows())
+    for (const app::WindowEntry& e : forms::programWindows())
         EXPECT_TRUE(std::any_of(std::begin(readings), std::end(readings), [&](const Reading& r) {
             return r.window == e.description;
         })) << e.description->name;
@@ -83,8 +83,8 @@ TEST(ReadingOrderTable, CoversEveryWindow) {
 // it is last, and the title comes before the body.
 TEST(ReadingOrder, LessonsReadTitleBodyAndCloseLast) {
     for (const ui::WindowDescription* w :
-         {&windows::introduction, &windows::starting, &windows::continuing, &windows::links,
-          &windows::text, &windows::optimize}) {
+         {&forms::introduction, &forms::starting, &forms::continuing, &forms::links, &forms::text,
+          &forms::optimize}) {
         const ui::LiveWindow live(*w);
         const auto order = readingOrder(live);
         const auto at = [&](std::string_view name) {
@@ -128,9 +128,9 @@ TEST(AccessibleNames, DotButtonsTakeTheirRowsLabel) {
         {"Command7", "Tabel's"},       {"Command12", "How to put your page on the net"},
         {"Command11", "End"},
     };
-    const ui::LiveWindow form2(windows::form2);
+    const ui::LiveWindow form2(forms::form2);
     for (const Row& row : rows)
-        EXPECT_EQ(ui::accessibleName(windows::form2, *form2.find(row.button)), row.name)
+        EXPECT_EQ(ui::accessibleName(forms::form2, *form2.find(row.button)), row.name)
             << row.button;
 }
 
@@ -139,7 +139,7 @@ TEST(AccessibleNames, DotButtonsTakeTheirRowsLabel) {
 // window and handler loses the description in the same change.
 TEST(AccessibleNames, ButtonsWithoutAHandlerSayTheLessonIsNotThereYet) {
     int described = 0;
-    for (const app::WindowEntry& e : windows::programWindows()) {
+    for (const app::WindowEntry& e : forms::programWindows()) {
         const ui::LiveWindow live(*e.description);
         for (const AccessibleItem& item : ui::accessibleItems(live, ui::logicalDpi)) {
             if (item.role != AccessibleRole::Button)
@@ -156,26 +156,58 @@ TEST(AccessibleNames, ButtonsWithoutAHandlerSayTheLessonIsNotThereYet) {
     EXPECT_EQ(described, 5);
 }
 
-// Each swatch of the colour chart reads as its colour and the code beside
-// it; the code is the colour in a web page's RRGGBB notation.
-TEST(AccessibleNames, ColourChartReadsEachSwatchWithItsCode) {
-    const ui::LiveWindow starting(windows::starting);
-    const auto items = ui::accessibleItems(starting, ui::logicalDpi);
-    std::vector<std::string> swatches;
-    for (const AccessibleItem& item : items) {
-        if (item.role != AccessibleRole::Picture)
+// Each swatch of the colour chart and the code beside it are one text,
+// its colour and the code the chart shows, covering both; the code is the
+// swatch's colour in a web page's RRGGBB notation, and nothing of the chart
+// is there a second time.
+TEST(AccessibleNames, ColourChartReadsEachSwatchWithItsCodeOnce) {
+    const ui::LiveWindow starting(forms::starting);
+    const auto& d = forms::starting;
+    std::vector<std::string> chart;
+    for (const AccessibleItem& item : ui::accessibleItems(starting, ui::logicalDpi)) {
+        EXPECT_NE(d.controls[item.control].kind, ui::Kind::Shape) << item.name;
+        // The box reaches from the swatch, 32 pixels left of the code, to
+        // the end of the code.
+        const ui::Rect code = ui::pixelBox(d.controls[item.control], ui::logicalDpi);
+        if (item.box == code)
             continue;
-        swatches.push_back(item.name);
-        // The label read next is the code the chart shows for that swatch.
-        const auto next = std::find_if(items.begin(), items.end(),
-                                       [&](const auto& i) { return i.control == item.control; }) +
-                          1;
-        ASSERT_NE(next, items.end());
-        EXPECT_TRUE(item.name.ends_with(", " + next->name)) << item.name << " / " << next->name;
+        chart.push_back(item.name);
+        EXPECT_EQ(item.role, AccessibleRole::StaticText);
+        EXPECT_EQ(item.text, item.name);
+        EXPECT_TRUE(item.oneLine);
+        EXPECT_EQ(item.box.right(), code.right()) << item.name;
+        EXPECT_EQ(item.box.x, code.x - 32) << item.name;
     }
-    EXPECT_EQ(swatches,
-              (std::vector<std::string>{"red, FF0000", "blue, 0000FF", "yellow, FFFF00",
-                                        "green, 00FF00", "white, FFFFFF", "black, 000000"}));
+    EXPECT_EQ(chart, (std::vector<std::string>{"red, number FF0000", "blue, number 0000FF",
+                                               "yellow, number FFFF00", "green, number 00FF00",
+                                               "white, number FFFFFF", "black, number 000000"}));
+}
+
+// A text beside another item on its rows reads as one line, so that a
+// reader going by screen lines keeps it whole; a text with nothing beside
+// it reads by the lines it shows.
+TEST(AccessibleItems, TextsBesideOthersReadAsOneLine) {
+    const struct {
+        const ui::WindowDescription* window;
+        std::string_view label;
+        bool oneLine;
+    } cases[] = {
+        {&forms::form2, "Label2", true},  // "Version:" over "1.0.0", beside "by Brennik"
+        {&forms::form2, "Label10", true}, // "by Brennik"
+        {&forms::form1, "Label3", true},  // the version, beside "By Brennik"
+        {&forms::form2, "Label9", false}, // the instructions, alone on their rows
+        {&forms::starting, "Label2", false}, {&forms::continuing, "Label4", false},
+    };
+    for (const auto& c : cases) {
+        const ui::LiveWindow live(*c.window);
+        const std::size_t control = *live.find(c.label);
+        const auto items = ui::accessibleItems(live, ui::logicalDpi);
+        const auto it = std::find_if(items.begin(), items.end(),
+                                     [&](const AccessibleItem& i) { return i.control == control; });
+        ASSERT_NE(it, items.end()) << c.label;
+        EXPECT_EQ(it->oneLine, c.oneLine) << c.window->name << "." << c.label;
+        EXPECT_EQ(it->text, live.caption(control));
+    }
 }
 
 TEST(AccessibleItems, RolesNamesAndBoxes) {
@@ -188,40 +220,40 @@ TEST(AccessibleItems, RolesNamesAndBoxes) {
         ui::Rect box;
     };
     const Case cases[] = {
-        {&windows::form1, "Image1", AccessibleRole::Picture, "Quillora", 96, {144, 8, 300, 50}},
-        {&windows::form1, "Image2", AccessibleRole::Picture, "DUVRA logo", 96, {56, 192, 172, 142}},
-        {&windows::form1,
+        {&forms::form1, "Image1", AccessibleRole::Picture, "Quillora", 96, {144, 8, 300, 50}},
+        {&forms::form1, "Image2", AccessibleRole::Picture, "DUVRA logo", 96, {56, 192, 172, 142}},
+        {&forms::form1,
          "Command2",
          AccessibleRole::Button,
          "Start Program",
          96,
          {56, 384, 129, 33}},
-        {&windows::form1,
+        {&forms::form1,
          "Command2",
          AccessibleRole::Button,
          "Start Program",
          120,
          {70, 480, 161, 41}},
         // The welcome text ends in three blanks that nobody needs to hear.
-        {&windows::form1,
+        {&forms::form1,
          "active",
          AccessibleRole::StaticText,
          std::string(content::welcomeText.substr(0, content::welcomeText.size() - 3)),
          96,
          {56, 64, 457, 65}},
-        {&windows::form2,
+        {&forms::form2,
          "Label2",
          AccessibleRole::StaticText,
          "Version: 1.0.0",
          96,
          {40, 48, 57, 25}},
-        {&windows::starting,
+        {&forms::starting,
          "OLE1",
          AccessibleRole::ExampleButton,
          "homepage1.html: example page, press Enter to open it",
          96,
          {328, 544, 73, 57}},
-        {&windows::links,
+        {&forms::links,
          "OLE1",
          AccessibleRole::ExampleButton,
          "homepage.html: example page, press Enter to open it",
@@ -244,7 +276,7 @@ TEST(AccessibleItems, RolesNamesAndBoxes) {
 // The example object says where its page was saved when nothing could open
 // it, and nothing once the notice is gone.
 TEST(AccessibleItems, ExampleObjectDescribesItsNotice) {
-    ui::LiveWindow links(windows::links);
+    ui::LiveWindow links(forms::links);
     const std::size_t ole = *links.find("OLE1");
     const auto description = [&] {
         for (const AccessibleItem& item : ui::accessibleItems(links, ui::logicalDpi))
@@ -262,10 +294,10 @@ TEST(AccessibleItems, ExampleObjectDescribesItsNotice) {
 // The texts are the live captions: after About the greeting's item reads the
 // author's words.
 TEST(AccessibleItems, FollowTheLiveCaption) {
-    ui::LiveWindow form1(windows::form1);
+    ui::LiveWindow form1(forms::form1);
     ASSERT_TRUE(form1.setCaption("active", content::aboutText));
     const auto items = ui::accessibleItems(form1, ui::logicalDpi);
-    ASSERT_EQ(windows::form1.controls[items[1].control].name, "active");
+    ASSERT_EQ(forms::form1.controls[items[1].control].name, "active");
     EXPECT_TRUE(items[1].name.starts_with("Hi, I'm Brennik Ostra")) << items[1].name;
     EXPECT_TRUE(items[1].name.ends_with("Please continue.")) << items[1].name;
 }

@@ -1,5 +1,5 @@
 #include "app/form_table.h"
-#include "windows/windows.h"
+#include "forms/forms.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ TEST_P(EveryWindow, ImageBoxesAreTheirPicturesSize) {
 
 std::vector<const app::WindowEntry*> entries() {
     std::vector<const app::WindowEntry*> out;
-    for (const app::WindowEntry& e : windows::programWindows())
+    for (const app::WindowEntry& e : forms::programWindows())
         out.push_back(&e);
     return out;
 }
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Program, EveryWindow, ::testing::ValuesIn(entries()),
 
 TEST(WindowTable, HoldsTheEightWindowsWithTheWelcomeWindowFirst) {
     std::vector<std::string> names;
-    for (const app::WindowEntry& e : windows::programWindows())
+    for (const app::WindowEntry& e : forms::programWindows())
         names.emplace_back(e.description->name);
     EXPECT_EQ(names, (std::vector<std::string>{"Form1", "Form2", "introduction", "starting",
                                                "continuing", "Links", "text", "optimize"}));
@@ -114,7 +114,7 @@ TEST(WindowTable, EachWindowCarriesItsBalloonIcon) {
                                                   : "other";
     };
     std::map<std::string, std::string> icons;
-    for (const app::WindowEntry& e : windows::programWindows())
+    for (const app::WindowEntry& e : forms::programWindows())
         icons.emplace(e.description->name, balloon(e.description->icon));
     EXPECT_EQ(icons, (std::map<std::string, std::string>{{"Form1", "question"},
                                                          {"Form2", "question"},
@@ -127,9 +127,9 @@ TEST(WindowTable, EachWindowCarriesItsBalloonIcon) {
 }
 
 TEST(WelcomeWindow, LineOneRunsDownTheSharedEdgeOfTheFrames) {
-    const auto& line1 = control(windows::form1, "Line1");
-    const auto& shape2 = control(windows::form1, "Shape2");
-    const auto& shape3 = control(windows::form1, "Shape3");
+    const auto& line1 = control(forms::form1, "Line1");
+    const auto& shape2 = control(forms::form1, "Shape2");
+    const auto& shape3 = control(forms::form1, "Shape3");
     EXPECT_EQ(shape3.left, shape2.left + shape2.width - 15); // left edge on Shape2's right edge
     EXPECT_EQ(shape3.top + shape3.height, shape2.top + shape2.height);
     EXPECT_EQ(line1.left, shape3.left);
@@ -140,20 +140,20 @@ TEST(WelcomeWindow, LineOneRunsDownTheSharedEdgeOfTheFrames) {
 
 TEST(FocusOrder, FollowsTabIndexNotListOrder) {
     std::vector<std::string> order;
-    for (std::size_t i : ui::focusOrder(windows::form2))
-        order.emplace_back(windows::form2.controls[i].name);
+    for (std::size_t i : ui::focusOrder(forms::form2))
+        order.emplace_back(forms::form2.controls[i].name);
     EXPECT_EQ(order, (std::vector<std::string>{"Command1", "Command2", "Command3", "Command4",
                                                "Command5", "Command6", "Command7", "Command8",
                                                "Command9", "Command10", "Command11", "Command12"}));
-    EXPECT_EQ(windows::form1.controls[*ui::initialFocus(windows::form1)].name, "Command2");
+    EXPECT_EQ(forms::form1.controls[*ui::initialFocus(forms::form1)].name, "Command2");
 }
 
 // Only the example object takes the focus in a lesson window; the
 // introduction has none, so nothing there can be pressed by a key.
 TEST(FocusOrder, LessonWindowsFocusOnlyTheirExampleObject) {
-    EXPECT_FALSE(ui::initialFocus(windows::introduction).has_value());
-    for (const WindowDescription* w : {&windows::starting, &windows::continuing, &windows::links,
-                                       &windows::text, &windows::optimize}) {
+    EXPECT_FALSE(ui::initialFocus(forms::introduction).has_value());
+    for (const WindowDescription* w :
+         {&forms::starting, &forms::continuing, &forms::links, &forms::text, &forms::optimize}) {
         const auto order = ui::focusOrder(*w);
         ASSERT_EQ(order.size(), 1u) << w->name;
         EXPECT_EQ(w->controls[order[0]].name, "OLE1");
@@ -164,9 +164,8 @@ TEST(FocusOrder, LessonWindowsFocusOnlyTheirExampleObject) {
 // The title's box reaches one pixel row below the top rule; the title must
 // be transparent there or it would hide the rule.
 TEST(LessonWindows, TitlesAreTransparentOverTheTopRule) {
-    for (const WindowDescription* w :
-         {&windows::introduction, &windows::starting, &windows::continuing, &windows::links,
-          &windows::text, &windows::optimize}) {
+    for (const WindowDescription* w : {&forms::introduction, &forms::starting, &forms::continuing,
+                                       &forms::links, &forms::text, &forms::optimize}) {
         const auto& title = control(*w, "Label1");
         const auto& rule = control(*w, "Line1");
         EXPECT_EQ(title.top + title.height, rule.top + 15) << w->name;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <variant>
+#include <vector>
+
 namespace quillora::ui {
 namespace {
 
@@ -43,6 +47,40 @@ TEST(FocusCue, OneColourWhereOneIsEnough) {
     const FocusCue cue = focusCue(Colour{0x00EFEFEF}, black);
     EXPECT_EQ(cue.outer, cue.inner);
     EXPECT_EQ(cue.outer.rgb(), 0x1C71D8u);
+}
+
+// The cue's paint laid on a grid of pixels, one letter a pixel: 'o' for the
+// outer colour, 'i' for the inner one, '.' where the control shows through.
+std::vector<std::string> rasterise(const PaintList& ops, const FocusCue& cue, int width,
+                                   int height) {
+    std::vector<std::string> rows(static_cast<std::size_t>(height),
+                                  std::string(static_cast<std::size_t>(width), '.'));
+    for (const PaintOp& op : ops) {
+        const auto& fill = std::get<FillRect>(op);
+        for (int y = fill.rect.y; y < fill.rect.bottom(); ++y)
+            for (int x = fill.rect.x; x < fill.rect.right(); ++x) {
+                char& pixel = rows.at(static_cast<std::size_t>(y)).at(static_cast<std::size_t>(x));
+                EXPECT_EQ(pixel, '.') << "painted twice at " << x << "," << y;
+                pixel = fill.colour == cue.outer ? 'o' : 'i';
+            }
+    }
+    return rows;
+}
+
+TEST(FocusCue, TwoPixelRingsAlongTheEdges) {
+    const FocusCue one{Colour{0x00D8711C}, Colour{0x00D8711C}, 2};
+    EXPECT_EQ(rasterise(focusCuePaint({0, 0, 7, 6}, one), one, 7, 6),
+              (std::vector<std::string>{"ooooooo", "ooooooo", "oo...oo", "oo...oo", "ooooooo",
+                                        "ooooooo"}));
+    const FocusCue two{white, black, 2};
+    EXPECT_EQ(rasterise(focusCuePaint({0, 0, 9, 8}, two), two, 9, 8),
+              (std::vector<std::string>{"ooooooooo", "ooooooooo", "ooiiiiioo", "ooiiiiioo",
+                                        "ooiiiiioo", "ooiiiiioo", "ooooooooo", "ooooooooo"}));
+    // Where the box lies on the surface; a box too small for a ring gets none.
+    const PaintList moved = focusCuePaint({3, 4, 5, 5}, one);
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(std::get<FillRect>(moved.front()).rect, (Rect{3, 4, 5, 2}));
+    EXPECT_TRUE(focusCuePaint({0, 0, 3, 10}, one).empty());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "app/form_table.h"
 #include "content/texts.h"
+#include "forms/forms.h"
 #include "tests/support/lesson_map.h"
-#include "tests/support/recording_desktop.h"
-#include "windows/windows.h"
+#include "tests/support/recording_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ using Names = std::set<std::string>;
 
 class ProgramWindows : public ::testing::Test {
   protected:
-    testing::RecordingDesktop desktop;
-    app::FormTable table{windows::programWindows(), desktop};
+    testing::RecordingPlatform desktop;
+    app::FormTable table{forms::programWindows(), desktop};
 
     Names open() const {
         Names names;
@@ -36,8 +36,8 @@ class ProgramWindows : public ::testing::Test {
 // the program would find itself without windows and end.
 TEST_F(ProgramWindows, StartProgramShowsLessonMenuThenUnloadsWelcome) {
     for (const char* control : {"start", "Command2"}) {
-        testing::RecordingDesktop d;
-        app::FormTable t(windows::programWindows(), d);
+        testing::RecordingPlatform d;
+        app::FormTable t(forms::programWindows(), d);
         t.start();
         t.click("Form1", control);
         EXPECT_EQ(d.log, (std::vector<std::string>{"open Form1", "open Form2", "close Form1"}))
@@ -137,8 +137,8 @@ std::vector<NavigationCase> navigationCases() {
 class Navigation : public ::testing::TestWithParam<NavigationCase> {};
 
 TEST_P(Navigation, StepsLeaveTheseWindowsOpen) {
-    testing::RecordingDesktop desktop;
-    app::FormTable table(windows::programWindows(), desktop);
+    testing::RecordingPlatform desktop;
+    app::FormTable table(forms::programWindows(), desktop);
     table.start();
     for (const Step& step : GetParam().steps) {
         if (step.control.empty())
@@ -166,6 +166,19 @@ INSTANTIATE_TEST_SUITE_P(Table, Navigation, ::testing::ValuesIn(navigationCases(
 TEST(LessonMap, PairsEveryLessonButtonWithALessonWindow) {
     EXPECT_EQ(testing::lessons().size(), 6u);
     EXPECT_EQ(testing::lessonsWithPages().size(), 5u);
+}
+
+// Where the desktop places windows itself, each opens over the window whose
+// button asked for it: the lesson menu over the welcome window, every lesson
+// over the lesson menu; the welcome window at start-up over none.
+TEST_F(ProgramWindows, EachWindowOpensOverTheWindowThatShowedIt) {
+    startAtLessonMenu();
+    std::vector<std::string> expected{"", "Form1"};
+    for (const testing::Lesson& l : testing::lessons()) {
+        table.click("Form2", std::string(l.button));
+        expected.emplace_back("Form2");
+    }
+    EXPECT_EQ(desktop.shownBy, expected);
 }
 
 TEST_F(ProgramWindows, ShowOfAnOpenWindowRaisesItWithoutRebuilding) {
@@ -222,7 +235,7 @@ TEST(FormTableLifetime, UnloadedWindowOutlivesItsHandler) {
         "W", "W", 0, 0, 300, 300, ui::black, art::PictureId::None, controls, {}};
     static constexpr app::HandlerBinding handlers[] = {{"Command1", UnloadThenTouch::handler}};
     static const app::WindowEntry entries[] = {{&w, handlers}};
-    testing::RecordingDesktop desktop;
+    testing::RecordingPlatform desktop;
     app::FormTable table(entries, desktop);
     table.start();
     table.click("W", "Command1");
@@ -248,7 +261,7 @@ TEST(FormTableLifetime, ReopenedWindowStartsFromItsDescription) {
         {"Open", [](app::HandlerContext& self) { self.show("Other"); }},
     };
     static const app::WindowEntry entries[] = {{&hub, handlers}, {&other, handlers}};
-    testing::RecordingDesktop desktop;
+    testing::RecordingPlatform desktop;
     app::FormTable table(entries, desktop);
     table.start();
     table.click("Hub", "Open");

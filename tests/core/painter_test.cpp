@@ -1,7 +1,7 @@
+#include "forms/forms.h"
 #include "tests/support/fake_fonts.h"
 #include "ui/example_object.h"
 #include "ui/painter.h"
-#include "windows/windows.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ std::vector<TextLine> texts(const PaintList& ops) {
 // their shared yellow edge where it runs.
 TEST(Painter, LineListedFirstIsDrawnOverTheFrames) {
     testing::FixedFonts fonts;
-    LiveWindow form1(windows::form1);
+    LiveWindow form1(forms::form1);
     const PaintList ops = paintClientArea(form1, fonts, {ui::black}, logicalDpi);
     const std::size_t line = indexOfFill(ops, {232, 272, 1, 73});
     const std::size_t shape3Left = indexOfFill(ops, {232, 273, 1, 71});
@@ -46,7 +46,7 @@ TEST(Painter, LineListedFirstIsDrawnOverTheFrames) {
 
 TEST(Painter, BackgroundComesFirstAndCoversTheClientArea) {
     testing::FixedFonts fonts;
-    LiveWindow form1(windows::form1);
+    LiveWindow form1(forms::form1);
     const PaintList ops = paintClientArea(form1, fonts, {}, logicalDpi);
     const auto& bg = std::get<FillRect>(ops.front());
     EXPECT_EQ(bg.rect, (Rect{0, 0, 556, 448}));
@@ -119,7 +119,7 @@ TEST(Painter, TransparentLabelLeavesWhatIsBehind) {
 // After About, the new text is laid out in the same box.
 TEST(Painter, SettingCaptionRelaysTheLabel) {
     testing::FixedFonts fonts;
-    LiveWindow form1(windows::form1);
+    LiveWindow form1(forms::form1);
     const Rect activeBox{56, 64, 457, 65};
     const auto linesIn = [&](const PaintList& ops) {
         std::vector<std::string> out;

@@ -4,9 +4,9 @@
 // notice on the object that asked, if that very window is still open.
 #include "app/program.h"
 #include "content/example_pages.h"
-#include "tests/support/recording_desktop.h"
+#include "forms/forms.h"
 #include "tests/support/recording_pages.h"
-#include "windows/windows.h"
+#include "tests/support/recording_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +36,11 @@ std::size_t ole1(const ui::WindowDescription& window) {
 // "continuing" stands by.
 class PageRequests : public ::testing::Test {
   protected:
-    testing::RecordingDesktop desktop;
+    testing::RecordingPlatform desktop;
     testing::RecordingPages pages = heldPages();
     std::unique_ptr<app::Program> program =
-        std::make_unique<app::Program>(windows::programWindows(), desktop, pages);
-    const std::size_t object = ole1(windows::starting);
+        std::make_unique<app::Program>(forms::programWindows(), desktop, pages);
+    const std::size_t object = ole1(forms::starting);
 
     void SetUp() override {
         program->start();
@@ -120,7 +120,7 @@ TEST_P(PageAnswers, OpenOnlyWhatWasWrittenAndTellTheAskingWindow) {
     EXPECT_EQ(notices(), c.notice ? std::vector<std::string>{"notice starting OLE1"}
                                   : std::vector<std::string>{});
     if (const ui::LiveWindow* other = live("continuing")) {
-        EXPECT_EQ(other->notice(ole1(windows::continuing)), "");
+        EXPECT_EQ(other->notice(ole1(forms::continuing)), "");
     }
 }
 
@@ -138,16 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // The notice stays through further failures and goes with the first open
-// that succeeds; the desktop hears of each change once.
+// that succeeds; the desktop hears of every failure, to show the notice
+// again, and of the clearing once.
 TEST_F(PageRequests, ALaterSuccessfulOpenClearsTheNotice) {
-    for (bool answer : {false, false, true}) {
+    for (bool answer : {true, false, false, true, true}) {
         program->openExample("starting", object);
         ASSERT_TRUE(pages.answer(answer));
     }
     EXPECT_EQ(live("starting")->notice(object), "");
-    EXPECT_EQ(notices(),
-              (std::vector<std::string>{"notice starting OLE1", "notice starting OLE1"}));
-    EXPECT_EQ(pages.opened.size(), 3u);
+    EXPECT_EQ(notices(), (std::vector<std::string>{"notice starting OLE1", "notice starting OLE1",
+                                                   "notice starting OLE1"}));
+    EXPECT_EQ(pages.opened.size(), 5u);
 }
 
 // Requests that must not even write the page.
@@ -157,10 +158,10 @@ TEST_F(PageRequests, RequestsThatWriteNothing) {
         std::string_view window;
         std::size_t control;
     } cases[] = {
-        {"window not open", "optimize", ole1(windows::optimize)},
+        {"window not open", "optimize", ole1(forms::optimize)},
         {"unknown window", "nowhere", 0},
         {"control that is not an example object", "starting", *live("starting")->find("Label8")},
-        {"control past the end", "starting", windows::starting.controls.size()},
+        {"control past the end", "starting", forms::starting.controls.size()},
     };
     for (const auto& c : cases) {
         program->openExample(c.window, c.control);

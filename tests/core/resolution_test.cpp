@@ -1,11 +1,11 @@
 // Layout at the screen's resolution: at 96 dpi 15 twips make a pixel, at 120
 // dpi 12 and at 144 dpi 10, so every box and font is 1.25 or 1.5 times its
 // 96-dpi size.
+#include "forms/forms.h"
 #include "tests/support/fake_fonts.h"
 #include "ui/example_object.h"
 #include "ui/live_window.h"
 #include "ui/painter.h"
-#include "windows/windows.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST_P(AtResolution, BoxesAndFontsScaleWithTheDpi) {
     constexpr ControlDescription lineRow = line("Line", 1440, 1440, 2880, 1440, BorderWidth{2});
     EXPECT_EQ(pixelBox(labelRow, c.dpi), c.label);
     EXPECT_EQ(pixelBox(lineRow, c.dpi), c.line);
-    EXPECT_EQ(pixelBox(windows::form1, c.dpi), c.form1);
+    EXPECT_EQ(pixelBox(forms::form1, c.dpi), c.form1);
 
     const int centipoints[] = {825, 975, 1200};
     for (int i = 0; i < 3; ++i)
@@ -51,11 +51,11 @@ TEST_P(AtResolution, BoxesAndFontsScaleWithTheDpi) {
 TEST_P(AtResolution, PaintListsAreLaidOutAtTheDpi) {
     const ResolutionCase& c = GetParam();
     testing::FixedFonts fonts(c.dpi);
-    const LiveWindow form1(windows::form1);
+    const LiveWindow form1(forms::form1);
     const PaintList ops = paintClientArea(form1, fonts, {}, c.dpi);
     EXPECT_EQ(std::get<FillRect>(ops.front()).rect, (Rect{0, 0, c.form1.width, c.form1.height}));
     const std::size_t active = *form1.find("active");
-    const Rect activeBox = pixelBox(windows::form1.controls[active], c.dpi);
+    const Rect activeBox = pixelBox(forms::form1.controls[active], c.dpi);
     int activeLines = 0;
     for (const PaintOp& op : ops)
         if (const auto* t = std::get_if<TextLine>(&op); t && t->clip == activeBox)

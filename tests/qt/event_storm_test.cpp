@@ -14,13 +14,13 @@
 #include "app/form_table.h"
 #include "content/example_pages.h"
 #include "content/texts.h"
+#include "forms/forms.h"
 #include "platform/posix/page_file.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_platform.h"
 #include "tests/support/lesson_map.h"
 #include "tests/support/qt_program.h"
-#include "windows/windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -411,7 +411,7 @@ class EventStormTest : public QObject {
         p.table.closeCommand("Form1");
         p.table.end();
         p.program.click("Form2", "Command3", std::nullopt);
-        p.program.openExample("starting", *ui::LiveWindow(windows::starting).find("OLE1"));
+        p.program.openExample("starting", *ui::LiveWindow(forms::starting).find("OLE1"));
         settle();
         if (!p.table.ended() || !p.table.openWindows().empty())
             QFAIL(report("a window opened after the end").c_str());

@@ -51,26 +51,36 @@ class FocusCueTest : public QObject {
     }
 
     // Tab brings the focus: the welcome window's End button from Start
-    // Program, and in a lesson window the example object, the only control
-    // that takes the focus, which Tab keeps.
+    // Program (Shift+Tab goes round to it too), and in a lesson window the
+    // example object, the only control that takes the focus, which Tab and
+    // Shift+Tab keep.
     void keyboardFocusShowsTheRing_data() {
         QTest::addColumn<QString>("lesson");
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("control");
         // Where the control's own face shows when it has no focus.
         QTest::addColumn<QPoint>("facePixel");
+        QTest::addColumn<int>("key");
         QTest::newRow("button") << ""
                                 << "Form1"
-                                << "Command3" << QPoint(12, 16);
+                                << "Command3" << QPoint(12, 16) << int(Qt::Key_Tab);
+        QTest::newRow("button, Shift+Tab") << ""
+                                           << "Form1"
+                                           << "Command3" << QPoint(12, 16) << int(Qt::Key_Backtab);
         QTest::newRow("example object") << "Command2"
                                         << "starting"
-                                        << "OLE1" << QPoint(40, 54);
+                                        << "OLE1" << QPoint(40, 54) << int(Qt::Key_Tab);
+        QTest::newRow("example object, Shift+Tab")
+            << "Command2"
+            << "starting"
+            << "OLE1" << QPoint(40, 54) << int(Qt::Key_Backtab);
     }
     void keyboardFocusShowsTheRing() {
         QFETCH(QString, lesson);
         QFETCH(QString, window);
         QFETCH(QString, control);
         QFETCH(QPoint, facePixel);
+        QFETCH(int, key);
         Program p;
         if (!lesson.isEmpty()) {
             p.table.click("Form1", "Command2");
@@ -81,7 +91,8 @@ class FocusCueTest : public QObject {
         QVERIFY(target);
         const QImage plain = target->grab().toImage();
 
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         QCOMPARE(QApplication::focusWidget(), target);
         const QImage focused = target->grab().toImage();
 

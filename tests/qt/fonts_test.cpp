@@ -1,8 +1,8 @@
 // The fonts read off the built windows: every label's text and every button
 // is drawn in the font its place in the program calls for.
+#include "forms/forms.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
-#include "windows/windows.h"
 
 #include <QFontInfo>
 #include <QMenuBar>
@@ -56,7 +56,7 @@ class FontsTest : public QObject {
 
     void labelsAndButtonsUseTheirFonts() {
         app::NoWindowEvents events;
-        for (const app::WindowEntry& e : windows::programWindows()) {
+        for (const app::WindowEntry& e : forms::programWindows()) {
             const ui::WindowDescription& d = *e.description;
             ui::LiveWindow live(d);
             qt::FormWindow window(live, events);
@@ -87,7 +87,7 @@ class FontsTest : public QObject {
     // Menus keep the desktop's menu font rather than the labels' face.
     void menuUsesTheDesktopMenuFont() {
         app::NoWindowEvents events;
-        ui::LiveWindow live(windows::form1);
+        ui::LiveWindow live(forms::form1);
         qt::FormWindow window(live, events);
         QCOMPARE(window.menuBar()->font(), QApplication::font(window.menuBar()));
         window.detach();

@@ -1,9 +1,9 @@
 // What the windows look like at 96 dpi, checked pixel by pixel on the
 // client areas as the program draws them.
+#include "forms/forms.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/paint_executor.h"
-#include "windows/windows.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -25,7 +25,7 @@ QImage clientArea(const ui::WindowDescription& d) {
 }
 
 const ui::WindowDescription* byName(const QString& name) {
-    for (const app::WindowEntry& e : windows::programWindows())
+    for (const app::WindowEntry& e : forms::programWindows())
         if (qt::toQString(e.description->name) == name)
             return e.description;
     return nullptr;
@@ -85,7 +85,7 @@ class PixelsTest : public QObject {
         QPalette palette = before;
         palette.setColor(QPalette::WindowText, QColor(0, 128, 255));
         QApplication::setPalette(palette);
-        const QImage shot = clientArea(windows::form1);
+        const QImage shot = clientArea(forms::form1);
         QApplication::setPalette(before);
         QCOMPARE(shot.pixelColor(232, 300), QColor(0, 128, 255));
         QCOMPARE(shot.pixelColor(300, 272), QColor(255, 255, 0)); // set colours stay
@@ -95,7 +95,7 @@ class PixelsTest : public QObject {
     // desktop's colours: its paint list is made anew, not kept.
     void openWindowFollowsAPaletteChange() {
         app::NoWindowEvents events;
-        ui::LiveWindow live(windows::form1);
+        ui::LiveWindow live(forms::form1);
         qt::FormWindow window(live, events);
         window.show();
         const auto lineColour = [&] {

@@ -1,10 +1,10 @@
 // Every caption of every window, laid out with the fonts the program really
 // draws with, shows in full: no line falls below its label's lower edge.
 #include "content/texts.h"
+#include "forms/forms.h"
 #include "platform/qt/fonts.h"
 #include "ui/line_breaker.h"
 #include "ui/live_window.h"
-#include "windows/windows.h"
 
 #include <QFontInfo>
 #include <QTest>
@@ -41,7 +41,7 @@ class TextFitTest : public QObject {
     void everyCaptionShowsInFull_data() {
         QTest::addColumn<const ui::ControlDescription*>("label");
         QTest::addColumn<QString>("caption");
-        for (const app::WindowEntry& e : windows::programWindows())
+        for (const app::WindowEntry& e : forms::programWindows())
             for (const ui::ControlDescription& c : e.description->controls)
                 if (c.kind == ui::Kind::Label) {
                     const QString row = qt::toQString(e.description->name) + "." +
@@ -59,8 +59,8 @@ class TextFitTest : public QObject {
 
     // About puts a longer text into the greeting's box; it must fit as well.
     void aboutTextFitsTheGreetingsBox() {
-        const ui::LiveWindow form1(windows::form1);
-        const auto& active = windows::form1.controls[*form1.find("active")];
+        const ui::LiveWindow form1(forms::form1);
+        const auto& active = forms::form1.controls[*form1.find("active")];
         const Fit f = fit(active, content::aboutText);
         QVERIFY2(f.lines <= f.capacity,
                  qPrintable(QString("%1 > %2").arg(f.lines).arg(f.capacity)));

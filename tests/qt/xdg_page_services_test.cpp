@@ -29,7 +29,7 @@
 
 using quillora::testing::FakeBrowser;
 using quillora::testing::fakeBrowser;
-using quillora::xdg::DesktopOpener;
+using quillora::xdg::HtmlOpener;
 using quillora::xdg::LaunchToken;
 using quillora::xdg::XdgPageServices;
 
@@ -307,13 +307,13 @@ class XdgPageServicesTest : public QObject {
         };
         auto gate = std::make_shared<Gate>();
         auto opener =
-            std::make_unique<DesktopOpener>(DesktopOpener::Timing{2000, 500, 300},
-                                            [gate]() -> std::optional<quillora::xdg::HtmlHandler> {
-                                                ++gate->entered;
-                                                std::unique_lock lock(gate->mutex);
-                                                gate->opened.wait(lock, [&] { return gate->open; });
-                                                return quillora::xdg::findHtmlHandler();
-                                            });
+            std::make_unique<HtmlOpener>(HtmlOpener::Timing{2000, 500, 300},
+                                         [gate]() -> std::optional<quillora::xdg::HtmlHandler> {
+                                             ++gate->entered;
+                                             std::unique_lock lock(gate->mutex);
+                                             gate->opened.wait(lock, [&] { return gate->open; });
+                                             return quillora::xdg::findHtmlHandler();
+                                         });
         std::optional<bool> answer;
         opener->open(page_, [&](bool opened) { answer = opened; });
         int turns = 0;

@@ -11,8 +11,8 @@
 //                       the window's example page, byte for byte, to FILE or
 //                       to standard output (under Wine give a FILE: the
 //                       console would turn line ends into CR LF)
+#include "forms/forms.h"
 #include "ui/live_window.h"
-#include "windows/windows.h"
 
 #include <cstdio>
 #include <fstream>
@@ -24,7 +24,7 @@ namespace {
 using namespace quillora;
 
 const ui::ExamplePage* pageOf(std::string_view window) {
-    for (const app::WindowEntry& e : windows::programWindows())
+    for (const app::WindowEntry& e : forms::programWindows())
         if (e.description->name == window)
             for (const ui::ControlDescription& c : e.description->controls)
                 if (c.example)
@@ -45,7 +45,7 @@ int writePage(std::string_view window, const char* file) {
 }
 
 void printLayout() {
-    for (const app::WindowEntry& e : windows::programWindows()) {
+    for (const app::WindowEntry& e : forms::programWindows()) {
         const ui::WindowDescription& d = *e.description;
         const ui::Rect w = ui::pixelBox(d, ui::logicalDpi);
         std::printf("window %.*s %d %d %d %d %d\n", static_cast<int>(d.name.size()), d.name.data(),

@@ -10,8 +10,8 @@
 // lesson menu's "." buttons that have a handler, in Tab order, belong to the
 // lesson windows, in the order of the program's window table.
 #include "app/form_table.h"
+#include "forms/forms.h"
 #include "ui/live_window.h"
-#include "windows/windows.h"
 
 #include <algorithm>
 #include <string_view>
@@ -29,7 +29,7 @@ struct Lesson {
 
 inline const std::vector<Lesson>& lessons() {
     static const std::vector<Lesson> all = [] {
-        const app::WindowEntry& menu = windows::form2Entry;
+        const app::WindowEntry& menu = forms::form2Entry;
         std::vector<std::string_view> buttons;
         for (std::size_t i : ui::focusOrder(*menu.description)) {
             const ui::ControlDescription& c = menu.description->controls[i];
@@ -40,9 +40,8 @@ inline const std::vector<Lesson>& lessons() {
                 buttons.push_back(c.name);
         }
         std::vector<const ui::WindowDescription*> windows;
-        for (const app::WindowEntry& e : windows::programWindows())
-            if (e.description != windows::form1Entry.description &&
-                e.description != menu.description)
+        for (const app::WindowEntry& e : forms::programWindows())
+            if (e.description != forms::form1Entry.description && e.description != menu.description)
                 windows.push_back(e.description);
         std::vector<Lesson> out;
         // A layout that pairs no longer gives no lessons, which every test

@@ -2,13 +2,13 @@
 
 #include "app/program.h"
 #include "content/texts.h"
+#include "forms/forms.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/xdg/xdg_page_services.h"
-#include "tests/support/offscreen_quiet.h"
 #include "tests/support/fake_browser.h"
+#include "tests/support/offscreen_quiet.h"
 #include "tests/support/recording_pages.h"
-#include "windows/windows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,7 +26,7 @@ namespace quillora::testing {
 class ShippedPages : public app::PageServices {
   public:
     explicit ShippedPages(xdg::LaunchTokenSource tokens = {},
-                          xdg::DesktopOpener::Timing timing = xdg::DesktopOpener::Timing{})
+                          xdg::HtmlOpener::Timing timing = xdg::HtmlOpener::Timing{})
         : browser_((fakeBrowser(), nullptr)), pages_(std::move(tokens), timing) {}
 
     std::vector<std::string> asked;
@@ -72,14 +72,14 @@ inline std::unique_ptr<ShippedPages> realPageServices() { return std::make_uniqu
 // other, instead.
 struct Program {
     std::unique_ptr<app::PageServices> services;
-    qt::QtDesktop desktop;
+    qt::QtPlatform desktop;
     app::Program program;
     app::FormTable& table;
 
     Program() : Program(std::make_unique<RecordingPages>()) {}
 
     explicit Program(std::unique_ptr<app::PageServices> pages)
-        : services(std::move(pages)), program(windows::programWindows(), desktop, *services),
+        : services(std::move(pages)), program(forms::programWindows(), desktop, *services),
           table(program.table()) {
         desktop.attach(program);
         program.start();
@@ -110,6 +110,19 @@ struct Program {
 inline void registerFontsOnce() {
     static const bool done = (qt::QtFonts::registerBuiltInFonts(), true);
     (void)done;
+}
+
+// The keys that press a focused button or example object, as the columns
+// "key" and "modifiers" of a Qt Test data table: Return, Enter, the keypad's
+// Enter (which arrives with the keypad flag, not a modifier held down) and
+// Space.
+inline void addPressKeyRows() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
 }
 
 enum class OffscreenWarnings { Shown, Dropped };

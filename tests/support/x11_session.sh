@@ -143,8 +143,12 @@ x11_wait_exit() {
 # xdg-mime. The recorder adds each argument it gets as a line to the file $1.
 x11_install_recorder() {
     local opened=$1 recorder="$x11_work/recorder"
+    # Before the arguments, the tokens that let it come to the front, one
+    # line a start in $1.tokens.
     cat >"$recorder" <<SCRIPT
 #!/bin/sh
+printf 'XDG_ACTIVATION_TOKEN=%s DESKTOP_STARTUP_ID=%s\n' "\${XDG_ACTIVATION_TOKEN-}" \
+    "\${DESKTOP_STARTUP_ID-}" >>"$opened.tokens"
 for argument in "\$@"; do printf '%s\n' "\$argument"; done >>"$opened"
 SCRIPT
     chmod +x "$recorder"
@@ -160,28 +164,36 @@ ENTRY
     xdg-mime default quillora-recorder.desktop text/html
 }
 
-# Prints the id of the visible window with exactly this title once there
-# is exactly one; fails after thirty seconds, which a window needs at most
-# when the whole suite runs at once on a busy machine. Ids in $2 (space
-# separated) are not counted, for windows of the same title that are known
-# to be closing.
-x11_window() {
-    local title=$1 skip=${2:-} ids id found
+# Prints the one window id that the command "$@" lists (one id a line or
+# word), leaving out those in x11_skip (space separated), once there is
+# exactly one; fails after thirty seconds, which a window needs at most
+# when the whole suite runs at once on a busy machine, or as soon as the
+# program has ended. $x11_wanted names the window in the message.
+x11_single_window() {
+    local ids id found
     for _ in $(seq 300); do
-        ids=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null || true)
+        ids=$("$@" 2>/dev/null || true)
         found=()
         for id in $ids; do
-            [[ " $skip " == *" $id "* ]] || found+=("$id")
+            [[ " ${x11_skip:-} " == *" $id "* ]] || found+=("$id")
         done
         if [ ${#found[@]} -eq 1 ]; then
             echo "${found[0]}"
             return 0
         fi
         kill -0 "$x11_program_pid" 2>/dev/null ||
-            x11_fail "the program ended early: $(cat "$x11_work/program.log")"
+            x11_fail "the program ended early: $(grep -av '^\[' "$x11_work/program.log" | tail -20)"
         sleep 0.1
     done
-    x11_fail "no single visible window titled '$title'"
+    x11_fail "no single window: $x11_wanted"
+}
+
+# Prints the id of the visible window with exactly this title once there
+# is exactly one. Ids in $2 (space separated) are not counted, for windows
+# of the same title that are known to be closing.
+x11_window() {
+    x11_skip=${2:-} x11_wanted="visible, titled '$1'" \
+        x11_single_window xdotool search --onlyvisible --name "^${1}\$"
 }
 
 # Waits until the window is gone from the screen.
@@ -226,10 +238,18 @@ x11_until() {
     return 1
 }
 
-x11_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# The window is the active one and has the X input focus. A window manager
+# marks a window active as soon as it asks it to take the focus; a program
+# that takes the focus itself (Wine does) sets the input focus a moment
+# later, and a key sent in between reaches nobody.
+x11_is_active() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] &&
+        [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]
+}
 
-# Waits until the window is the active one; a key sent before then would go
-# to another window, or nowhere. $2 names it in the message.
+# Waits until the window is the active one with the keyboard; a key sent
+# before then would go to another window, or nowhere. $2 names it in the
+# message.
 x11_wait_active() {
     x11_until 100 x11_is_active "$1" || x11_fail "${2:-window $1} is not the active window"
 }
@@ -257,6 +277,63 @@ x11_wait_painted() {
         sleep 0.1
     done
     x11_fail "window $id was not painted"
+}
+
+# Runs the calling script again on a session bus of its own, at most $1
+# seconds, and exits with its status; the script sees "--in-session" as
+# its first argument and its own after that, and calls x11_in_session
+# there. A home and runtime folder of its own come first, so that the
+# session bus and the accessibility bus it starts keep their sockets in
+# there.
+x11_rerun_in_session() {
+    local seconds=$1 script=$2 status=0
+    shift 2
+    x11_prepare
+    export QUILLORA_X11_WORK=$x11_work
+    timeout --kill-after=5 "$seconds" dbus-run-session -- bash "$script" --in-session "$@" ||
+        status=$?
+    [ "$status" -ne 124 ] || echo "FAIL: the run took longer than $seconds seconds" >&2
+    exit "$status"
+}
+
+# Inside that session: the work folder of the outer run, ended on exit.
+x11_in_session() {
+    x11_work=$QUILLORA_X11_WORK
+    trap x11_cleanup EXIT
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || x11_fail "no session bus"
+}
+
+# The PID of the process that owns a name on a bus.
+x11_bus_pid() {
+    dbus-send --bus="$1" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$2" | awk '{ print $2 }'
+}
+
+# The accessibility bus on the session bus, as a desktop session has it:
+# its address in x11_a11y_bus; the launcher and its bus daemon are ended on
+# exit.
+x11_start_a11y_bus() {
+    local reply launcher pid
+    reply=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress) || x11_fail "the accessibility bus did not start"
+    x11_a11y_bus=$(tr -d '[:space:]' <<<"$reply")
+    launcher=$(x11_bus_pid "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus)
+    [ -n "$launcher" ] || x11_fail "no PID for the accessibility bus launcher"
+    x11_pids+=("$launcher")
+    # Its bus daemon is the launcher's child.
+    for pid in $(ps -o pid= --ppid "$launcher"); do x11_pids+=("$pid"); done
+}
+
+# The registry comes up on the accessibility bus when the first program
+# asks for it; it is ended on exit.
+x11_track_a11y_registry() {
+    local registry=""
+    for _ in $(seq 100); do
+        registry=$(x11_bus_pid "$x11_a11y_bus" org.a11y.atspi.Registry 2>/dev/null) && break
+        sleep 0.1
+    done
+    [ -n "$registry" ] || x11_fail "the accessibility registry did not start"
+    x11_pids+=("$registry")
 }
 
 # A real click of the left button at a screen position.

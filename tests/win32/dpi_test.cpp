@@ -3,9 +3,9 @@
 // every windowed control's box and the controls' font cell height at that
 // resolution, against the core's boxes and against the same window at 96 dpi.
 #include "app/form_table.h"
-#include "platform/win32/win32_desktop.h"
+#include "forms/forms.h"
+#include "platform/win32/win32_platform.h"
 #include "ui/units.h"
-#include "windows/windows.h"
 
 #include <gtest/gtest.h>
 
@@ -46,15 +46,15 @@ void expectBox(const RECT& measured, const ui::Rect& at, const ui::Rect& at96, i
 class SystemDpiTest : public ::testing::TestWithParam<std::string_view> {
   protected:
     SystemDpiTest()
-        : desktop_(GetModuleHandleW(nullptr), win32::Win32Desktop::systemDpi()),
-          table_(windows::programWindows(), desktop_) {}
+        : desktop_(GetModuleHandleW(nullptr), win32::Win32Platform::systemDpi()),
+          table_(forms::programWindows(), desktop_) {}
 
-    win32::Win32Desktop desktop_;
+    win32::Win32Platform desktop_;
     app::FormTable table_;
 };
 
 TEST_P(SystemDpiTest, BoxesAndFontsScaleWithTheSystemResolution) {
-    const int dpi = win32::Win32Desktop::systemDpi();
+    const int dpi = win32::Win32Platform::systemDpi();
     ASSERT_NE(prefixDpi(), 0) << "run by tests/win32/dpi.sh, which sets the prefix's resolution";
     ASSERT_EQ(dpi, prefixDpi()) << "the prefix's resolution is not in force";
     ASSERT_EQ(desktop_.dpi(), dpi);
@@ -112,7 +112,7 @@ TEST_P(SystemDpiTest, BoxesAndFontsScaleWithTheSystemResolution) {
 
 std::vector<std::string_view> windowNames() {
     std::vector<std::string_view> names;
-    for (const app::WindowEntry& e : windows::programWindows())
+    for (const app::WindowEntry& e : forms::programWindows())
         names.push_back(e.description->name);
     return names;
 }

@@ -255,6 +255,8 @@ scenario_tab_order() {
     # Command1 has the focus; five Tabs reach Command6, the sixth lesson.
     xdotool key Tab Tab Tab Tab Tab space
     id=$(x11_window Optimize)
+    # Alt+F4 closes the active window: the lesson must have become it, or
+    # the key would close the menu instead.
     wait_active "$id" Optimize
     xdotool key alt+F4
     x11_wait_gone "$id"
@@ -311,6 +313,7 @@ scenario_menu_about() {
     done
     [ -n "$changed" ] || x11_fail "About did not replace the greeting"
     [ "$(count_visible "$title_main")" = 1 ] || x11_fail "About changed the windows"
+    wait_active "$form1" Form1
     xdotool key alt+F4
     expect_exit "Alt+F4 on the welcome window"
 }
@@ -352,6 +355,7 @@ scenario_example_objects() {
         xdotool key Return
         n=$((n + 1))
         check_request "$n" "$lesson"
+        # The page opener may have taken the activation for a moment.
         wait_active "$id" "$lesson"
         xdotool key alt+F4
         x11_wait_gone "$id"

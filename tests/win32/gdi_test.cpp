@@ -4,6 +4,7 @@
 #include "art/pictures.h"
 #include "platform/win32/gdi_fonts.h"
 #include "platform/win32/gdi_painter.h"
+#include "tests/win32/surface.h"
 
 #include <gtest/gtest.h>
 
@@ -12,38 +13,7 @@
 namespace {
 
 using namespace quillora;
-
-// A 32-bit top-down DIB to paint on and read back.
-class Surface {
-  public:
-    Surface(int width, int height) : width_(width), height_(height) {
-        const BITMAPINFO info = win32::topDownDibInfo(width, height);
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
-                                   nullptr, 0);
-        previous_ = SelectObject(dc_, bitmap_);
-    }
-    ~Surface() {
-        SelectObject(dc_, previous_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    HDC dc() const { return dc_; }
-    // 0xRRGGBB of a pixel.
-    std::uint32_t at(int x, int y) const {
-        GdiFlush();
-        return bits_[y * width_ + x] & 0xFFFFFF;
-    }
-    int width() const { return width_; }
-    int height() const { return height_; }
-
-  private:
-    int width_, height_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_;
-    std::uint32_t* bits_ = nullptr;
-};
+using quillora::testing::Surface;
 
 TEST(GdiFonts, DescribedFontsGetTheBitmapFaceCells) {
     // "MS Sans Serif" at 8.25, 9.75 and 12 points has 13, 16 and 20 pixel

@@ -103,17 +103,48 @@ TEST_F(PageServicesTest, FailsWhenTheTemporaryFolderIsGone) {
     EXPECT_FALSE(services_.writePage(page));
 }
 
-TEST_F(PageServicesTest, ALinkAtTheNameIsReplacedNotFollowed) {
+// A link planted at the page's name, to a file elsewhere: writing the page
+// replaces the name and leaves that file alone. A hard link shares the
+// file's contents, so writing through the name would change the other file;
+// a symbolic link would lead the write to it. Wine makes hard links but no
+// symbolic links (the call reports success and makes nothing), so there the
+// symbolic case is skipped.
+enum class LinkKind { Hard, Symbolic };
+
+class PlantedLinkTest : public PageServicesTest, public ::testing::WithParamInterface<LinkKind> {};
+
+TEST_P(PlantedLinkTest, ALinkAtTheNameIsReplacedNotFollowed) {
     const std::wstring other = folder_ + L"elsewhere.txt";
     writeAll(other, "keep");
     const std::wstring target = folder_ + L"homepage.html";
-    if (!CreateSymbolicLinkW(target.c_str(), other.c_str(), 0))
-        GTEST_SKIP() << "no symbolic links on this file system";
+    if (GetParam() == LinkKind::Hard) {
+        ASSERT_TRUE(CreateHardLinkW(target.c_str(), other.c_str(), nullptr));
+        ASSERT_EQ(readAll(target), "keep");
+    } else {
+        CreateSymbolicLinkW(target.c_str(), other.c_str(), 0);
+        const DWORD attributes = GetFileAttributesW(target.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            GTEST_SKIP() << "no symbolic link was made on this system";
+    }
     ASSERT_TRUE(services_.writePage(page));
     EXPECT_EQ(readAll(other), "keep");
     EXPECT_EQ(readAll(target), page.document);
-    EXPECT_FALSE(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    EXPECT_FALSE(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    // The name is a file of its own now, no longer one of the other's names.
+    HANDLE h = CreateFileW(target.c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    BY_HANDLE_FILE_INFORMATION info{};
+    EXPECT_TRUE(GetFileInformationByHandle(h, &info));
+    CloseHandle(h);
+    EXPECT_EQ(info.nNumberOfLinks, 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlantedLinkTest,
+                         ::testing::Values(LinkKind::Hard, LinkKind::Symbolic),
+                         [](const auto& row) {
+                             return row.param == LinkKind::Hard ? "Hard" : "Symbolic";
+                         });
 
 TEST_F(PageServicesTest, OpeningAFileThatIsNotThereReportsFailureOnce) {
     int calls = 0;

@@ -1,9 +1,9 @@
 // The lesson menu: six lessons that open their windows, five that are only
 // named, and End, which closes the menu alone.
 #include "content/texts.h"
-#include "windows/windows.h"
+#include "forms/forms.h"
 
-namespace quillora::windows {
+namespace quillora::forms {
 namespace {
 
 using namespace ui;
@@ -86,4 +86,4 @@ constexpr WindowDescription form2{"Form2", "Quillora. By Brennik", 1140, 1515, 9
 
 constexpr app::WindowEntry form2Entry{&form2, handlers};
 
-} // namespace quillora::windows
+} // namespace quillora::forms

@@ -4,22 +4,27 @@
 #include "app/events.h"
 #include "app/form_table.h"
 #include "platform/win32/text_conversion.h"
-#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_platform.h"
 
+#include "forms/forms.h"
+#include "tests/win32/surface.h"
 #include "ui/accessibility.h"
+#include "ui/focus_cue.h"
 #include "ui/units.h"
-#include "windows/windows.h"
 #include <commctrl.h>
 #include <oleacc.h>
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace quillora;
+using quillora::testing::Surface;
 
 // Passes every event to the window table and notes it.
 class RecordingEvents : public app::WindowEvents {
@@ -47,7 +52,7 @@ class RecordingEvents : public app::WindowEvents {
 class DesktopTest : public ::testing::TestWithParam<int> {
   protected:
     explicit DesktopTest(int dpi = 96)
-        : desktop_(GetModuleHandleW(nullptr), dpi), table_(windows::programWindows(), desktop_),
+        : desktop_(GetModuleHandleW(nullptr), dpi), table_(forms::programWindows(), desktop_),
           events_(table_) {
         desktop_.attach(events_);
     }
@@ -105,7 +110,7 @@ class DesktopTest : public ::testing::TestWithParam<int> {
         ASSERT_NE(window("Form2"), nullptr);
     }
 
-    win32::Win32Desktop desktop_;
+    win32::Win32Platform desktop_;
     app::FormTable table_;
     RecordingEvents events_;
 };
@@ -120,9 +125,9 @@ class ClientRectTest : public DesktopTest {
 TEST_P(ClientRectTest, EveryWindowHasItsDescribedClientRectangle) {
     const int dpi = GetParam();
     // All eight at once: the last window to go would end the program.
-    for (const app::WindowEntry& entry : windows::programWindows())
+    for (const app::WindowEntry& entry : forms::programWindows())
         table_.show(entry.description->name);
-    for (const app::WindowEntry& entry : windows::programWindows()) {
+    for (const app::WindowEntry& entry : forms::programWindows()) {
         const ui::WindowDescription& d = *entry.description;
         SCOPED_TRACE(std::string(d.name));
         const HWND hwnd = window(d.name);
@@ -144,9 +149,9 @@ TEST_P(ClientRectTest, EveryWindowHasItsDescribedClientRectangle) {
 INSTANTIATE_TEST_SUITE_P(Resolutions, ClientRectTest, ::testing::Values(96, 120, 144));
 
 TEST_F(DesktopTest, ControlsAreButtonsAndExampleObjectsWithSafeIdentifiers) {
-    for (const app::WindowEntry& entry : windows::programWindows())
+    for (const app::WindowEntry& entry : forms::programWindows())
         table_.show(entry.description->name);
-    for (const app::WindowEntry& entry : windows::programWindows()) {
+    for (const app::WindowEntry& entry : forms::programWindows()) {
         const ui::WindowDescription& d = *entry.description;
         const ui::LiveWindow& live = *table_.live(d.name);
         for (std::size_t i = 0; i < d.controls.size(); ++i) {
@@ -208,6 +213,14 @@ TEST_F(DesktopTest, TabFollowsTheFocusOrderAndWraps) {
         EXPECT_TRUE(key(VK_TAB));
         EXPECT_EQ(focused("Form2"), want);
     }
+    // With the focus on the window itself, as after a click on its client
+    // area, Shift+Tab goes to the last control and Tab to the first.
+    for (const auto& [shift, want] : {std::pair{true, "Command12"}, {false, "Command1"}}) {
+        SetFocus(window("Form2"));
+        setShift(shift);
+        EXPECT_TRUE(key(VK_TAB));
+        EXPECT_EQ(focused("Form2"), want) << (shift ? "Shift+Tab" : "Tab");
+    }
 }
 
 TEST_F(DesktopTest, ReturnPressesTheFocusedButtonOnceAndRepeatsAreIgnored) {
@@ -223,6 +236,20 @@ TEST_F(DesktopTest, ReturnPressesTheFocusedButtonOnceAndRepeatsAreIgnored) {
     // A held key arrives again with bit 30 set and goes nowhere.
     EXPECT_TRUE(key(VK_RETURN, true));
     EXPECT_TRUE(key(VK_SPACE, true));
+}
+
+// A button the mouse gave the focus (a plain SetFocus, no Tab) is the one
+// Return presses, through the dialog manager as a real key goes.
+TEST_F(DesktopTest, ReturnPressesAButtonTheMouseFocused) {
+    startLessonMenu();
+    SetFocus(control("Form2", "Command4"));
+    ASSERT_EQ(focused("Form2"), "Command4");
+    events_.log.clear();
+    MSG msg{GetFocus(), WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+    desktop_.dispatch(msg);
+    pump();
+    EXPECT_EQ(events_.log, std::vector<std::string>{"click Form2 Command4"});
+    EXPECT_NE(window("Links"), nullptr);
 }
 
 TEST_F(DesktopTest, UnloadInAHandlerHidesAtOnceAndDestroysAfterwards) {
@@ -279,6 +306,152 @@ TEST_F(DesktopTest, ReactivationGivesTheFocusBackToItsControl) {
     SetFocus(form2);
     SendMessageW(form2, WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_EQ(focused("Form2"), "Command4");
+}
+
+// What a window shows now: its client area read back from the screen once
+// every paint that was due is done.
+std::unique_ptr<Surface> shot(HWND hwnd) {
+    RedrawWindow(GetAncestor(hwnd, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    auto surface = std::make_unique<Surface>(client.right, client.bottom);
+    HDC dc = GetDC(hwnd);
+    BitBlt(surface->dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(hwnd, dc);
+    return surface;
+}
+
+// How many pixels of `now` differ from `before`.
+int changed(const Surface& now, const Surface& before) {
+    int n = 0;
+    for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x)
+            n += now.at(x, y) != before.at(x, y);
+    return n;
+}
+
+// The colour most of a control's pixels have: its face.
+std::uint32_t face(const Surface& s) {
+    std::map<std::uint32_t, int> count;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            ++count[s.at(x, y)];
+    return std::max_element(count.begin(), count.end(),
+                            [](auto& a, auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+double contrast(std::uint32_t a, std::uint32_t b) {
+    const auto colour = [](std::uint32_t rgb) {
+        return ui::Colour{(rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16};
+    };
+    return ui::contrastRatio(colour(a), colour(b));
+}
+
+// Whether a pixel of a control is its own on the screen, not one of a
+// sibling that lies over it (the lesson menu's buttons overlap by a row).
+bool ownPixel(HWND control, int x, int y) {
+    const HWND form = GetParent(control);
+    POINT p{x, y};
+    MapWindowPoints(control, form, &p, 1);
+    return ChildWindowFromPointEx(form, p, CWP_SKIPINVISIBLE) == control;
+}
+
+// The control shows the ring and is otherwise as it was without the focus
+// cue: every pixel of the outer two-pixel ring that is the control's own
+// has the ring's colour, and no pixel inside it changed. The ring stands
+// out by 3:1 from the control's face and from the window around it.
+void expectRing(HWND control, const Surface& plain) {
+    const auto ringed = shot(control);
+    const std::uint32_t ring = ringed->at(0, ringed->height() / 2);
+    int offRing = 0, offInside = 0;
+    for (int y = 0; y < ringed->height(); ++y)
+        for (int x = 0; x < ringed->width(); ++x) {
+            if (!ownPixel(control, x, y))
+                continue;
+            const bool onRing =
+                x < 2 || y < 2 || x >= ringed->width() - 2 || y >= ringed->height() - 2;
+            if (onRing)
+                offRing += ringed->at(x, y) != ring;
+            else
+                offInside += ringed->at(x, y) != plain.at(x, y);
+        }
+    EXPECT_EQ(offRing, 0) << "pixels of the ring in another colour";
+    EXPECT_EQ(offInside, 0) << "pixels changed inside the ring";
+    EXPECT_NE(ring, plain.at(0, plain.height() / 2)) << "no ring";
+    EXPECT_NE(ring, plain.at(2, plain.height() / 2)) << "the ring is only two pixels wide";
+    // Just outside the control, in its window.
+    RECT box;
+    GetWindowRect(control, &box);
+    POINT left{box.left - 1, (box.top + box.bottom) / 2};
+    const HWND form = GetAncestor(control, GA_ROOT);
+    ScreenToClient(form, &left);
+    const std::uint32_t around = shot(form)->at(left.x, left.y);
+    EXPECT_GE(contrast(ring, face(plain)), 3.0) << std::hex << ring << " on " << face(plain);
+    EXPECT_GE(contrast(ring, around), 3.0) << std::hex << ring << " beside " << around;
+}
+
+// After start-up nothing shows a cue, though Start Program has the focus;
+// Tab brings the ring to End, and only the ring.
+TEST_F(DesktopTest, TheFocusCueShowsOnlyWhenTheKeyboardMovedTheFocus) {
+    table_.start();
+    const HWND start = control("Form1", "Command2");
+    const HWND end = control("Form1", "Command3");
+    ASSERT_EQ(GetFocus(), start);
+    const auto startFocused = shot(start);
+    const auto endPlain = shot(end);
+    EXPECT_TRUE(key(VK_TAB));
+    ASSERT_EQ(GetFocus(), end);
+    EXPECT_EQ(changed(*shot(start), *startFocused), 0)
+        << "Start Program showed a cue of some kind while it had the focus";
+    expectRing(end, *endPlain);
+}
+
+// In a lesson the example object is the only control: Tab and Shift+Tab
+// keep the focus there and show the ring, which stays when the window is
+// left and activated again, and goes with a click.
+TEST_F(DesktopTest, TabShowsTheRingOnALessonsOnlyControlUntilAClick) {
+    startLessonMenu();
+    press("Form2", "Command2");
+    const HWND object = control("starting", "OLE1");
+    ASSERT_EQ(GetFocus(), object);
+    const auto plain = shot(object);
+    for (const bool shift : {false, true}) {
+        SCOPED_TRACE(shift ? "Shift+Tab" : "Tab");
+        setShift(shift);
+        EXPECT_TRUE(key(VK_TAB));
+        EXPECT_EQ(GetFocus(), object);
+        expectRing(object, *plain);
+    }
+    const HWND lesson = window("starting");
+    SendMessageW(lesson, WM_ACTIVATE, WA_INACTIVE, 0);
+    SetFocus(lesson);
+    SendMessageW(lesson, WM_ACTIVATE, WA_ACTIVE, 0);
+    ASSERT_EQ(GetFocus(), object);
+    expectRing(object, *plain);
+    SendMessageW(object, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(changed(*shot(object), *plain), 0);
+}
+
+// A mouse click gives a button the focus without a cue, and takes the cue
+// from the button that had it.
+TEST_F(DesktopTest, AClickedButtonShowsNoCue) {
+    startLessonMenu();
+    const HWND first = control("Form2", "Command2");
+    const HWND dead = control("Form2", "Command7");
+    const auto firstPlain = shot(first);
+    const auto deadPlain = shot(dead);
+    EXPECT_TRUE(key(VK_TAB));
+    ASSERT_EQ(GetFocus(), first);
+    expectRing(first, *firstPlain);
+    // A press and release of the left button, as the mouse gives them; the
+    // dot does nothing when pressed.
+    SendMessageW(dead, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(dead, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    pump();
+    ASSERT_EQ(GetFocus(), dead);
+    EXPECT_EQ(changed(*shot(dead), *deadPlain), 0);
+    EXPECT_EQ(changed(*shot(first), *firstPlain), 0);
 }
 
 TEST_F(DesktopTest, ExampleObjectOpensOnLeftDoubleClickAndKeysOnly) {

@@ -29,7 +29,7 @@ namespace quillora::xdg {
 // non-zero exit status or a signal) within the settle time; `done(true)`
 // when it exits successfully or is still running then. Every answer
 // arrives through the event loop, exactly once.
-class DesktopOpener : public QObject {
+class HtmlOpener : public QObject {
   public:
     struct Timing {
         int busCallMs = 2000; // each call to the portal
@@ -44,10 +44,9 @@ class DesktopOpener : public QObject {
     // one on the lookup thread.
     using Finder = std::function<std::optional<HtmlHandler>()>;
 
-    DesktopOpener();
-    explicit DesktopOpener(Timing timing, Finder finder = findHtmlHandler,
-                           QObject* parent = nullptr);
-    ~DesktopOpener() override;
+    HtmlOpener();
+    explicit HtmlOpener(Timing timing, Finder finder = findHtmlHandler, QObject* parent = nullptr);
+    ~HtmlOpener() override;
 
     void setEnvironmentSource(EnvironmentSource source) { environment_ = std::move(source); }
 

@@ -1,4 +1,4 @@
-#include "platform/xdg/desktop_opener.h"
+#include "platform/xdg/html_opener.h"
 
 #include "platform/posix/launch.h"
 #include "platform/xdg/document_portal.h"
@@ -13,7 +13,7 @@
 
 namespace quillora::xdg {
 
-struct DesktopOpener::Request {
+struct HtmlOpener::Request {
     std::string path;
     std::function<void(bool)> done;
     // Runs while the lookup does; the page counts as not opened when it fires.
@@ -26,9 +26,9 @@ struct DesktopOpener::Request {
     bool decided() const { return !done; }
 };
 
-struct DesktopOpener::Receiver {
+struct HtmlOpener::Receiver {
     std::mutex mutex;
-    DesktopOpener* opener = nullptr;
+    HtmlOpener* opener = nullptr;
 };
 
 namespace {
@@ -65,20 +65,20 @@ struct Watch {
 
 } // namespace
 
-DesktopOpener::DesktopOpener() : DesktopOpener(Timing{}) {}
+HtmlOpener::HtmlOpener() : HtmlOpener(Timing{}) {}
 
-DesktopOpener::DesktopOpener(Timing timing, Finder finder, QObject* parent)
+HtmlOpener::HtmlOpener(Timing timing, Finder finder, QObject* parent)
     : QObject(parent), timing_(timing), finder_(std::move(finder)),
       receiver_(std::make_shared<Receiver>()) {
     receiver_->opener = this;
 }
 
-DesktopOpener::~DesktopOpener() {
+HtmlOpener::~HtmlOpener() {
     const std::lock_guard lock(receiver_->mutex);
     receiver_->opener = nullptr;
 }
 
-void DesktopOpener::open(const std::string& path, std::function<void(bool opened)> done) {
+void HtmlOpener::open(const std::string& path, std::function<void(bool opened)> done) {
     auto request = std::make_shared<Request>();
     request->path = path;
     request->done = std::move(done);
@@ -100,15 +100,15 @@ void DesktopOpener::open(const std::string& path, std::function<void(bool opened
         if (*handler && bus)
             connectLaunchBus();
         const std::lock_guard lock(receiver->mutex);
-        if (DesktopOpener* opener = receiver->opener)
+        if (HtmlOpener* opener = receiver->opener)
             QMetaObject::invokeMethod(
                 opener, [opener, request, handler] { opener->found(request, handler); },
                 Qt::QueuedConnection);
     });
 }
 
-void DesktopOpener::found(const std::shared_ptr<Request>& request,
-                          std::shared_ptr<std::optional<HtmlHandler>> handler) {
+void HtmlOpener::found(const std::shared_ptr<Request>& request,
+                       std::shared_ptr<std::optional<HtmlHandler>> handler) {
     if (request->decided())
         return;
     // The lookup is over: what the portal and the handler take from here on
@@ -132,8 +132,8 @@ void DesktopOpener::found(const std::shared_ptr<Request>& request,
                    });
 }
 
-void DesktopOpener::start(const HtmlHandler& handler, const std::string& file,
-                          const std::shared_ptr<Request>& request) {
+void HtmlOpener::start(const HtmlHandler& handler, const std::string& file,
+                       const std::shared_ptr<Request>& request) {
     const LaunchEnvironment environment = environment_ ? environment_() : LaunchEnvironment{};
     const std::optional<pid_t> pid = handler.launch(file, environment);
     if (!pid || *pid == 0) {

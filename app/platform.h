@@ -9,14 +9,16 @@ namespace quillora::app {
 // What the window table needs of a platform: a few calls, each about one live
 // window. The platform keeps its own widgets for the live windows it was
 // given and reports the user's actions back to the program by name.
-class Desktop {
+class Platform {
   public:
-    virtual ~Desktop() = default;
+    virtual ~Platform() = default;
 
     // Builds the top-level window and its controls for a new live window,
     // shows it at its described place, makes it active and puts the focus
-    // on its first control in Tab order.
-    virtual void open(ui::LiveWindow& window) = 0;
+    // on its first control in Tab order. `shownBy` is the open window whose
+    // handler asked for it (none at start-up): where the desktop places
+    // windows itself, the new one is placed over that one.
+    virtual void open(ui::LiveWindow& window, const ui::LiveWindow* shownBy) = 0;
 
     // Makes an open window the active one, in front of the others, back at
     // its normal size if it was minimised.
@@ -25,8 +27,11 @@ class Desktop {
     // A label's caption changed; its window repaints that label.
     virtual void captionChanged(ui::LiveWindow& window, std::size_t control) = 0;
 
-    // A control's notice (LiveWindow::notice) was set or cleared; the
-    // platform shows the new text quietly on that control, or none.
+    // A control's notice (LiveWindow::notice) was set, or set again by a
+    // further failure, or cleared. The platform shows a set notice at that
+    // control, where the user is looking, visible without hovering, and
+    // tells assistive tools that it appeared; it stays the control's
+    // description until cleared. Nothing stops the program.
     virtual void noticeChanged(ui::LiveWindow& window, std::size_t control) = 0;
 
     // Takes the window off the screen at once. The live window stays valid

@@ -1,6 +1,6 @@
-#include "windows/windows.h"
+#include "forms/forms.h"
 
-namespace quillora::windows {
+namespace quillora::forms {
 
 std::span<const app::WindowEntry> programWindows() {
     // The lesson windows have no handlers: nothing in them but the example
@@ -12,4 +12,4 @@ std::span<const app::WindowEntry> programWindows() {
     return entries;
 }
 
-} // namespace quillora::windows
+} // namespace quillora::forms

@@ -1,9 +1,9 @@
 // The welcome window: greeting, banner, the maker's logo and notice, and the
 // way into the lessons.
 #include "content/texts.h"
-#include "windows/windows.h"
+#include "forms/forms.h"
 
-namespace quillora::windows {
+namespace quillora::forms {
 namespace {
 
 using namespace ui;
@@ -66,4 +66,4 @@ constexpr WindowDescription form1{"Form1", "Quillora. By Brennik", 1140, 1800, 8
 
 constexpr app::WindowEntry form1Entry{&form1, handlers};
 
-} // namespace quillora::windows
+} // namespace quillora::forms

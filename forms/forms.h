@@ -5,7 +5,7 @@
 
 #include <span>
 
-namespace quillora::windows {
+namespace quillora::forms {
 
 // The eight windows of the program.
 extern const ui::WindowDescription form1;        // welcome window
@@ -24,4 +24,4 @@ extern const app::WindowEntry form2Entry;
 // comes first.
 std::span<const app::WindowEntry> programWindows();
 
-} // namespace quillora::windows
+} // namespace quillora::forms

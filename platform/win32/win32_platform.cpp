@@ -1,4 +1,4 @@
-#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_platform.h"
 
 #include "platform/win32/example_window.h"
 #include "platform/win32/form_window.h"
@@ -7,20 +7,20 @@
 
 namespace quillora::win32 {
 
-Win32Desktop::Win32Desktop(HINSTANCE instance, int dpi)
+Win32Platform::Win32Platform(HINSTANCE instance, int dpi)
     : instance_(instance), dpi_(dpi), fonts_(dpi) {
     buttonFont_ = fonts_.get(ui::defaultFont).handle();
     ExampleWindow::registerClass(instance_);
 }
 
-int Win32Desktop::systemDpi() {
+int Win32Platform::systemDpi() {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : 96;
 }
 
-Win32Desktop::~Win32Desktop() {
+Win32Platform::~Win32Platform() {
     for (auto& f : forms_)
         if (f->hwnd())
             DestroyWindow(f->hwnd());
@@ -30,7 +30,7 @@ Win32Desktop::~Win32Desktop() {
         DestroyIcon(i);
 }
 
-HICON Win32Desktop::icon(art::PictureId id, int size) {
+HICON Win32Platform::icon(art::PictureId id, int size) {
     int resource = 0;
     if (id == art::PictureId::QuestionIcon)
         resource = QUILLORA_QUESTION_ICON;
@@ -47,7 +47,7 @@ HICON Win32Desktop::icon(art::PictureId id, int size) {
     return h;
 }
 
-const wchar_t* Win32Desktop::formClass(const ui::WindowDescription& d) {
+const wchar_t* Win32Platform::formClass(const ui::WindowDescription& d) {
     // One class per window, named after it, carrying its icon.
     std::wstring name = L"Quillora." + cp1252ToWide(d.name);
     for (const std::wstring& c : classes_)
@@ -66,7 +66,7 @@ const wchar_t* Win32Desktop::formClass(const ui::WindowDescription& d) {
     return classes_.back().c_str();
 }
 
-FormWindow* Win32Desktop::formOf(HWND any) const {
+FormWindow* Win32Platform::formOf(HWND any) const {
     if (!any)
         return nullptr;
     const HWND top = GetAncestor(any, GA_ROOT);
@@ -76,34 +76,36 @@ FormWindow* Win32Desktop::formOf(HWND any) const {
     return nullptr;
 }
 
-FormWindow* Win32Desktop::formOf(const ui::LiveWindow& window) const {
+FormWindow* Win32Platform::formOf(const ui::LiveWindow& window) const {
     for (const auto& f : forms_)
         if (f->live() == &window)
             return f.get();
     return nullptr;
 }
 
-HWND Win32Desktop::windowHandle(const ui::LiveWindow& window) const {
+HWND Win32Platform::windowHandle(const ui::LiveWindow& window) const {
     const FormWindow* f = formOf(window);
     return f ? f->hwnd() : nullptr;
 }
 
-HWND Win32Desktop::controlHandle(const ui::LiveWindow& window, std::size_t control) const {
+HWND Win32Platform::controlHandle(const ui::LiveWindow& window, std::size_t control) const {
     const FormWindow* f = formOf(window);
     return f ? f->control(control) : nullptr;
 }
 
-HWND Win32Desktop::noticeTip(const ui::LiveWindow& window) const {
+HWND Win32Platform::noticeTip(const ui::LiveWindow& window) const {
     const FormWindow* f = formOf(window);
     return f ? f->noticeTip() : nullptr;
 }
 
-void Win32Desktop::open(ui::LiveWindow& window) {
+// Windows places each window at its described position itself, so the
+// window it was shown by plays no part.
+void Win32Platform::open(ui::LiveWindow& window, const ui::LiveWindow*) {
     forms_.push_back(std::make_unique<FormWindow>(*this, window));
     forms_.back()->create(formClass(window.description()));
 }
 
-void Win32Desktop::raise(ui::LiveWindow& window) {
+void Win32Platform::raise(ui::LiveWindow& window) {
     FormWindow* form = formOf(window);
     if (!form)
         return;
@@ -113,17 +115,17 @@ void Win32Desktop::raise(ui::LiveWindow& window) {
     BringWindowToTop(form->hwnd());
 }
 
-void Win32Desktop::captionChanged(ui::LiveWindow& window, std::size_t control) {
+void Win32Platform::captionChanged(ui::LiveWindow& window, std::size_t control) {
     if (FormWindow* form = formOf(window))
         form->captionChanged(control);
 }
 
-void Win32Desktop::noticeChanged(ui::LiveWindow& window, std::size_t control) {
+void Win32Platform::noticeChanged(ui::LiveWindow& window, std::size_t control) {
     if (FormWindow* form = formOf(window))
         form->noticeChanged(control);
 }
 
-void Win32Desktop::close(ui::LiveWindow& window) {
+void Win32Platform::close(ui::LiveWindow& window) {
     for (auto it = forms_.begin(); it != forms_.end(); ++it) {
         if ((*it)->live() != &window)
             continue;
@@ -138,12 +140,12 @@ void Win32Desktop::close(ui::LiveWindow& window) {
     }
 }
 
-void Win32Desktop::quit() {
+void Win32Platform::quit() {
     quitting_ = true;
     PostQuitMessage(0);
 }
 
-void Win32Desktop::destroyClosed() {
+void Win32Platform::destroyClosed() {
     // Destroying a window can send messages to it; the list is taken first.
     std::vector<std::unique_ptr<FormWindow>> closed;
     closed.swap(closed_);
@@ -156,12 +158,12 @@ void Win32Desktop::destroyClosed() {
     }
 }
 
-bool Win32Desktop::preTranslate(const MSG& msg) {
+bool Win32Platform::preTranslate(const MSG& msg) {
     FormWindow* form = formOf(msg.hwnd);
     return form && form->preTranslate(msg);
 }
 
-void Win32Desktop::dispatch(MSG& msg) {
+void Win32Platform::dispatch(MSG& msg) {
     if (!preTranslate(msg)) {
         FormWindow* form = formOf(msg.hwnd);
         if (!(form && form->live() && IsDialogMessageW(form->hwnd(), &msg))) {
@@ -172,7 +174,7 @@ void Win32Desktop::dispatch(MSG& msg) {
     destroyClosed();
 }
 
-int Win32Desktop::run() {
+int Win32Platform::run() {
     MSG msg;
     while (!quitting_ && GetMessageW(&msg, nullptr, 0, 0) > 0)
         dispatch(msg);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/desktop.h"
 #include "app/events.h"
+#include "app/platform.h"
 #include "art/pictures.h"
 #include "platform/win32/gdi_fonts.h"
 #include "ui/live_window.h"
@@ -18,12 +18,12 @@ class FormWindow;
 
 // The window table's platform on plain Win32: one FormWindow per live window,
 // each of a window class of its own, and the message loop that serves them.
-class Win32Desktop : public app::Desktop {
+class Win32Platform : public app::Platform {
   public:
-    Win32Desktop(HINSTANCE instance, int dpi);
-    ~Win32Desktop() override;
-    Win32Desktop(const Win32Desktop&) = delete;
-    Win32Desktop& operator=(const Win32Desktop&) = delete;
+    Win32Platform(HINSTANCE instance, int dpi);
+    ~Win32Platform() override;
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
 
     // Where the user's actions go; set once, before the first window opens.
     void attach(app::WindowEvents& events) { events_ = &events; }
@@ -35,8 +35,8 @@ class Win32Desktop : public app::Desktop {
     // Delivers one message, then destroys the windows it closed.
     void dispatch(MSG& msg);
 
-    // app::Desktop
-    void open(ui::LiveWindow& window) override;
+    // app::Platform
+    void open(ui::LiveWindow& window, const ui::LiveWindow* shownBy) override;
     void raise(ui::LiveWindow& window) override;
     void captionChanged(ui::LiveWindow& window, std::size_t control) override;
     void noticeChanged(ui::LiveWindow& window, std::size_t control) override;

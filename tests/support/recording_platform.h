@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/desktop.h"
+#include "app/platform.h"
 
 #include <string>
 #include <vector>
@@ -8,14 +8,18 @@
 namespace quillora::testing {
 
 // A platform that keeps no windows, only a log of what the table asked of it.
-class RecordingDesktop : public app::Desktop {
+class RecordingPlatform : public app::Platform {
   public:
     std::vector<std::string> log;
     std::vector<const ui::LiveWindow*> open_;
+    // For each window opened, in order: the name of the window it was
+    // opened over, or "" for none.
+    std::vector<std::string> shownBy;
     bool quitCalled = false;
 
-    void open(ui::LiveWindow& w) override {
+    void open(ui::LiveWindow& w, const ui::LiveWindow* by) override {
         log.push_back("open " + std::string(w.name()));
+        shownBy.push_back(by ? std::string(by->name()) : std::string());
         open_.push_back(&w);
     }
     void raise(ui::LiveWindow& w) override { log.push_back("raise " + std::string(w.name())); }

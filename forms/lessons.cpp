@@ -3,9 +3,9 @@
 // closing line; five carry the example object of their lesson's page.
 #include "content/example_pages.h"
 #include "content/lesson_texts.h"
-#include "windows/windows.h"
+#include "forms/forms.h"
 
-namespace quillora::windows {
+namespace quillora::forms {
 namespace {
 
 using namespace ui;
@@ -51,17 +51,21 @@ constexpr ControlDescription startingControls[] = {
     label("Label5", 1800, 4560, 1695, 375, "FFFF00", ForeColor{white}, chartFont, TabIndex{4}),
     label("Label4", 1800, 4200, 1695, 375, "FF0000", Index{0}, ForeColor{white}, chartFont,
           TabIndex{3}),
+    // A swatch is read as one text with the code beside it, "red, number
+    // FF0000": the lesson calls the codes numbers, and three words are what
+    // Orca wants before it reads a text among a window's texts on opening.
     shape("Shape6", 4920, 4920, 375, 375, BackColor{black}, BorderColor{white}, BackStyle::Opaque,
-          AccessibleName{"black"}),
+          AccessibleName{"black, number"}),
     shape("Shape5", 4920, 4560, 375, 375, BackColor{green}, BackStyle::Opaque,
-          AccessibleName{"green"}),
+          AccessibleName{"green, number"}),
     shape("Shape4", 4920, 4200, 375, 375, BackColor{blue}, BackStyle::Opaque,
-          AccessibleName{"blue"}),
+          AccessibleName{"blue, number"}),
     shape("Shape3", 1320, 4920, 375, 375, BackColor{white}, BackStyle::Opaque,
-          AccessibleName{"white"}),
+          AccessibleName{"white, number"}),
     shape("Shape2", 1320, 4560, 375, 375, BackColor{yellow}, BackStyle::Opaque,
-          AccessibleName{"yellow"}),
-    shape("Shape1", 1320, 4200, 375, 375, BackColor{red}, BackStyle::Opaque, AccessibleName{"red"}),
+          AccessibleName{"yellow, number"}),
+    shape("Shape1", 1320, 4200, 375, 375, BackColor{red}, BackStyle::Opaque,
+          AccessibleName{"red, number"}),
     label("Label1", 1800, 360, 6135, 615, "Starting", ForeColor{magenta}, Alignment::Centre,
           BackStyle::Transparent, titleFont, TabIndex{2}),
     rule("Line1", 1320, 960, 8520),
@@ -159,4 +163,4 @@ constexpr WindowDescription optimize{    "optimize",     "Optimize",     1140, 1
                                          black, lessonIcon, optimizeControls, {}};
 // clang-format on
 
-} // namespace quillora::windows
+} // namespace quillora::forms

@@ -1,21 +1,33 @@
 #pragma once
 
-#include "app/desktop.h"
 #include "app/events.h"
+#include "app/platform.h"
 #include "platform/qt/form_window.h"
 
 #include <map>
 
 namespace quillora::qt {
 
+// Whether the compositor decides where windows go, whatever position the
+// program asks for: true on Wayland.
+bool placedByTheCompositor();
+
+// Called once the event loop is over: on Wayland it ends the process at once
+// with `status`, since Qt 6.4 can hang for good while it closes its
+// connection to the compositor (its event thread waits in
+// wl_display_read_events for a read that the main thread had prepared, and
+// the main thread waits for that thread). The program keeps nothing that
+// needs the toolkit's teardown. Elsewhere it returns.
+void leaveBeforeToolkitTeardown(int status);
+
 // The window table's platform on Qt Widgets: one FormWindow per live window,
 // whose widgets report what the user does to the attached event sink.
-class QtDesktop : public app::Desktop {
+class QtPlatform : public app::Platform {
   public:
-    QtDesktop() = default;
-    ~QtDesktop() override;
-    QtDesktop(const QtDesktop&) = delete;
-    QtDesktop& operator=(const QtDesktop&) = delete;
+    QtPlatform() = default;
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
 
     // The sink of the windows' events (the program); set once, before the
     // first window opens. Until then events go nowhere.
@@ -23,8 +35,8 @@ class QtDesktop : public app::Desktop {
 
     FormWindow* window(std::string_view name) const;
 
-    // app::Desktop
-    void open(ui::LiveWindow& window) override;
+    // app::Platform
+    void open(ui::LiveWindow& window, const ui::LiveWindow* shownBy) override;
     void raise(ui::LiveWindow& window) override;
     void captionChanged(ui::LiveWindow& window, std::size_t control) override;
     void noticeChanged(ui::LiveWindow& window, std::size_t control) override;

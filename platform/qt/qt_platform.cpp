@@ -1,0 +1,101 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace quillora::qt {
+
+bool placedByTheCompositor() { return QGuiApplication::platformName().startsWith("wayland"); }
+
+void leaveBeforeToolkitTeardown(int status) {
+    if (!QGuiApplication::platformName().startsWith("wayland"))
+        return;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+QtPlatform::~QtPlatform() {
+    for (auto& [live, w] : windows_) {
+        w->detach();
+        delete w;
+    }
+}
+
+FormWindow* QtPlatform::window(std::string_view name) const {
+    for (const auto& [live, w] : windows_)
+        if (w->name() == name)
+            return w;
+    return nullptr;
+}
+
+void QtPlatform::open(ui::LiveWindow& live, const ui::LiveWindow* shownBy) {
+    auto* w = new FormWindow(live, *events_);
+    windows_[&live] = w;
+    // A Wayland compositor places every window itself and ignores the
+    // position asked for. Told which window a new one belongs to, it opens
+    // the new one over that window, so the lessons come up over the lesson
+    // menu as they do at their described places elsewhere. On X11 the
+    // window manager keeps the described position, and a window stays free
+    // of any other.
+    if (const auto parent = shownBy ? windows_.find(shownBy) : windows_.end();
+        parent != windows_.end() && placedByTheCompositor()) {
+        w->winId();
+        parent->second->winId();
+        w->windowHandle()->setTransientParent(parent->second->windowHandle());
+    }
+    w->focusFirstControl();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void QtPlatform::raise(ui::LiveWindow& live) {
+    const auto it = windows_.find(&live);
+    if (it == windows_.end())
+        return;
+    FormWindow* w = it->second;
+    // A minimised window comes back at its normal size when asked for.
+    if (w->isMinimized())
+        w->showNormal();
+    w->raise();
+    w->activateWindow();
+}
+
+void QtPlatform::captionChanged(ui::LiveWindow& live, std::size_t control) {
+    if (const auto it = windows_.find(&live); it != windows_.end())
+        it->second->captionChanged(control);
+}
+
+void QtPlatform::noticeChanged(ui::LiveWindow& live, std::size_t control) {
+    if (const auto it = windows_.find(&live); it != windows_.end())
+        it->second->noticeChanged(control);
+}
+
+void QtPlatform::close(ui::LiveWindow& live) {
+    const auto it = windows_.find(&live);
+    if (it == windows_.end())
+        return;
+    FormWindow* w = it->second;
+    windows_.erase(it);
+    // The toolkit would take the windows opened over this one away with it;
+    // they stay, over the window this one was opened over, if any.
+    if (const QWindow* handle = w->windowHandle())
+        for (const auto& [other, ow] : windows_)
+            if (QWindow* o = ow->windowHandle(); o && o->transientParent() == handle)
+                o->setTransientParent(handle->transientParent());
+    w->detach();
+    w->hide();
+    // The window may be the one whose button is being handled right now, so
+    // it is deleted once control is back in the event loop.
+    w->deleteLater();
+}
+
+void QtPlatform::quit() {
+    quitRequested_ = true;
+    QCoreApplication::exit(0);
+}
+
+} // namespace quillora::qt
