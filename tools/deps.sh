@@ -1,24 +1,33 @@
 # Installs the Debian packages that building, running and testing need, when
 # some are missing. Sourced by tools/run and tools/test.
 
+# Qt's private GUI headers and the Wayland client library with the protocol
+# files: the activation tokens for started applications come from the
+# compositor's connection that Qt holds.
 quillora_packages_build=(cmake g++ make pkg-config qt6-base-dev libgl-dev libglib2.0-dev
-    fonts-wine fonts-ocr-a fonts-liberation2 python3-fonttools libx11-dev)
+    fonts-wine fonts-ocr-a fonts-liberation2 python3-fonttools libx11-dev
+    qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols)
 # The desktop's tools for choosing the default browser (xdg-mime,
 # xdg-settings) and telling file types (file). The program reads the
 # desktop's application lists itself, but a fresh machine needs these to set
 # the browser it should find there; the tests set their fake one with them.
-quillora_packages_run=(xdg-utils file)
+# Qt's Wayland platform plugin runs the program natively on a Wayland desktop.
+quillora_packages_run=(xdg-utils file qt6-wayland)
+# The Wayland tests: sway's headless compositor, a virtual keyboard (wtype),
+# screenshots (grim) and jq to read sway's window tree.
 quillora_packages_test=(googletest libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool
     imagemagick desktop-file-utils appstream chromium dbus xdg-desktop-portal fuse3 reuse git
-    at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng)
+    at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+    sway wtype grim jq qt6-wayland)
 # The Windows program: cross-built with mingw-w64 and run under Wine.
 quillora_packages_windows=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest
     wine wine64 fonts-wine fonts-ocr-a)
 
 # Making the Debian package and checking it: shared-library dependencies,
-# lintian, and a fresh Debian root to install it into.
+# lintian, and a fresh Debian root to install it into, where the installed
+# program runs on X11 and on a Wayland compositor.
 quillora_packages_package=(dpkg-dev lintian debootstrap xvfb xauth openbox x11-utils xdotool
-    imagemagick binutils)
+    imagemagick binutils sway wtype jq)
 # Making the Windows installer and reading its tables.
 quillora_packages_installer=(wixl msitools)
 

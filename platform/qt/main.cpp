@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "forms/forms.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/launch_token.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/xdg/xdg_page_services.h"
 
@@ -14,11 +15,20 @@ int main(int argc, char** argv) {
     // The menu bar belongs inside the window on every desktop.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication application(argc, argv);
+    // The windows carry the desktop entry's id (the Wayland app id), so a
+    // dock or task list ties them to the launcher's name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Quillora"));
     // The program, not the toolkit, decides when it ends.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     qt::QtFonts::registerBuiltInFonts();
 
-    xdg::XdgPageServices pages;
+    // The browser gets the desktop's token for the key press or click that
+    // asked for the page, so that it may come to the front.
+    xdg::XdgPageServices pages([]() -> std::optional<xdg::LaunchToken> {
+        if (std::optional<qt::ActivationToken> token = qt::activationToken())
+            return xdg::LaunchToken{std::move(token->variable), std::move(token->value)};
+        return std::nullopt;
+    });
     qt::QtPlatform platform;
     app::Program program(forms::programWindows(), platform, pages);
     platform.attach(program);
@@ -28,5 +38,6 @@ int main(int argc, char** argv) {
         status = QApplication::exec();
     // Windows closed in the last event are deleted before the program leaves.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qt::leaveBeforeToolkitTeardown(status);
     return status;
 }

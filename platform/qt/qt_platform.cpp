@@ -1,8 +1,21 @@
 #include "platform/qt/qt_platform.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace quillora::qt {
+
+bool placedByTheCompositor() { return QGuiApplication::platformName().startsWith("wayland"); }
+
+void leaveBeforeToolkitTeardown(int status) {
+    if (!QGuiApplication::platformName().startsWith("wayland"))
+        return;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
 
 QtPlatform::~QtPlatform() {
     for (auto& [live, w] : windows_) {
@@ -18,9 +31,21 @@ FormWindow* QtPlatform::window(std::string_view name) const {
     return nullptr;
 }
 
-void QtPlatform::open(ui::LiveWindow& live) {
+void QtPlatform::open(ui::LiveWindow& live, const ui::LiveWindow* shownBy) {
     auto* w = new FormWindow(live, *events_);
     windows_[&live] = w;
+    // A Wayland compositor places every window itself and ignores the
+    // position asked for. Told which window a new one belongs to, it opens
+    // the new one over that window, so the lessons come up over the lesson
+    // menu as they do at their described places elsewhere. On X11 the
+    // window manager keeps the described position, and a window stays free
+    // of any other.
+    if (const auto parent = shownBy ? windows_.find(shownBy) : windows_.end();
+        parent != windows_.end() && placedByTheCompositor()) {
+        w->winId();
+        parent->second->winId();
+        w->windowHandle()->setTransientParent(parent->second->windowHandle());
+    }
     w->focusFirstControl();
     w->show();
     w->raise();
@@ -55,6 +80,12 @@ void QtPlatform::close(ui::LiveWindow& live) {
         return;
     FormWindow* w = it->second;
     windows_.erase(it);
+    // The toolkit would take the windows opened over this one away with it;
+    // they stay, over the window this one was opened over, if any.
+    if (const QWindow* handle = w->windowHandle())
+        for (const auto& [other, ow] : windows_)
+            if (QWindow* o = ow->windowHandle(); o && o->transientParent() == handle)
+                o->setTransientParent(handle->transientParent());
     w->detach();
     w->hide();
     // The window may be the one whose button is being handled right now, so

@@ -8,6 +8,18 @@
 
 namespace quillora::qt {
 
+// Whether the compositor decides where windows go, whatever position the
+// program asks for: true on Wayland.
+bool placedByTheCompositor();
+
+// Called once the event loop is over: on Wayland it ends the process at once
+// with `status`, since Qt 6.4 can hang for good while it closes its
+// connection to the compositor (its event thread waits in
+// wl_display_read_events for a read that the main thread had prepared, and
+// the main thread waits for that thread). The program keeps nothing that
+// needs the toolkit's teardown. Elsewhere it returns.
+void leaveBeforeToolkitTeardown(int status);
+
 // The window table's platform on Qt Widgets: one FormWindow per live window,
 // whose widgets report what the user does to the attached event sink.
 class QtPlatform : public app::Platform {
@@ -24,7 +36,7 @@ class QtPlatform : public app::Platform {
     FormWindow* window(std::string_view name) const;
 
     // app::Platform
-    void open(ui::LiveWindow& window) override;
+    void open(ui::LiveWindow& window, const ui::LiveWindow* shownBy) override;
     void raise(ui::LiveWindow& window) override;
     void captionChanged(ui::LiveWindow& window, std::size_t control) override;
     void noticeChanged(ui::LiveWindow& window, std::size_t control) override;

@@ -98,7 +98,9 @@ HWND Win32Platform::noticeTip(const ui::LiveWindow& window) const {
     return f ? f->noticeTip() : nullptr;
 }
 
-void Win32Platform::open(ui::LiveWindow& window) {
+// Windows places each window at its described position itself, so the
+// window it was shown by plays no part.
+void Win32Platform::open(ui::LiveWindow& window, const ui::LiveWindow*) {
     forms_.push_back(std::make_unique<FormWindow>(*this, window));
     forms_.back()->create(formClass(window.description()));
 }

@@ -36,7 +36,7 @@ class Win32Platform : public app::Platform {
     void dispatch(MSG& msg);
 
     // app::Platform
-    void open(ui::LiveWindow& window) override;
+    void open(ui::LiveWindow& window, const ui::LiveWindow* shownBy) override;
     void raise(ui::LiveWindow& window) override;
     void captionChanged(ui::LiveWindow& window, std::size_t control) override;
     void noticeChanged(ui::LiveWindow& window, std::size_t control) override;

@@ -2,8 +2,10 @@
 # The Debian package on a machine that has never seen it: a fresh Debian 12
 # root (debootstrap minbase) gets the package with apt-get, as a user would
 # install it; the installed program starts on a virtual display and shows
-# its welcome window; End ends it with exit status 0; apt-get purge removes
-# the package, and nothing that it installed is left.
+# its welcome window; End ends it with exit status 0; it starts again in a
+# Wayland session, on sway with no XWayland, natively with its app id, and
+# ends at End again; apt-get purge removes the package, and nothing that it
+# installed is left.
 #   deb_install.sh <quillora_*.deb> <work folder> <quillora_describe>
 # The work folder keeps the bootstrapped base root between runs; the
 # describe tool tells where End is.
@@ -15,16 +17,20 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "SKIP: installing into a fresh Debian root needs chroot and mounts, which need root"
     exit 77
 fi
-for tool in debootstrap chroot Xvfb openbox xdotool xwininfo; do
+for tool in debootstrap chroot Xvfb openbox xdotool xwininfo sway wtype jq setpriv; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 # shellcheck source=tests/support/x11_session.sh
 source "$(dirname "$0")/../support/x11_session.sh"
+# The Wayland session is the fresh root's user's.
+user_id=4242
+wl_uid=$user_id
+# shellcheck source=tests/support/wayland_session.sh
+source "$(dirname "$0")/../support/wayland_session.sh"
 
 mkdir -p "$work"
 base="$work/base-root"
 root="$work/root"
-user_id=4242
 
 # The mirror this machine's apt already uses.
 mirror=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
@@ -106,6 +112,27 @@ x11_click_control "$form1" Form1 Command3
 x11_wait_exit || { echo "FAIL: the program still runs after End"; exit 1; }
 [ "$x11_status" -eq 0 ] || { cat "$x11_work/program.log"; echo "FAIL: the program ended with status $x11_status"; exit 1; }
 
+# A Wayland session of the same user: sway on this machine, its runtime
+# folder inside the root where the user's session has it, no XWayland and
+# no X display. The program picks the Wayland platform by itself, as Qt
+# does in a Wayland session.
+export XDG_RUNTIME_DIR="$root/run/user/$user_id"
+mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+unset DISPLAY
+wl_start
+chroot --userspec="$user_id:$user_id" "$root" /usr/bin/env -i HOME=/home/learner \
+    PATH=/usr/bin:/bin XDG_RUNTIME_DIR="/run/user/$user_id" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
+    XDG_SESSION_TYPE=wayland /usr/bin/quillora >"$x11_work/program.log" 2>&1 &
+x11_program_pid=$!
+x11_pids+=("$x11_program_pid")
+form1=$(wl_window "$wl_title_main")
+[ "$(wl_view "$form1" .app_id)" = "\"$wl_app_id\"" ] ||
+    { echo "FAIL: on Wayland the app id is $(wl_view "$form1" .app_id)"; exit 1; }
+wl_wait_focused "$form1" Form1
+# Tab from Start Program to End, which ends the program.
+wl_keys -k Tab -k Return
+wl_expect_exit "End on Wayland"
+
 # Remove it, and check that every file it brought is gone, and every folder
 # too unless something else still has a use for it.
 in_root 300 apt-get purge -y -q quillora >"$work/apt-purge.log" 2>&1 ||
@@ -125,5 +152,5 @@ while read -r path; do
     fi
 done <"$work/installed-files"
 [ ${#left[@]} -eq 0 ] || { echo "FAIL: left after the purge: ${left[*]}"; exit 1; }
-echo "PASS: installed $(grep -c . "$work/installed-files") paths, the welcome window showed," \
-    "End ended the program with 0, the purge left nothing"
+echo "PASS: installed $(grep -c . "$work/installed-files") paths, the welcome window showed" \
+    "on X11 and on Wayland, End ended the program with 0 on both, the purge left nothing"

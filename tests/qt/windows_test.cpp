@@ -126,14 +126,7 @@ class WindowsTest : public QObject {
     // Enter, Return and Space each press the focused button exactly once.
     // The keypad's Enter arrives with the keypad flag, which is not a
     // modifier held down.
-    void keysPressTheFocusedButton_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
-        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::NoModifier);
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
-        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
-    }
+    void keysPressTheFocusedButton_data() { quillora::testing::addPressKeyRows(); }
     void keysPressTheFocusedButton() {
         QFETCH(int, key);
         QFETCH(int, modifiers);

@@ -143,8 +143,12 @@ x11_wait_exit() {
 # xdg-mime. The recorder adds each argument it gets as a line to the file $1.
 x11_install_recorder() {
     local opened=$1 recorder="$x11_work/recorder"
+    # Before the arguments, the tokens that let it come to the front, one
+    # line a start in $1.tokens.
     cat >"$recorder" <<SCRIPT
 #!/bin/sh
+printf 'XDG_ACTIVATION_TOKEN=%s DESKTOP_STARTUP_ID=%s\n' "\${XDG_ACTIVATION_TOKEN-}" \
+    "\${DESKTOP_STARTUP_ID-}" >>"$opened.tokens"
 for argument in "\$@"; do printf '%s\n' "\$argument"; done >>"$opened"
 SCRIPT
     chmod +x "$recorder"
@@ -160,28 +164,36 @@ ENTRY
     xdg-mime default quillora-recorder.desktop text/html
 }
 
-# Prints the id of the visible window with exactly this title once there
-# is exactly one; fails after thirty seconds, which a window needs at most
-# when the whole suite runs at once on a busy machine. Ids in $2 (space
-# separated) are not counted, for windows of the same title that are known
-# to be closing.
-x11_window() {
-    local title=$1 skip=${2:-} ids id found
+# Prints the one window id that the command "$@" lists (one id a line or
+# word), leaving out those in x11_skip (space separated), once there is
+# exactly one; fails after thirty seconds, which a window needs at most
+# when the whole suite runs at once on a busy machine, or as soon as the
+# program has ended. $x11_wanted names the window in the message.
+x11_single_window() {
+    local ids id found
     for _ in $(seq 300); do
-        ids=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null || true)
+        ids=$("$@" 2>/dev/null || true)
         found=()
         for id in $ids; do
-            [[ " $skip " == *" $id "* ]] || found+=("$id")
+            [[ " ${x11_skip:-} " == *" $id "* ]] || found+=("$id")
         done
         if [ ${#found[@]} -eq 1 ]; then
             echo "${found[0]}"
             return 0
         fi
         kill -0 "$x11_program_pid" 2>/dev/null ||
-            x11_fail "the program ended early: $(cat "$x11_work/program.log")"
+            x11_fail "the program ended early: $(grep -av '^\[' "$x11_work/program.log" | tail -20)"
         sleep 0.1
     done
-    x11_fail "no single visible window titled '$title'"
+    x11_fail "no single window: $x11_wanted"
+}
+
+# Prints the id of the visible window with exactly this title once there
+# is exactly one. Ids in $2 (space separated) are not counted, for windows
+# of the same title that are known to be closing.
+x11_window() {
+    x11_skip=${2:-} x11_wanted="visible, titled '$1'" \
+        x11_single_window xdotool search --onlyvisible --name "^${1}\$"
 }
 
 # Waits until the window is gone from the screen.

@@ -48,6 +48,10 @@ sleep 0.5
 [ "$(cat "$opened")" = "$page" ] || x11_fail "the opener got '$(cat "$opened")', not '$page'"
 cmp "$page" <("$describe" page continuing) || x11_fail "the written file is not the page"
 [ "$(stat -c %a "$(dirname "$page")")" = 700 ] || x11_fail "the page's folder is open to others"
+# The handler got a startup id for the double-click: this run's, with an X
+# server time; and no Wayland token.
+grep -Eq "^XDG_ACTIVATION_TOKEN= DESKTOP_STARTUP_ID=quillora-$x11_program_pid-.+_TIME[1-9][0-9]*\$" \
+    "$opened.tokens" || x11_fail "the handler's tokens: $(cat "$opened.tokens")"
 
 # The program is still running and its lesson window still there.
 kill -0 "$x11_program_pid" || x11_fail "the program ended"

@@ -33,6 +33,14 @@ frame=$(xwininfo -id "$form1" -tree | awk '/Parent window id:/ { print $4 }')
 [ "$frame" != "$(xwininfo -root | awk '/Window id:/ { print $4 }')" ] ||
     x11_fail "the window has no frame of the window manager"
 
+# A dock ties the window to the launcher through the desktop entry's
+# StartupWMClass, which must be the window's class.
+entry="$(dirname "$0")/../../desktop/org.example.Quillora.desktop"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$wm_class" ] || x11_fail "the desktop entry has no StartupWMClass"
+xprop -id "$form1" WM_CLASS | grep -q "= \"[^\"]*\", \"$wm_class\"\$" ||
+    x11_fail "WM_CLASS is $(xprop -id "$form1" WM_CLASS), not of class $wm_class"
+
 # Once the window is painted, the whole screen.
 x11_wait_painted "$form1"
 import -window root "$shot"

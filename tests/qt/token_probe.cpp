@@ -1,0 +1,42 @@
+// A window that, at the first key press it gets, asks for the activation
+// token of an application started now and prints it with the key event's
+// time:
+//   token <variable> <value>      or   token none
+//   time <the key event's timestamp>
+// then ends. The token tests on X11 and Wayland type into it.
+#include "platform/qt/launch_token.h"
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+class Probe : public QWidget {
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (const auto token = quillora::qt::activationToken())
+            std::printf("token %s %s\n", token->variable.c_str(), token->value.c_str());
+        else
+            std::printf("token none\n");
+        std::printf("time %llu\n", static_cast<unsigned long long>(event->timestamp()));
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    Probe probe;
+    probe.setWindowTitle(QStringLiteral("Token probe"));
+    probe.resize(200, 100);
+    probe.show();
+    const int status = QApplication::exec();
+    quillora::qt::leaveBeforeToolkitTeardown(status);
+    return status;
+}
