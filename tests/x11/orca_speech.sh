@@ -6,7 +6,7 @@
 # their PIDs. The program finds no application for web pages, so the
 # example object's page cannot be opened. The test fails when one of these
 # is not spoken:
-#   - the welcome text when the program starts;
+#   - the welcome text, read from the active welcome window as Orca starts;
 #   - About's greeting, when About replaces the welcome text;
 #   - flat review of the lesson menu: the version whole, each lesson once;
 #   - the lesson "starting" when it opens and by Say All, with the colour
@@ -87,17 +87,34 @@ key_and_wait() {
 }
 
 x11_start_a11y_bus
-# Orca through a starter of its own, which other tests' Orcas neither stop
-# nor are stopped by.
-/usr/bin/python3 "$here/orca_start.py" >"$x11_work/orca.log" 2>&1 &
-x11_pids+=($!)
-x11_wait_spoken "Screen reader on."
-
 x11_start_program "$program" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TMPDIR="$tmp" \
     XDG_DATA_DIRS="$empty" XDG_CONFIG_DIRS="$empty"
 form1=$(x11_window "Quillora. By Brennik")
 x11_track_a11y_registry
 x11_wait_active "$form1"
+# Orca comes up once the welcome window is there to read on the
+# accessibility bus. (A program's first window can come up before its link
+# to that bus, and Orca then hears nothing of it; on a slow machine, as
+# under the sanitizers, that happens.)
+welcome_on_bus() {
+    /usr/bin/python3 - <<'PY'
+import sys
+import pyatspi
+for app in pyatspi.Registry.getDesktop(0):
+    if app is not None and app.name == "quillora":
+        for window in app:
+            if window is not None and window.getRole() == pyatspi.ROLE_DIALOG and \
+                    window.getState().contains(pyatspi.STATE_ACTIVE):
+                sys.exit(0)
+sys.exit(1)
+PY
+}
+x11_until 300 welcome_on_bus || x11_fail "the welcome window is not on the accessibility bus"
+# Orca through a starter of its own, which other tests' Orcas neither stop
+# nor are stopped by. Starting, it reads the active window.
+/usr/bin/python3 "$here/orca_start.py" >"$x11_work/orca.log" 2>&1 &
+x11_pids+=($!)
+x11_wait_spoken "Screen reader on."
 x11_wait_spoken "Quillora. By Brennik dialog For some people HTML is a very complicated thing"
 x11_wait_spoken "Start Program push button."
 
