@@ -19,14 +19,7 @@ done
 source "$(dirname "$0")/../support/wine_session.sh"
 
 x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-msi.XXXXXX")
-# A prefix of its own, never the caller's.
-unset WINEPREFIX
-finish() {
-    # Only this prefix's Wine server is ended.
-    wineserver -k 2>/dev/null || true
-    x11_cleanup
-}
-trap finish EXIT
+wine_private_prefix "$x11_work/prefix"
 x11_start
 # The HTML open command is not used here.
 wine_prepare 'C:\windows\system32\notepad.exe'
