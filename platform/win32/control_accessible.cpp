@@ -19,18 +19,12 @@ class ControlAccessible final : public DelegatingAccessible {
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         if (!isSelf(child))
             return DelegatingAccessible::get_accName(child, name);
-        std::wstring text, description;
-        if (!source_.control(hwnd_, text, description))
-            return CO_E_OBJNOTCONNECTED;
-        return putString(text, name);
+        return putText(false, name);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override {
         if (!isSelf(child))
             return DelegatingAccessible::get_accDescription(child, out);
-        std::wstring text, description;
-        if (!source_.control(hwnd_, text, description))
-            return CO_E_OBJNOTCONNECTED;
-        return putString(description, out);
+        return putText(true, out);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!isSelf(child))
@@ -55,6 +49,14 @@ class ControlAccessible final : public DelegatingAccessible {
     }
 
   private:
+    // Hands the tool the source's name of the control, or its description.
+    HRESULT putText(bool description, BSTR* out) {
+        std::wstring name, about;
+        if (!source_.control(hwnd_, name, about))
+            return CO_E_OBJNOTCONNECTED;
+        return putString(description ? about : name, out);
+    }
+
     AccessibleSource source_;
     bool example_;
 };
