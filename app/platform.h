@@ -27,8 +27,11 @@ class Platform {
     // A label's caption changed; its window repaints that label.
     virtual void captionChanged(ui::LiveWindow& window, std::size_t control) = 0;
 
-    // A control's notice (LiveWindow::notice) was set or cleared; the
-    // platform shows the new text quietly on that control, or none.
+    // A control's notice (LiveWindow::notice) was set, or set again by a
+    // further failure, or cleared. The platform shows a set notice at that
+    // control, where the user is looking, visible without hovering, and
+    // tells assistive tools that it appeared; it stays the control's
+    // description until cleared. Nothing stops the program.
     virtual void noticeChanged(ui::LiveWindow& window, std::size_t control) = 0;
 
     // Takes the window off the screen at once. The live window stays valid

@@ -42,9 +42,12 @@ void Program::opened(const ui::WindowDescription& window, unsigned long long ins
     ui::LiveWindow* live = table_.ended() ? nullptr : table_.live(window.name);
     if (!live || live->instance() != instance)
         return;
+    // Every failure is told again, even with the same text: the user has
+    // just asked again and looks for an answer. A success takes the notice
+    // away once.
     std::string notice =
         success ? std::string() : pageNotice(*window.controls[control].example, path);
-    if (live->notice(control) == notice)
+    if (success && live->notice(control).empty())
         return;
     live->setNotice(control, std::move(notice));
     platform_.noticeChanged(*live, control);

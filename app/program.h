@@ -36,8 +36,9 @@ class Program : public WindowEvents {
 
     // Writes the object's page and hands it to the desktop, but only if it
     // was written. If no application could open it, the object tells where
-    // the page was saved, for as long as that window stays open; a later
-    // successful open takes the notice away again. Ignored once the program
+    // the page was saved, for as long as that window stays open, and the
+    // desktop hears of it after every failed open; a later successful open
+    // takes the notice away again. Ignored once the program
     // has ended, for a window that is not open, and for a control that is
     // not an example object.
     void openExample(std::string_view window, std::size_t control) override;

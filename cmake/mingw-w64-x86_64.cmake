@@ -1,5 +1,6 @@
 # Cross-builds Quillora for 64-bit Windows on Debian with mingw-w64.
-#   cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake
+#   tools/configure-windows, which runs
+#   cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake ...
 # The posix threads variant of the compiler is used: GoogleTest, built from
 # source for the tests, includes <mutex> and <condition_variable> on
 # Windows, which the win32 variant's C++ runtime (GCC 12) lacks. The program

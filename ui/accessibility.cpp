@@ -32,14 +32,42 @@ std::string htmlCode(Colour c) {
     return code;
 }
 
-// A filled square is a colour swatch, read as its colour's name, where its
-// row gives one, and its code.
-std::string swatchName(const ControlDescription& shape) {
-    const std::string code = htmlCode(shape.backColor.value_or(black));
+bool isSwatch(const ControlDescription& c) {
+    return c.kind == Kind::Shape && c.effectiveBackStyle() == BackStyle::Opaque;
+}
+
+// A filled square is a colour swatch, read as what its row calls it and
+// its code: the one the chart shows beside it, or else its own.
+std::string swatchName(const ControlDescription& shape, std::string_view shownCode) {
+    const std::string code =
+        shownCode.empty() ? htmlCode(shape.backColor.value_or(black)) : std::string(shownCode);
     if (shape.accessibleName.empty())
         return code;
-    return std::string(shape.accessibleName) + ", " + code;
+    return std::string(shape.accessibleName) + " " + code;
 }
+
+// The nearest label that starts to the right of the control on its row:
+// the one that names a "." button, or shows a swatch's code.
+std::optional<std::size_t> labelBeside(const WindowDescription& window, std::size_t control) {
+    const ControlDescription& c = window.controls[control];
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < window.controls.size(); ++i) {
+        const ControlDescription& other = window.controls[i];
+        if (other.kind == Kind::Label && other.top == c.top && other.left > c.left &&
+            (!best || other.left < window.controls[*best].left))
+            best = i;
+    }
+    return best;
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+    const int x = std::min(a.x, b.x);
+    const int y = std::min(a.y, b.y);
+    return {x, y, std::max(a.right(), b.right()) - x, std::max(a.bottom(), b.bottom()) - y};
+}
+
+bool rowsOverlap(const Rect& a, const Rect& b) { return a.y < b.bottom() && b.y < a.bottom(); }
+bool columnsOverlap(const Rect& a, const Rect& b) { return a.x < b.right() && b.x < a.right(); }
 
 std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int dpi) {
     const WindowDescription& d = live.description();
@@ -48,7 +76,8 @@ std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int
     switch (c.kind) {
     case Kind::Label:
         return AccessibleItem{
-            i, AccessibleRole::StaticText, std::string(trimmed(live.caption(i))), {}, box};
+            i,   AccessibleRole::StaticText,  std::string(trimmed(live.caption(i))), {},
+            box, std::string(live.caption(i))};
     case Kind::CommandButton:
         return AccessibleItem{i, AccessibleRole::Button, accessibleName(d, i),
                               std::string(c.accessibleDescription), box};
@@ -67,7 +96,7 @@ std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int
         // Outlines are frames around other things and say nothing themselves.
         if (c.effectiveBackStyle() != BackStyle::Opaque)
             return std::nullopt;
-        return AccessibleItem{i, AccessibleRole::Picture, swatchName(c), {}, box};
+        return AccessibleItem{i, AccessibleRole::Picture, swatchName(c, {}), {}, box};
     case Kind::Line:
         return std::nullopt;
     }
@@ -76,26 +105,63 @@ std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int
 
 } // namespace
 
+std::optional<std::size_t> namingLabel(const WindowDescription& window, std::size_t control) {
+    const ControlDescription& c = window.controls[control];
+    if (c.kind != Kind::CommandButton || saysSomething(c.caption))
+        return std::nullopt;
+    return labelBeside(window, control);
+}
+
 std::string accessibleName(const WindowDescription& window, std::size_t control) {
     const ControlDescription& c = window.controls[control];
     if (c.kind == Kind::OLE && c.example)
         return std::string(c.example->accessibleName);
-    if (c.kind != Kind::CommandButton || saysSomething(c.caption))
-        return std::string(trimmed(c.caption));
-    // The nearest label that starts to the right of the button on its row.
-    const ControlDescription* best = nullptr;
-    for (const ControlDescription& other : window.controls)
-        if (other.kind == Kind::Label && other.top == c.top && other.left > c.left &&
-            (!best || other.left < best->left))
-            best = &other;
-    return std::string(trimmed(best ? best->caption : c.caption));
+    const auto label = namingLabel(window, control);
+    return std::string(trimmed(label ? window.controls[*label].caption : c.caption));
 }
 
 std::vector<AccessibleItem> accessibleItems(const LiveWindow& window, int dpi) {
+    const WindowDescription& d = window.description();
+    // Labels that are read as part of another item: the name of a button,
+    // the code of a swatch.
+    std::vector<bool> absorbed(d.controls.size(), false);
+    std::vector<std::optional<std::size_t>> codes(d.controls.size());
+    for (std::size_t i = 0; i < d.controls.size(); ++i) {
+        if (const auto label = namingLabel(d, i))
+            absorbed[*label] = true;
+        if (isSwatch(d.controls[i])) {
+            codes[i] = labelBeside(d, i);
+            if (codes[i])
+                absorbed[*codes[i]] = true;
+        }
+    }
     std::vector<AccessibleItem> items;
-    for (std::size_t i = 0; i < window.description().controls.size(); ++i)
-        if (auto item = itemFor(window, i, dpi))
-            items.push_back(std::move(*item));
+    for (std::size_t i = 0; i < d.controls.size(); ++i) {
+        if (absorbed[i])
+            continue;
+        auto item = itemFor(window, i, dpi);
+        if (!item)
+            continue;
+        if (const auto code = codes[i]) {
+            // The swatch and its code: one static text, standing where the
+            // code stands among the items and covering both.
+            item->control = *code;
+            item->role = AccessibleRole::StaticText;
+            item->name = swatchName(d.controls[i], trimmed(window.caption(*code)));
+            item->text = item->name;
+            item->box = unite(item->box, pixelBox(d.controls[*code], dpi));
+            item->oneLine = true;
+        }
+        items.push_back(std::move(*item));
+    }
+    // A text that shares its rows with another item reads as one line.
+    for (AccessibleItem& item : items)
+        if (item.role == AccessibleRole::StaticText)
+            item.oneLine =
+                item.oneLine || std::any_of(items.begin(), items.end(), [&](const auto& o) {
+                    return &o != &item && rowsOverlap(o.box, item.box) &&
+                           !columnsOverlap(o.box, item.box);
+                });
 
     // Top to bottom first. Whatever starts above the middle of the first
     // item of a row stands on that row, and a row reads left to right; so a

@@ -4,6 +4,7 @@
 #include "ui/units.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,17 +24,29 @@ struct AccessibleItem {
     std::string name;
     std::string description;
     Rect box; // in pixels, relative to the client area
+    // What a static text holds to be read by lines, words and characters:
+    // a label's caption as it is; a swatch of the colour chart, its name.
+    std::string text = {};
+    // The text reads as one line over the whole box, not by the lines the
+    // label shows: it stands on a row beside other items, and a reader that
+    // goes by screen lines would otherwise cut it into pieces among theirs.
+    bool oneLine = false;
 };
 
 // Every control a screen reader should reach, in reading order by screen
 // position: top to bottom, and left to right along a row, with the windowed
 // controls in their place among the labels. Lines and empty frames are left
 // out; the texts are the live captions, and an example object's notice is
-// its description.
+// its description. Nothing is there twice: a label that names the button
+// on its row is read as that button, and a swatch of the colour chart and
+// the code beside it are one static text, its colour and its code.
 std::vector<AccessibleItem> accessibleItems(const LiveWindow& window, int dpi);
 
 // The name a control is read by. A button whose caption says nothing (the
 // lesson menu's ".") takes the caption of the label on its row, to its right.
 std::string accessibleName(const WindowDescription& window, std::size_t control);
+
+// The label whose caption names the button, if it takes one.
+std::optional<std::size_t> namingLabel(const WindowDescription& window, std::size_t control);
 
 } // namespace quillora::ui

@@ -24,7 +24,11 @@ struct FrameMargins {
 // area, and the platform lets the user scroll to the rest of its content.
 Rect fitToScreen(const Rect& inner, const FrameMargins& frame, const Rect& available);
 
-// Where a notice of `size` shown for the control at `anchor` goes: just
+// The width a notice's text is wrapped to: about sixty characters of the
+// default font, short enough to read at a glance and to fit any screen.
+inline constexpr int noticeWidthTwips = 5400;
+
+// Where a notice of `width` x `height` shown for the control at `anchor` goes: just
 // under the control, or above it where there is no room below, its left edge
 // at the control's but moved left as far as it must to stay on the
 // available area; a notice larger than the area starts at the area's edge.

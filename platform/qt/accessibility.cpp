@@ -3,11 +3,14 @@
 #include "platform/qt/example_widget.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/notice_popup.h"
 #include "ui/painter.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QScrollArea>
 #include <QWindow>
 
 #include <algorithm>
@@ -15,20 +18,27 @@
 namespace quillora::qt {
 
 PaintedItem::PaintedItem(ClientCanvas& canvas, ui::AccessibleItem item)
-    : QObject(&canvas), canvas_(canvas), item_(std::move(item)),
-      text_(item_.role == ui::AccessibleRole::StaticText && canvas.live()
-                ? toQString(canvas.live()->caption(item_.control))
-                : QString()),
+    : QObject(&canvas), canvas_(canvas), item_(std::move(item)), text_(toQString(item_.text)),
       name_(toQString(item_.name)) {}
 
-void PaintedItem::captionChanged(std::string_view caption, std::string_view name) {
+void PaintedItem::captionChanged(ui::AccessibleItem now) {
     const QString old = text_;
-    text_ = toQString(caption);
-    name_ = toQString(name);
+    item_ = std::move(now);
+    text_ = toQString(item_.text);
+    name_ = toQString(item_.name);
     QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&nameChanged);
     QAccessibleTextUpdateEvent textChanged(this, 0, old, text_);
     QAccessible::updateAccessibility(&textChanged);
+}
+
+Announcement::Announcement(ClientCanvas& canvas) : QObject(&canvas), canvas_(canvas) {}
+
+void Announcement::announce(const QString& text, const ui::Rect& box) {
+    text_ = text;
+    box_ = box;
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 namespace {
@@ -177,12 +187,12 @@ class AccessiblePaintedItem : public QAccessibleObject, public QAccessibleTextIn
     const ui::ControlDescription& label() const {
         return item_->canvas().live()->description().controls[item_->item().control];
     }
-    std::string_view captionBytes() const {
-        return item_->canvas().live()->caption(item_->item().control);
-    }
+    std::string_view captionBytes() const { return item_->item().text; }
     std::vector<ui::PlacedLine> layout() const {
         if (!isText() || !item_->canvas().live())
             return {};
+        if (item_->item().oneLine)
+            return {{0, captionBytes().size(), item_->item().box}};
         return ui::placeLines(label(), captionBytes(), programFonts().get(label().font),
                               ui::logicalDpi);
     }
@@ -238,6 +248,56 @@ class AccessibleExample : public QAccessibleWidget {
     }
 };
 
+// An announcement of a changed text: a notification named by the new text.
+class AccessibleAnnouncement : public QAccessibleObject {
+  public:
+    explicit AccessibleAnnouncement(Announcement* announcement)
+        : QAccessibleObject(announcement), announcement_(announcement) {}
+
+    QWindow* window() const override {
+        const QWidget* top = announcement_->canvas().window();
+        return top ? top->windowHandle() : nullptr;
+    }
+    // Like a notification of the desktop's, it belongs to the application,
+    // not to a window: a screen reader then says only the notification, not
+    // the window and its texts around it first.
+    QAccessibleInterface* parent() const override { return interfaceOf(qApp); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? announcement_->text() : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.invisible = !announcement_->canvas().isVisible();
+        s.readOnly = true;
+        return s;
+    }
+    QRect rect() const override {
+        const ui::Rect& box = announcement_->box();
+        return {announcement_->canvas().mapToGlobal(QPoint(box.x, box.y)),
+                QSize(box.width, box.height)};
+    }
+
+  private:
+    Announcement* announcement_;
+};
+
+// The notice beside an example object: a notification, which screen
+// readers read out when it appears. Its name is the whole notice.
+class AccessibleNotice : public QAccessibleWidget {
+  public:
+    explicit AccessibleNotice(NoticePopup* notice)
+        : QAccessibleWidget(notice, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<NoticePopup*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 // A window of the program: a small fixed page of texts and buttons, which
 // screen readers present as a dialog, reading its texts when it opens.
 class AccessibleForm : public QAccessibleWidget {
@@ -251,6 +311,12 @@ class AccessibleForm : public QAccessibleWidget {
 };
 
 QAccessibleInterface* factory(const QString&, QObject* object) {
+    // The scroll area around the canvas of a window cut to the screen is
+    // only there to scroll: a screen reader reads through it, as it does
+    // through the client area, and not past it as past a scrolled pane.
+    if (auto* area = qobject_cast<QScrollArea*>(object);
+        area && dynamic_cast<FormWindow*>(area->window()))
+        return new QAccessibleWidget(area, QAccessible::Client);
     if (auto* form = dynamic_cast<FormWindow*>(object))
         return new AccessibleForm(form);
     if (auto* item = dynamic_cast<PaintedItem*>(object))
@@ -259,6 +325,10 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new AccessibleCanvas(canvas);
     if (auto* example = dynamic_cast<ExampleWidget*>(object))
         return new AccessibleExample(example);
+    if (auto* notice = dynamic_cast<NoticePopup*>(object))
+        return new AccessibleNotice(notice);
+    if (auto* announcement = dynamic_cast<Announcement*>(object))
+        return new AccessibleAnnouncement(announcement);
     return nullptr;
 }
 

@@ -22,14 +22,36 @@ class PaintedItem : public QObject {
     // The text as the label shows it now, and its name, trimmed of blanks.
     QString text() const { return text_; }
     QString name() const { return name_; }
-    // Takes the label's new caption; tells assistive tools what changed.
-    void captionChanged(std::string_view caption, std::string_view name);
+    // Takes the item as the label's new caption makes it; tells assistive
+    // tools what changed.
+    void captionChanged(ui::AccessibleItem now);
 
   private:
     ClientCanvas& canvas_;
     ui::AccessibleItem item_;
     QString text_;
     QString name_;
+};
+
+// How a window tells assistive tools that one of its painted texts was
+// replaced while it was open (About's greeting): a notification that
+// appears with the new text, which screen readers read out; they leave the
+// change of a label's own text unsaid. It is no window's child, so nothing
+// reads the text twice.
+class Announcement : public QObject {
+  public:
+    explicit Announcement(ClientCanvas& canvas);
+
+    ClientCanvas& canvas() const { return canvas_; }
+    QString text() const { return text_; }
+    const ui::Rect& box() const { return box_; }
+    // Says the text, standing where the changed item stands.
+    void announce(const QString& text, const ui::Rect& box);
+
+  private:
+    ClientCanvas& canvas_;
+    QString text_;
+    ui::Rect box_;
 };
 
 // Puts the program's own accessible objects in place of the toolkit's for

@@ -10,7 +10,8 @@
 namespace quillora::qt {
 
 ClientCanvas::ClientCanvas(const ui::LiveWindow& live, QWidget* parent)
-    : QWidget(parent), live_(&live), background_(live.description().backColor) {
+    : QWidget(parent), live_(&live), background_(live.description().backColor),
+      announcement_(new Announcement(*this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -28,12 +29,14 @@ void ClientCanvas::captionChanged(std::size_t control) {
     update();
     if (!live_)
         return;
-    for (const ui::AccessibleItem& now : ui::accessibleItems(*live_, layoutDpi)) {
+    for (ui::AccessibleItem& now : ui::accessibleItems(*live_, layoutDpi)) {
         if (now.control != control)
             continue;
+        announcement_->announce(toQString(now.name), now.box);
         for (QObject* o : readingOrder_)
             if (auto* item = dynamic_cast<PaintedItem*>(o); item && item->item().control == control)
-                item->captionChanged(live_->caption(control), now.name);
+                item->captionChanged(std::move(now));
+        break;
     }
 }
 

@@ -11,6 +11,8 @@ namespace quillora::qt {
 
 // The client area: the background and the graphical controls, painted from
 // the window's paint list.
+class Announcement;
+
 class ClientCanvas : public QWidget {
   public:
     ClientCanvas(const ui::LiveWindow& live, QWidget* parent);
@@ -23,7 +25,8 @@ class ClientCanvas : public QWidget {
     // painted labels and pictures, and the windowed controls in their place.
     const std::vector<QObject*>& readingOrder() const { return readingOrder_; }
     void setReadingOrder(std::vector<QObject*> order) { readingOrder_ = std::move(order); }
-    // A label's caption changed: repaint, and tell assistive tools.
+    // A label's caption changed: repaint, and tell assistive tools, which
+    // also hear the new text announced.
     void captionChanged(std::size_t control);
 
   protected:
@@ -35,6 +38,7 @@ class ClientCanvas : public QWidget {
     std::vector<QObject*> readingOrder_;
     ui::Colour background_;
     PaintCache paint_;
+    Announcement* announcement_;
 };
 
 } // namespace quillora::qt

@@ -23,6 +23,14 @@ ExampleWidget::ExampleWidget(const ui::ExamplePage& page, app::WindowEvents& eve
 void ExampleWidget::showNotice(const QString& text) {
     setToolTip(text);
     setAccessibleDescription(text);
+    if (text.isEmpty()) {
+        if (popup_)
+            popup_->dismiss();
+        return;
+    }
+    if (!popup_)
+        popup_ = new NoticePopup(this);
+    popup_->showAt(text);
 }
 
 const ui::PaintList& ExampleWidget::paintList() {
@@ -74,6 +82,13 @@ void ExampleWidget::focusOutEvent(QFocusEvent* event) {
     cue_.focusOut(event->reason());
     update();
     QWidget::focusOutEvent(event);
+}
+
+// The notice goes with the object: when its window closes or is minimised.
+void ExampleWidget::hideEvent(QHideEvent* event) {
+    if (popup_)
+        popup_->dismiss();
+    QWidget::hideEvent(event);
 }
 
 // In a lesson window the example object is the only control that takes the

@@ -2,6 +2,7 @@
 
 #include "app/events.h"
 #include "platform/qt/focus_cue_state.h"
+#include "platform/qt/notice_popup.h"
 #include "platform/qt/paint_cache.h"
 #include "ui/example_page.h"
 
@@ -19,9 +20,11 @@ class ExampleWidget : public QWidget {
     ExampleWidget(const ui::ExamplePage& page, app::WindowEvents& events, std::string_view window,
                   std::size_t control, ui::Colour face, ui::Colour windowColour, QWidget* parent);
     const ui::PaintList& paintList();
-    // Shows the control's notice as its tooltip and accessible description;
-    // an empty text takes them away.
+    // Shows the control's notice beside it and keeps it as its tooltip and
+    // accessible description; an empty text takes them away.
     void showNotice(const QString& text);
+    // The notice beside the object, while one is set.
+    NoticePopup* noticePopup() const { return popup_; }
     // Opens the page, as a double-click does.
     void open();
 
@@ -32,6 +35,7 @@ class ExampleWidget : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
   private:
@@ -42,6 +46,7 @@ class ExampleWidget : public QWidget {
     PaintCache paint_;
     ui::FocusCue focusCue_;
     FocusCueState cue_;
+    NoticePopup* popup_ = nullptr;
 };
 
 } // namespace quillora::qt

@@ -7,10 +7,18 @@
 #include "platform/qt/push_button.h"
 #include "ui/accessibility.h"
 #include "ui/input.h"
+#include "ui/placement.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QWindow>
+
+#include <optional>
 
 namespace quillora::qt {
 
@@ -122,8 +130,11 @@ void FormWindow::buildMenu(const ui::WindowDescription& d) {
 void FormWindow::focusFirstControl() {
     if (!live_)
         return;
-    if (const auto first = ui::initialFocus(live_->description()); first && controls_[*first])
+    if (const auto first = ui::initialFocus(live_->description()); first && controls_[*first]) {
         controls_[*first]->setFocus(Qt::OtherFocusReason);
+        if (scroll_)
+            scroll_->ensureWidgetVisible(controls_[*first]);
+    }
 }
 
 bool FormWindow::focusNextPrevChild(bool next) {
@@ -142,12 +153,83 @@ bool FormWindow::focusNextPrevChild(bool next) {
     return true;
 }
 
+namespace {
+
+// How far the frame reaches around a window: the window's own once the
+// desktop has framed it, else that of another framed window of the
+// program, else none.
+ui::FrameMargins frameOf(const QWidget& window) {
+    const auto margins = [](const QWidget& w) -> std::optional<QMargins> {
+        if (!w.isVisible() || !w.windowHandle())
+            return std::nullopt;
+        const QMargins m = w.windowHandle()->frameMargins();
+        return m.isNull() ? std::nullopt : std::optional(m);
+    };
+    std::optional<QMargins> m = margins(window);
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (!m && other != &window && dynamic_cast<FormWindow*>(other))
+            m = margins(*other);
+    if (!m)
+        return {};
+    return {m->left(), m->top(), m->right(), m->bottom()};
+}
+
+ui::Rect toRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+} // namespace
+
 void FormWindow::placeAtDescribedRect() {
+    if (!live_)
+        return;
     const ui::Rect client = ui::pixelBox(live_->description(), layoutDpi);
     // The menu bar lies above the client area, so the window grows upwards
     // by its height and the client area keeps its full described size.
     const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
-    setGeometry(client.x, client.y - menuHeight, client.width, client.height + menuHeight);
+    const ui::Rect described{client.x, client.y - menuHeight, client.width,
+                             client.height + menuHeight};
+    // On the screen where the window belongs, all of it in the area that is
+    // free for windows: moved, or cut where it is larger than that area.
+    QScreen* screen = QGuiApplication::screenAt(QPoint(client.x, client.y));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    ui::Rect placed = described;
+    if (screen) {
+        const ui::FrameMargins frame = frameOf(*this);
+        placed = ui::fitToScreen(described, frame, toRect(screen->availableGeometry()));
+        placedWithFrame_ = frame != ui::FrameMargins{};
+    }
+    if (placed.width < described.width || placed.height < described.height)
+        scrollClientArea(client);
+    setGeometry(placed.x, placed.y, placed.width, placed.height);
+}
+
+void FormWindow::scrollClientArea(const ui::Rect& client) {
+    if (scroll_)
+        return;
+    // The canvas keeps its described size inside a scroll area, so that all
+    // of it can still be reached; Tab scrolls to the control it moves to.
+    takeCentralWidget();
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("scroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    canvas_->setMinimumSize(client.width, client.height);
+    scroll_->setWidget(canvas_);
+    setCentralWidget(scroll_);
+}
+
+bool FormWindow::event(QEvent* event) {
+    // The first placement did not know the frame the desktop puts around
+    // the window; once it is there (it comes after the window is shown,
+    // with no event of its own), the window is fitted again with it.
+    // A deferred delete ends the window inside the call, so nothing of it
+    // may be looked at after that one.
+    if (event->type() == QEvent::DeferredDelete)
+        return QMainWindow::event(event);
+    const bool result = QMainWindow::event(event);
+    if (!placedWithFrame_ && live_ && isVisible() && frameOf(*this) != ui::FrameMargins{})
+        placeAtDescribedRect();
+    return result;
 }
 
 void FormWindow::detach() {

@@ -5,6 +5,7 @@
 #include "ui/live_window.h"
 
 #include <QMainWindow>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <string_view>
@@ -22,8 +23,11 @@ class FormWindow : public QMainWindow {
     std::string_view name() const { return name_; }
     ClientCanvas* canvas() const { return canvas_; }
     void focusFirstControl();
-    // Places the window so that its client area is the described rectangle.
+    // Places the window so that its client area is the described rectangle,
+    // moved or cut where that would leave the screen's free area.
     void placeAtDescribedRect();
+    // The scroll area around the canvas of a window cut to the screen.
+    QScrollArea* scrollArea() const { return scroll_; }
     void captionChanged(std::size_t control) { canvas_->captionChanged(control); }
     // Shows the control's notice as the live window now holds it.
     void noticeChanged(std::size_t control);
@@ -32,17 +36,21 @@ class FormWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     // Tab and Shift+Tab from any of the window's controls: the next control
     // in the core's focus order, round at both ends.
     bool focusNextPrevChild(bool next) override;
 
   private:
     void buildMenu(const ui::WindowDescription& d);
+    void scrollClientArea(const ui::Rect& client);
 
     std::string_view name_;
     ui::LiveWindow* live_;
     app::WindowEvents& events_;
     ClientCanvas* canvas_;
+    QScrollArea* scroll_ = nullptr;
+    bool placedWithFrame_ = false;
     std::vector<QWidget*> controls_; // by description index; null for graphical
 };
 

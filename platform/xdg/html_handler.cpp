@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
 
 namespace quillora::xdg {
@@ -170,8 +171,10 @@ std::optional<HtmlHandler> findHtmlHandler() {
 
 void connectLaunchBus() {
     // GIO shares one connection per process while someone holds it; this
-    // holds it for the process's life. Only the lookup thread comes here.
+    // holds it for the process's life, and tries again after a failure.
+    static std::mutex guard;
     static GDBusConnection* kept = nullptr;
+    const std::lock_guard lock(guard);
     if (kept == nullptr) {
         kept = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     }

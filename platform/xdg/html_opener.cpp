@@ -16,6 +16,8 @@ namespace quillora::xdg {
 struct HtmlOpener::Request {
     std::string path;
     std::function<void(bool)> done;
+    // Runs while the lookup does; the page counts as not opened when it fires.
+    QTimer* lookupTime = nullptr;
 
     void decide(bool opened) {
         if (done)
@@ -82,7 +84,14 @@ void HtmlOpener::open(const std::string& path, std::function<void(bool opened)> 
     request->done = std::move(done);
     // Settings that take this long to read count as no handler; should the
     // lookup still finish, nothing is started then.
-    QTimer::singleShot(timing_.lookupMs, this, [request] { request->decide(false); });
+    request->lookupTime = new QTimer(this);
+    request->lookupTime->setSingleShot(true);
+    connect(request->lookupTime, &QTimer::timeout, this, [request] {
+        request->lookupTime->deleteLater();
+        request->lookupTime = nullptr;
+        request->decide(false);
+    });
+    request->lookupTime->start(timing_.lookupMs);
     const bool bus = haveSessionBus();
     lookups_.post([receiver = receiver_, finder = finder_, request, bus] {
         auto handler = std::make_shared<std::optional<HtmlHandler>>(finder());
@@ -102,6 +111,11 @@ void HtmlOpener::found(const std::shared_ptr<Request>& request,
                        std::shared_ptr<std::optional<HtmlHandler>> handler) {
     if (request->decided())
         return;
+    // The lookup is over: what the portal and the handler take from here on
+    // is theirs to decide.
+    request->lookupTime->stop();
+    request->lookupTime->deleteLater();
+    request->lookupTime = nullptr;
     if (!*handler) {
         request->decide(false);
         return;

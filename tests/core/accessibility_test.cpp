@@ -51,16 +51,16 @@ TEST_P(ReadingOrder, FollowsTheScreen) {
 const Reading readings[] = {
     {&forms::form1,
      {"Image1", "active", "Image2", "Label1", "Label3", "Label4", "Command2", "Command3"}},
-    {&forms::form2, {"Image1",    "Label2",   "Label10",   "Label9",   "Label11",  "Command1",
-                     "Label3",    "Command2", "Label4",    "Command3", "Label5",   "Command4",
-                     "Label6",    "Command5", "Label7",    "Command6", "Label8",   "Label18",
-                     "Command7",  "Label12",  "Command8",  "Label13",  "Command9", "Label14",
-                     "Command10", "Label15",  "Command12", "Label17",  "Command11"}},
+    // The lesson names are the names of their buttons, read once.
+    {&forms::form2,
+     {"Image1", "Label2", "Label10", "Label9", "Label11", "Command1", "Command2", "Command3",
+      "Command4", "Command5", "Command6", "Label18", "Command7", "Command8", "Command9",
+      "Command10", "Command12", "Command11"}},
     {&forms::introduction, {"Label1", "Label2", "Label3"}},
+    // Each swatch is read as one item with the code label beside it.
     {&forms::starting,
-     {"Label1", "Label2", "Shape1", "Label4(0)", "Shape4", "Label4(1)", "Shape2", "Label5",
-      "Shape5", "Label4(2)", "Shape3", "Label6", "Shape6", "Label4(3)", "Label7", "Label8",
-      "Label9", "OLE1", "Label3"}},
+     {"Label1", "Label2", "Label4(0)", "Label4(1)", "Label5", "Label4(2)", "Label6", "Label4(3)",
+      "Label7", "Label8", "Label9", "OLE1", "Label3"}},
     {&forms::continuing, {"Label1", "Label2", "Label4", "Label5", "OLE1", "Label6", "Label3"}},
     {&forms::links, {"Label1", "Label2", "Label4", "OLE1", "Label3"}},
     {&forms::text, {"Label1", "Label2", "Label4", "OLE1", "Label3"}},
@@ -156,26 +156,58 @@ TEST(AccessibleNames, ButtonsWithoutAHandlerSayTheLessonIsNotThereYet) {
     EXPECT_EQ(described, 5);
 }
 
-// Each swatch of the colour chart reads as its colour and the code beside
-// it; the code is the colour in a web page's RRGGBB notation.
-TEST(AccessibleNames, ColourChartReadsEachSwatchWithItsCode) {
+// Each swatch of the colour chart and the code beside it are one text,
+// its colour and the code the chart shows, covering both; the code is the
+// swatch's colour in a web page's RRGGBB notation, and nothing of the chart
+// is there a second time.
+TEST(AccessibleNames, ColourChartReadsEachSwatchWithItsCodeOnce) {
     const ui::LiveWindow starting(forms::starting);
-    const auto items = ui::accessibleItems(starting, ui::logicalDpi);
-    std::vector<std::string> swatches;
-    for (const AccessibleItem& item : items) {
-        if (item.role != AccessibleRole::Picture)
+    const auto& d = forms::starting;
+    std::vector<std::string> chart;
+    for (const AccessibleItem& item : ui::accessibleItems(starting, ui::logicalDpi)) {
+        EXPECT_NE(d.controls[item.control].kind, ui::Kind::Shape) << item.name;
+        // The box reaches from the swatch, 32 pixels left of the code, to
+        // the end of the code.
+        const ui::Rect code = ui::pixelBox(d.controls[item.control], ui::logicalDpi);
+        if (item.box == code)
             continue;
-        swatches.push_back(item.name);
-        // The label read next is the code the chart shows for that swatch.
-        const auto next = std::find_if(items.begin(), items.end(),
-                                       [&](const auto& i) { return i.control == item.control; }) +
-                          1;
-        ASSERT_NE(next, items.end());
-        EXPECT_TRUE(item.name.ends_with(", " + next->name)) << item.name << " / " << next->name;
+        chart.push_back(item.name);
+        EXPECT_EQ(item.role, AccessibleRole::StaticText);
+        EXPECT_EQ(item.text, item.name);
+        EXPECT_TRUE(item.oneLine);
+        EXPECT_EQ(item.box.right(), code.right()) << item.name;
+        EXPECT_EQ(item.box.x, code.x - 32) << item.name;
     }
-    EXPECT_EQ(swatches,
-              (std::vector<std::string>{"red, FF0000", "blue, 0000FF", "yellow, FFFF00",
-                                        "green, 00FF00", "white, FFFFFF", "black, 000000"}));
+    EXPECT_EQ(chart, (std::vector<std::string>{"red, number FF0000", "blue, number 0000FF",
+                                               "yellow, number FFFF00", "green, number 00FF00",
+                                               "white, number FFFFFF", "black, number 000000"}));
+}
+
+// A text beside another item on its rows reads as one line, so that a
+// reader going by screen lines keeps it whole; a text with nothing beside
+// it reads by the lines it shows.
+TEST(AccessibleItems, TextsBesideOthersReadAsOneLine) {
+    const struct {
+        const ui::WindowDescription* window;
+        std::string_view label;
+        bool oneLine;
+    } cases[] = {
+        {&forms::form2, "Label2", true},  // "Version:" over "1.0.0", beside "by Brennik"
+        {&forms::form2, "Label10", true}, // "by Brennik"
+        {&forms::form1, "Label3", true},  // the version, beside "By Brennik"
+        {&forms::form2, "Label9", false}, // the instructions, alone on their rows
+        {&forms::starting, "Label2", false}, {&forms::continuing, "Label4", false},
+    };
+    for (const auto& c : cases) {
+        const ui::LiveWindow live(*c.window);
+        const std::size_t control = *live.find(c.label);
+        const auto items = ui::accessibleItems(live, ui::logicalDpi);
+        const auto it = std::find_if(items.begin(), items.end(),
+                                     [&](const AccessibleItem& i) { return i.control == control; });
+        ASSERT_NE(it, items.end()) << c.label;
+        EXPECT_EQ(it->oneLine, c.oneLine) << c.window->name << "." << c.label;
+        EXPECT_EQ(it->text, live.caption(control));
+    }
 }
 
 TEST(AccessibleItems, RolesNamesAndBoxes) {

@@ -138,16 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // The notice stays through further failures and goes with the first open
-// that succeeds; the desktop hears of each change once.
+// that succeeds; the desktop hears of every failure, to show the notice
+// again, and of the clearing once.
 TEST_F(PageRequests, ALaterSuccessfulOpenClearsTheNotice) {
-    for (bool answer : {false, false, true}) {
+    for (bool answer : {true, false, false, true, true}) {
         program->openExample("starting", object);
         ASSERT_TRUE(pages.answer(answer));
     }
     EXPECT_EQ(live("starting")->notice(object), "");
-    EXPECT_EQ(notices(),
-              (std::vector<std::string>{"notice starting OLE1", "notice starting OLE1"}));
-    EXPECT_EQ(pages.opened.size(), 3u);
+    EXPECT_EQ(notices(), (std::vector<std::string>{"notice starting OLE1", "notice starting OLE1",
+                                                   "notice starting OLE1"}));
+    EXPECT_EQ(pages.opened.size(), 5u);
 }
 
 // Requests that must not even write the page.

@@ -146,18 +146,40 @@ class AccessibilityTest : public QObject {
         QCOMPARE(hint->textInterface()->text(0, hint->textInterface()->characterCount()), hintText);
     }
 
-    // The colour chart's swatches read as their colours with their codes;
-    // the code labels follow them as text.
-    void colourChartReadsSwatchThenCode() {
+    // Texts that stand beside others on their rows read as one line over
+    // their whole box: each swatch of the colour chart with its code, and
+    // the lesson menu's version, which the label shows on two lines.
+    void textsBesideOthersReadAsOneLine_data() {
+        QTest::addColumn<QString>("lesson");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("child");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("red swatch") << "Command2"
+                                    << "starting" << 2 << "red, number FF0000";
+        QTest::newRow("black swatch") << "Command2"
+                                      << "starting" << 7 << "black, number 000000";
+        QTest::newRow("version") << ""
+                                 << "Form2" << 1 << qt::toQString(content::menuVersion);
+    }
+    void textsBesideOthersReadAsOneLine() {
+        QFETCH(QString, lesson);
+        QFETCH(QString, window);
+        QFETCH(int, child);
+        QFETCH(QString, text);
         Program p;
-        openLesson(p, "Command2");
-        QAccessibleInterface* canvas = canvasOf(p, "starting");
-        QStringList read;
-        for (int i = 2; i < 6; ++i)
-            read << canvas->child(i)->text(QAccessible::Name);
-        QCOMPARE(read, (QStringList{"red, FF0000", "FF0000", "blue, 0000FF", "0000FF"}));
-        QCOMPARE(canvas->child(2)->role(), QAccessible::Graphic);
-        QVERIFY(!canvas->child(2)->textInterface());
+        openLesson(p, lesson.toStdString());
+        QAccessibleInterface* item = canvasOf(p, window.toStdString())->child(child);
+        QCOMPARE(item->role(), QAccessible::StaticText);
+        QCOMPARE(item->text(QAccessible::Name), text);
+        QAccessibleTextInterface* t = item->textInterface();
+        QVERIFY(t);
+        int start = -1;
+        int end = -1;
+        QCOMPARE(t->textAtOffset(t->characterCount() - 1, QAccessible::LineBoundary, &start, &end),
+                 text);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, t->characterCount());
+        QCOMPARE(t->textAfterOffset(0, QAccessible::LineBoundary, &start, &end), QString());
     }
 
     // The "." buttons are named after their lessons; those of lessons that

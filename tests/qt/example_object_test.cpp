@@ -367,14 +367,7 @@ class ExampleObjectTest : public QObject {
 
     // Return, Enter and Space open the page of the focused object, once per
     // press; a key held down does not open it again and again.
-    void keysOpenTheFocusedObject_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
-        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::NoModifier);
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
-        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
-    }
+    void keysOpenTheFocusedObject_data() { quillora::testing::addPressKeyRows(); }
     void keysOpenTheFocusedObject() {
         QFETCH(int, key);
         QFETCH(int, modifiers);

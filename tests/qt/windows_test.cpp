@@ -1,13 +1,16 @@
 // The program's windows on real widgets: what the user sees at start,
 // keyboard and mouse on the buttons, the menu, stacking and closing.
+#include "platform/qt/example_widget.h"
 #include "tests/support/qt_program.h"
 
 #include "art/pictures.h"
 #include "content/example_pages.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -123,14 +126,7 @@ class WindowsTest : public QObject {
     // Enter, Return and Space each press the focused button exactly once.
     // The keypad's Enter arrives with the keypad flag, which is not a
     // modifier held down.
-    void keysPressTheFocusedButton_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
-        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::NoModifier);
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
-        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
-    }
+    void keysPressTheFocusedButton_data() { quillora::testing::addPressKeyRows(); }
     void keysPressTheFocusedButton() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
@@ -343,6 +339,69 @@ class WindowsTest : public QObject {
         QCOMPARE(pages.opened.size(), std::size_t(2));
         QVERIFY(object->toolTip().isEmpty());
         QVERIFY(object->accessibleDescription().isEmpty());
+    }
+
+    // A failed open shows the notice beside the object at once, wrapped to
+    // a readable width, on the screen and a notification to assistive
+    // tools; the next key or click anywhere, or the timeout, takes it away,
+    // and the next failure brings it back.
+    void noticeShowsBesideTheObjectUntilTheNextInput_data() {
+        QTest::addColumn<QString>("dismiss");
+        QTest::newRow("a key") << "key";
+        QTest::newRow("a click elsewhere") << "click";
+        QTest::newRow("the timeout") << "timeout";
+    }
+    void noticeShowsBesideTheObjectUntilTheNextInput() {
+        QFETCH(QString, dismiss);
+        auto owned = std::make_unique<quillora::testing::RecordingPages>();
+        owned->opens = false;
+        Program p(std::move(owned));
+        p.table.click("Form1", "Command2");
+        p.table.click("Form2", "Command2");
+        Program::settle();
+        auto* object = dynamic_cast<quillora::qt::ExampleWidget*>(p.control("starting", "OLE1"));
+        QVERIFY(object);
+        QVERIFY(!object->noticePopup());
+        const QString notice = QString::fromStdString(
+            quillora::app::pageNotice(quillora::content::startingPage, "homepage1.html"));
+
+        for (int round = 0; round < 2; ++round) {
+            QTest::keyClick(object, Qt::Key_Return);
+            quillora::qt::NoticePopup* popup = object->noticePopup();
+            QVERIFY(popup && popup->isVisible());
+            QCOMPARE(popup->text(), notice);
+            QCOMPARE(popup->width(), 360);
+            QVERIFY(popup->height() > 2 * popup->fontMetrics().height());
+            QVERIFY(popup->screen()->availableGeometry().contains(popup->geometry()));
+            const QRect at(object->mapToGlobal(QPoint(0, 0)), object->size());
+            QCOMPARE(popup->y(), at.bottom() + 1);
+            QVERIFY(popup->x() <= at.x());
+            QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(popup);
+            QCOMPARE(shown->role(), QAccessible::Notification);
+            QCOMPARE(shown->text(QAccessible::Name), notice);
+
+            if (dismiss == "key") {
+                QTest::keyClick(p.window("starting"), Qt::Key_A);
+            } else if (dismiss == "click") {
+                QTest::mouseClick(p.window("starting")->canvas(), Qt::LeftButton, {}, QPoint(5, 5));
+            } else {
+                popup->setTimeout(20);
+                QTest::keyClick(object, Qt::Key_Return); // shown again, with the short timeout
+                QVERIFY(popup->isVisible());
+            }
+            QTRY_VERIFY(!popup->isVisible());
+            // The words stay with the object for those who ask for them.
+            QCOMPARE(object->toolTip(), notice);
+            QCOMPARE(object->accessibleDescription(), notice);
+        }
+        // The notice goes with its window.
+        QTest::keyClick(object, Qt::Key_Return);
+        QPointer<quillora::qt::NoticePopup> popup = object->noticePopup();
+        QVERIFY(popup && popup->isVisible());
+        p.window("starting")->close();
+        QVERIFY(!popup || !popup->isVisible());
+        Program::settle();
+        QVERIFY(!popup);
     }
 
     // Enlarging the window moves nothing and shows black in the new area.

@@ -23,6 +23,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -130,7 +131,7 @@ class XdgPageServicesTest : public QObject {
         QTest::newRow("exits with failure") << QByteArray("exit 3") << QByteArray() << false;
         QTest::newRow("killed by a signal") << QByteArray("kill -KILL $$") << QByteArray() << false;
         QTest::newRow("still running after the settle time")
-            << QByteArray("sleep 3") << QByteArray() << true;
+            << QByteArray("exec sleep 3") << QByteArray() << true;
         QTest::newRow("a snap, without a bus")
             << QByteArray("exit 0") << QByteArray("X-SnapInstanceName=browser\n") << true;
         QTest::newRow("program missing") << QByteArray() << QByteArray() << false;
@@ -155,6 +156,14 @@ class XdgPageServicesTest : public QObject {
             QCOMPARE(start->arguments, std::vector<std::string>{page_});
             QVERIFY(start->read);
         }
+    }
+
+    // The time a lookup may take ends with the lookup: a handler still
+    // running after a settle time longer than that counts as opened.
+    void theLookupTimeEndsWithTheLookup() {
+        fakeBrowser().install("%f", "exec sleep 6");
+        XdgPageServices pages({}, {2000, 2500, 1000});
+        QCOMPARE(openAndWait(pages), std::optional<bool>(true));
     }
 
     // The Exec line's field codes get the page where they stand and nowhere
@@ -249,6 +258,40 @@ class XdgPageServicesTest : public QObject {
         }
         if (variable != "XDG_ACTIVATION_TOKEN" || value.isEmpty())
             QVERIFY(!env.contains("XDG_ACTIVATION_TOKEN"));
+    }
+
+    // The application starts clean, whatever this process blocks or
+    // ignores: no signal blocked or ignored, a session of its own, standard
+    // input from /dev/null.
+    void startsTheApplicationClean() {
+        sigset_t block;
+        sigemptyset(&block);
+        sigaddset(&block, SIGUSR1);
+        sigset_t previous;
+        QCOMPARE(::pthread_sigmask(SIG_BLOCK, &block, &previous), 0);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction before {};
+        QCOMPARE(::sigaction(SIGUSR2, &ignore, &before), 0);
+        XdgPageServices pages;
+
+        const std::optional<bool> answer = openAndWait(pages);
+        ::sigaction(SIGUSR2, &before, nullptr);
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+
+        QCOMPARE(answer, std::optional<bool>(true));
+        const std::optional<FakeBrowser::Start> start = onlyStart();
+        QVERIFY(start);
+        const QByteArray status = QByteArray::fromStdString(start->status);
+        QVERIFY2(status.contains("\nSigBlk:\t0000000000000000\n"), status.constData());
+        QVERIFY2(status.contains("\nSigIgn:\t0000000000000000\n"), status.constData());
+        // /proc/<pid>/stat: "pid (name) state ppid pgrp session ...".
+        const QList<QByteArray> stat = status.mid(status.lastIndexOf(')') + 2).split(' ');
+        const std::vector<pid_t> pids = fakeBrowser().pids();
+        QCOMPARE(pids.size(), std::size_t(1));
+        QVERIFY(stat.size() > 3);
+        QCOMPARE(stat[3], QByteArray::number(pids.front()));
+        QCOMPARE(start->standardInput, std::string("/dev/null\n"));
     }
 
     // A lookup that does not return (a read the kernel never finishes) holds

@@ -29,6 +29,10 @@ class FakeBrowser {
         std::map<std::string, std::string> environment;
         std::string bytes; // of the file named by the first argument
         bool read = false; // whether that file could be read
+        // /proc/<pid>/status, then /proc/<pid>/stat, of the recorder's shell
+        // as it started: its signal mask and dispositions, its session.
+        std::string status;
+        std::string standardInput; // what its standard input is, as a path
     };
 
     FakeBrowser() {
@@ -77,6 +81,8 @@ class FakeBrowser {
                 << "env -0 >\"$r.env\"\n"
                 << "cat -- \"$1\" >\"$r.bytes\" 2>/dev/null && : >\"$r.read\"\n"
                 << "echo $$ >\"$r.pid\"\n"
+                << "cat /proc/$$/status /proc/$$/stat >\"$r.status\"\n"
+                << "readlink /proc/$$/fd/0 >\"$r.stdin\"\n"
                 << ": >\"$r.done\"\n"
                 << then << "\n";
         }
@@ -119,6 +125,8 @@ class FakeBrowser {
             }
             start.read = std::filesystem::exists(at.string() + ".read");
             start.bytes = read(at.string() + ".bytes");
+            start.status = read(at.string() + ".status");
+            start.standardInput = read(at.string() + ".stdin");
             starts.push_back(std::move(start));
         }
         return starts;

@@ -112,6 +112,19 @@ inline void registerFontsOnce() {
     (void)done;
 }
 
+// The keys that press a focused button or example object, as the columns
+// "key" and "modifiers" of a Qt Test data table: Return, Enter, the keypad's
+// Enter (which arrives with the keypad flag, not a modifier held down) and
+// Space.
+inline void addPressKeyRows() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+}
+
 enum class OffscreenWarnings { Shown, Dropped };
 
 // What a test of the real windows does first, in its initTestCase: menu

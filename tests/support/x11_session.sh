@@ -68,12 +68,14 @@ x11_prepare() {
 
 # Starts Xvfb on a display number that it picks itself among the free ones,
 # then openbox, and waits until both are ready. $1 is the screen, 1024x768x24
-# unless given. With x11_detached set, both run in sessions of their own with
-# no tie to this script's input and output, so that they outlive it; their
-# PIDs are in x11_pids all the same.
+# unless given, $2 an openbox configuration file to use instead of its own.
+# With x11_detached set, both run in sessions of their own with no tie to
+# this script's input and output, so that they outlive it; their PIDs are in
+# x11_pids all the same.
 x11_start() {
-    local screen=${1:-1024x768x24} fd_file="$x11_work/display" run=()
+    local screen=${1:-1024x768x24} fd_file="$x11_work/display" run=() config=()
     [ -z "${x11_detached:-}" ] || run=(setsid)
+    [ -z "${2:-}" ] || config=(--config-file "$2")
     : >"$fd_file"
     "${run[@]}" Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" 3>"$fd_file" \
         </dev/null >"$x11_work/xvfb.log" 2>&1 &
@@ -95,7 +97,7 @@ x11_start() {
         if [ "$starts" = 0 ] || { ! kill -0 "${x11_pids[-1]}" 2>/dev/null && [ "$starts" -lt 3 ]; }; then
             # An openbox that ended is no longer this script's to end.
             [ "$starts" = 0 ] || unset 'x11_pids[-1]'
-            "${run[@]}" openbox --sm-disable </dev/null >"$x11_work/openbox.log" 2>&1 &
+            "${run[@]}" openbox --sm-disable "${config[@]}" </dev/null >"$x11_work/openbox.log" 2>&1 &
             x11_pids+=($!)
             starts=$((starts + 1))
         fi
@@ -277,6 +279,63 @@ x11_wait_painted() {
         sleep 0.1
     done
     x11_fail "window $id was not painted"
+}
+
+# Runs the calling script again on a session bus of its own, at most $1
+# seconds, and exits with its status; the script sees "--in-session" as
+# its first argument and its own after that, and calls x11_in_session
+# there. A home and runtime folder of its own come first, so that the
+# session bus and the accessibility bus it starts keep their sockets in
+# there.
+x11_rerun_in_session() {
+    local seconds=$1 script=$2 status=0
+    shift 2
+    x11_prepare
+    export QUILLORA_X11_WORK=$x11_work
+    timeout --kill-after=5 "$seconds" dbus-run-session -- bash "$script" --in-session "$@" ||
+        status=$?
+    [ "$status" -ne 124 ] || echo "FAIL: the run took longer than $seconds seconds" >&2
+    exit "$status"
+}
+
+# Inside that session: the work folder of the outer run, ended on exit.
+x11_in_session() {
+    x11_work=$QUILLORA_X11_WORK
+    trap x11_cleanup EXIT
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || x11_fail "no session bus"
+}
+
+# The PID of the process that owns a name on a bus.
+x11_bus_pid() {
+    dbus-send --bus="$1" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$2" | awk '{ print $2 }'
+}
+
+# The accessibility bus on the session bus, as a desktop session has it:
+# its address in x11_a11y_bus; the launcher and its bus daemon are ended on
+# exit.
+x11_start_a11y_bus() {
+    local reply launcher pid
+    reply=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress) || x11_fail "the accessibility bus did not start"
+    x11_a11y_bus=$(tr -d '[:space:]' <<<"$reply")
+    launcher=$(x11_bus_pid "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus)
+    [ -n "$launcher" ] || x11_fail "no PID for the accessibility bus launcher"
+    x11_pids+=("$launcher")
+    # Its bus daemon is the launcher's child.
+    for pid in $(ps -o pid= --ppid "$launcher"); do x11_pids+=("$pid"); done
+}
+
+# The registry comes up on the accessibility bus when the first program
+# asks for it; it is ended on exit.
+x11_track_a11y_registry() {
+    local registry=""
+    for _ in $(seq 100); do
+        registry=$(x11_bus_pid "$x11_a11y_bus" org.a11y.atspi.Registry 2>/dev/null) && break
+        sleep 0.1
+    done
+    [ -n "$registry" ] || x11_fail "the accessibility registry did not start"
+    x11_pids+=("$registry")
 }
 
 # A real click of the left button at a screen position.

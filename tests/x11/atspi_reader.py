@@ -38,6 +38,17 @@ def on_event(event):
     events.append((event.type, name, event.detail1, event.any_data))
 
 
+def on_showing(event):
+    try:
+        role = event.source.getRole()
+        name = event.source.name
+    except Exception:
+        return
+    if role == pyatspi.ROLE_NOTIFICATION:
+        events.append(("notification", name, event.detail1, None))
+
+
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
 for kind in ("object:state-changed:focused", "object:property-change:accessible-name",
              "object:text-changed"):
     pyatspi.Registry.registerEventListener(on_event, kind)
@@ -175,12 +186,13 @@ LESSON_ROWS = ["What is HTML?", "Starting (HTML, head, titel, body)",
                "Text (alignment, color, size, font)", "Optimize (alt text, faster image loading)"]
 LATER_ROWS = ["Tabel's", "Frames", "Guestbook, counter", "Java",
               "How to put your page on the net"]
-MENU = ([("image", "Quillora"), ("text", "Version"), ("text", "by Brennik"),
+# A lesson's name is its button's, and is there once.
+MENU = ([("image", "Quillora"), ("text", "Version: 1.0.0"), ("text", "by Brennik"),
          ("text", "Click om the button next to the lesson to read it."),
          ("text", "Introduction")] +
-        [entry for row in LESSON_ROWS for entry in (("button", row), ("text", row))] +
+        [("button", row) for row in LESSON_ROWS] +
         [("text", "Advanced lessons")] +
-        [entry for row in LATER_ROWS for entry in (("button", row), ("text", row))] +
+        [("button", row) for row in LATER_ROWS] +
         [("button", "End")])
 
 EXAMPLE = "homepage.html: example page, press Enter to open it"
@@ -189,9 +201,9 @@ LESSONS = [
      [("text", "Introduction"), ("text", "HTML stands for HyperText Markup Language."), CLOSE]),
     ("Starting (HTML, head, titel, body)", "starting",
      [("text", "Starting"), ("text", "You can make HTML documents")] +
-     [entry for colour, code in (("red", "FF0000"), ("blue", "0000FF"), ("yellow", "FFFF00"),
-                                 ("green", "00FF00"), ("white", "FFFFFF"), ("black", "000000"))
-      for entry in (("image", colour + ", " + code), ("text", code))] +
+     [("text", colour + ", number " + code)
+      for colour, code in (("red", "FF0000"), ("blue", "0000FF"), ("yellow", "FFFF00"),
+                           ("green", "00FF00"), ("white", "FFFFFF"), ("black", "000000"))] +
      [("text", "The commands: BGCOLOR is background color"),
       ("text", "Delete the body tag in your page"),
       ("text", "Double click on the icon to view the example page."),
@@ -247,10 +259,13 @@ def about_events():
     return (any(t == "object:property-change:accessible-name" and n.startswith("Hi, I'm")
                 for t, n in kinds) and
             any(t.startswith("object:text-changed:delete") for t, n in kinds) and
-            any(t.startswith("object:text-changed:insert") for t, n in kinds))
+            any(t.startswith("object:text-changed:insert") for t, n in kinds) and
+            any(t == "notification" and n.startswith("Hi, I'm Brennik") for t, n in kinds))
 
 
-wait_for("About's name and text events", about_events)
+# The greeting changes its name and text, and the new text appears as a
+# notification, which a screen reader reads out.
+wait_for("About's name, text and notification events", about_events)
 inserted = [d for t, n, _, d in events if t.startswith("object:text-changed:insert")]
 if not inserted or not inserted[-1].startswith("Hi, I'm Brennik"):
     fail("the inserted text is %r" % inserted[-1:])
@@ -287,6 +302,25 @@ for row, title, expected in LESSONS:
     press(buttons[row])
     lessons[title] = read_when_complete(title, expected)
 
+# The opener fails for the page of "starting": its example object's Press
+# shows the notice, a notification that appears with the page's path, and
+# the notice stays as the object's description.
+starting = [g[2] for g in lessons["starting"] if g[0] == "button"][0]
+events.clear()
+press(starting)
+NOTICE_END = "/homepage1.html. Type this address into your web browser to see it."
+
+
+def notice_shown():
+    return [n for t, n, d, _ in events
+            if t == "notification" and d == 1 and n.startswith("Your page is saved as /")
+            and n.endswith(NOTICE_END)]
+
+
+notice = wait_for("the notice's notification", notice_shown)[-1]
+if starting.description != notice:
+    fail("the example object's description is %r, not the notice" % starting.description)
+
 # The example object's Press action opens the page, exactly as Enter does.
 example = [g[2] for g in lessons["Continuing"] if g[0] == "button"][0]
 press(example)
@@ -303,5 +337,6 @@ def recorded():
 lines = wait_for("the page opener", recorded)
 if len(lines) != 1 or not lines[0].endswith("/homepage.html"):
     fail("the opener got %r" % lines)
-print("PASS: %d windows read in screen order, %d focus moves, About's events, Press opened %s"
+print("PASS: %d windows read in screen order, %d focus moves, About's events, the notice, "
+      "Press opened %s"
       % (2 + len(LESSONS), len(TAB_ORDER), lines[0]))
