@@ -243,8 +243,8 @@ if [ "$case" = hostile ]; then
     cmp -s "$page" <("$describe" page continuing) || x11_fail "the page was not written"
     # The window still takes its close command: the user-interface thread
     # is not stuck in the desktop's settings.
-    xdotool windowactivate --sync "$lesson"
-    [ "$(xdotool getactivewindow)" = "$lesson" ] || x11_fail "the lesson window is not active"
+    xdotool windowactivate "$lesson"
+    x11_wait_active "$lesson" "the lesson window"
     xdotool key --clearmodifiers alt+F4
     x11_wait_gone "$lesson"
     kill -0 "$x11_program_pid" || x11_fail "the program ended"

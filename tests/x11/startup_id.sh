@@ -11,7 +11,8 @@ x11_prepare
 x11_start
 x11_start_program "$probe"
 window=$(x11_window "Token probe")
-xdotool windowactivate --sync "$window"
+xdotool windowactivate "$window"
+x11_wait_active "$window" "the token probe"
 xdotool key a
 for _ in $(seq 300); do
     kill -0 "$x11_program_pid" 2>/dev/null || break
