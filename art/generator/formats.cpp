@@ -322,29 +322,88 @@ Bytes pngFile(int width, int height, const Bytes& zlib) {
 
 } // namespace
 
-Bytes writeIco(const std::vector<IconImage>& images) {
+namespace {
+
+// One image of an icon file: its directory entry's values and its bytes.
+struct IcoEntry {
+    int size;
+    unsigned colours; // 0 for more than 256
+    unsigned bitsPerPixel;
+    Bytes body;
+};
+
+Bytes icoFile(const std::vector<IcoEntry>& entries) {
     Bytes out;
     put16(out, 0);
     put16(out, 1);
-    put16(out, static_cast<unsigned>(images.size()));
-    std::vector<Bytes> bodies;
-    for (const IconImage& img : images)
-        bodies.push_back(iconImageBytes(img));
-    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        put8(out, static_cast<unsigned>(images[i].size));
-        put8(out, static_cast<unsigned>(images[i].size));
-        put8(out, 16);
+    put16(out, static_cast<unsigned>(entries.size()));
+    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * entries.size());
+    for (const IcoEntry& e : entries) {
+        // 256 pixels are written as 0.
+        put8(out, static_cast<unsigned>(e.size & 0xFF));
+        put8(out, static_cast<unsigned>(e.size & 0xFF));
+        put8(out, e.colours);
         put8(out, 0);
         put16(out, 1);
-        put16(out, 4);
-        put32(out, static_cast<std::uint32_t>(bodies[i].size()));
+        put16(out, e.bitsPerPixel);
+        put32(out, static_cast<std::uint32_t>(e.body.size()));
         put32(out, offset);
-        offset += static_cast<std::uint32_t>(bodies[i].size());
+        offset += static_cast<std::uint32_t>(e.body.size());
     }
-    for (const Bytes& b : bodies)
-        out.insert(out.end(), b.begin(), b.end());
+    for (const IcoEntry& e : entries)
+        out.insert(out.end(), e.body.begin(), e.body.end());
     return out;
+}
+
+// A true-colour image as an icon holds it: a 32-bit bitmap with its
+// coverage as alpha, bottom-up, and a mask set where nothing is drawn.
+Bytes trueColourIconBytes(const RgbaImage& img) {
+    const int n = img.width;
+    const std::uint32_t andStride = stride(n);
+    Bytes out;
+    put32(out, 40);
+    put32(out, static_cast<std::uint32_t>(n));
+    put32(out, static_cast<std::uint32_t>(2 * n));
+    put16(out, 1);
+    put16(out, 32);
+    put32(out, 0);
+    put32(out, (static_cast<std::uint32_t>(n) * 4 + andStride) * static_cast<std::uint32_t>(n));
+    for (int i = 0; i < 4; ++i)
+        put32(out, 0);
+    const auto pixel = [&](int x, int y) {
+        return &img.rgba[static_cast<std::size_t>((y * n + x) * 4)];
+    };
+    for (int y = n - 1; y >= 0; --y)
+        for (int x = 0; x < n; ++x) {
+            const std::uint8_t* p = pixel(x, y);
+            put8(out, p[2]);
+            put8(out, p[1]);
+            put8(out, p[0]);
+            put8(out, p[3]);
+        }
+    for (int y = n - 1; y >= 0; --y) {
+        Bytes row(andStride, 0);
+        for (int x = 0; x < n; ++x)
+            if (pixel(x, y)[3] == 0)
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+} // namespace
+
+Bytes writeIco(const std::vector<IconImage>& images) { return writeIco(images, {}); }
+
+Bytes writeIco(const std::vector<IconImage>& paletted, const std::vector<RgbaImage>& trueColour) {
+    std::vector<IcoEntry> entries;
+    for (const IconImage& img : paletted)
+        entries.push_back({img.size, 16, 4, iconImageBytes(img)});
+    for (const RgbaImage& img : trueColour)
+        // Images of 256 pixels are kept as PNG, as Windows reads them.
+        entries.push_back(
+            {img.width, 0, 32, img.width >= 256 ? writePng(img) : trueColourIconBytes(img)});
+    return icoFile(entries);
 }
 
 Bytes writeBmp24(const RgbImage& image) {

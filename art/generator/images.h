@@ -103,6 +103,10 @@ inline constexpr std::uint8_t kLogoTransparent = 3;
 
 // The writers.
 Bytes writeIco(const std::vector<IconImage>& images);
+// An icon file with the 16-colour images first, then true-colour ones with
+// their coverage (Explorer's large icons): 256 pixels as PNG, smaller ones as
+// 32-bit bitmaps.
+Bytes writeIco(const std::vector<IconImage>& paletted, const std::vector<RgbaImage>& trueColour);
 Bytes writeBmp24(const RgbImage& image);
 Bytes writeGif(const IndexedImage& image, const std::array<std::uint32_t, 16>& palette,
                std::uint8_t transparent);

@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     const IconImage question16 = drawBalloon(16, Glyph::Question);
     const bool ok =
         save(folder, "question.ico", writeIco({question32, question16})) &&
+        save(folder, "program.ico",
+             writeIco({question32, question16}, {drawSmoothBalloon(48), drawSmoothBalloon(256)})) &&
         save(folder, "info.ico",
              writeIco({drawBalloon(32, Glyph::Info), drawBalloon(16, Glyph::Info)})) &&
         save(folder, "webpage.ico", writeIco({drawWebPage(32), drawWebPage(16)})) &&

@@ -18,10 +18,10 @@ cd "$(dirname "$0")/../.."
 windows=${1:-build-windows}
 native=${2:-build}
 runs=${3:-15}
-program=$forms/platform/win32/quillora.exe
-hello=$forms/bench/win32/quillora_bench_hello.exe
-manifest=$forms/bench/win32/quillora_bench_hello_manifest.exe
-nothing=$forms/bench/win32/quillora_bench_nothing.exe
+program=$windows/platform/win32/quillora.exe
+hello=$windows/bench/win32/quillora_bench_hello.exe
+manifest=$windows/bench/win32/quillora_bench_hello_manifest.exe
+nothing=$windows/bench/win32/quillora_bench_nothing.exe
 wait_tool=$native/bench/quillora_paint_wait
 for f in "$program" "$hello" "$manifest" "$nothing" "$wait_tool"; do
     [ -e "$f" ] || { echo "missing $f: build it first" >&2; exit 1; }

@@ -1,6 +1,7 @@
 #include "platform/win32/example_window.h"
 
 #include "platform/win32/accessible.h"
+#include "platform/win32/form_accessibility.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/gdi_painter.h"
 #include "platform/win32/keyboard_focus.h"
@@ -15,14 +16,6 @@ namespace quillora::win32 {
 namespace {
 
 constexpr wchar_t exampleClass[] = L"QuilloraExampleObject";
-
-// What an example object's notice says now, for assistive tools.
-std::wstring describeExample(HWND hwnd) {
-    const auto* e = reinterpret_cast<ExampleWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!e)
-        return {};
-    return e->notice();
-}
 
 } // namespace
 
@@ -46,12 +39,6 @@ HWND ExampleWindow::create(HWND parent, const ui::Rect& box, int id, const std::
     return CreateWindowExW(0, exampleClass, name.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                            box.x, box.y, box.width, box.height, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
-}
-
-std::wstring ExampleWindow::notice() const {
-    if (!form_.live())
-        return {};
-    return utf8ToWide(form_.live()->notice(control_));
 }
 
 LRESULT CALLBACK ExampleWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -109,7 +96,8 @@ LRESULT ExampleWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETOBJECT:
         // Assistive tools read the object as a button that opens its page,
         // with the notice, where there is one, as its description.
-        if (const LRESULT object = exampleObjectAccessible(hwnd_, wParam, lParam, describeExample))
+        if (const LRESULT object =
+                exampleObjectAccessible(hwnd_, wParam, lParam, formAccessibleSource))
             return object;
         break;
     case pressExampleMessage:

@@ -31,8 +31,6 @@ class ExampleWindow {
                 HINSTANCE instance);
     HWND hwnd() const { return hwnd_; }
     std::size_t control() const { return control_; }
-    // What the object's notice says now; empty once its window is closed.
-    std::wstring notice() const;
 
     // Kept with the window when it is created.
     void attach(HWND hwnd) { hwnd_ = hwnd; }

@@ -1,6 +1,7 @@
 #include "platform/win32/form_window.h"
 
 #include "platform/win32/example_window.h"
+#include "platform/win32/form_accessibility.h"
 #include "platform/win32/gdi_painter.h"
 #include "platform/win32/push_button.h"
 #include "platform/win32/text_conversion.h"
@@ -9,7 +10,10 @@
 #include "ui/accessibility.h"
 #include "ui/focus_cue.h"
 #include "ui/painter.h"
+#include "ui/placement.h"
 #include "ui/units.h"
+
+#include <algorithm>
 
 namespace quillora::win32 {
 
@@ -63,21 +67,39 @@ void FormWindow::create(const wchar_t* windowClass) {
     if (!d.menu.empty())
         buildMenu(d);
 
-    // The frame, title bar and menu bar lie around the described client area.
-    const ui::Rect client = ui::pixelBox(d, dpi);
+    // The frame, title bar and menu bar lie around the described client
+    // area, which is moved, or cut where it is larger, so that the whole
+    // window lies on the work area of its screen.
+    const ui::Rect described = ui::pixelBox(d, dpi);
+    RECT margins{0, 0, 0, 0};
+    AdjustWindowRectEx(&margins, formStyle, menu_ != nullptr, 0);
+    const RECT wanted{described.x, described.y, described.right(), described.bottom()};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const ui::Rect client =
+        ui::fitToScreen(described, {-margins.left, -margins.top, margins.right, margins.bottom},
+                        {work.left, work.top, work.right - work.left, work.bottom - work.top});
     RECT frame{client.x, client.y, client.right(), client.bottom()};
     AdjustWindowRectEx(&frame, formStyle, menu_ != nullptr, 0);
-    HWND hwnd =
-        CreateWindowExW(0, windowClass, cp1252ToWide(d.caption).c_str(), formStyle, frame.left,
-                        frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                        menu_, desktop_.instance(), this);
+    // What the cut leaves out is reached by scrolling.
+    content_ = SIZE{described.width, described.height};
+    DWORD style = formStyle;
+    if (client.width < described.width)
+        style |= WS_HSCROLL;
+    if (client.height < described.height)
+        style |= WS_VSCROLL;
+    HWND hwnd = CreateWindowExW(0, windowClass, cp1252ToWide(d.caption).c_str(), style, frame.left,
+                                frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                                nullptr, menu_, desktop_.instance(), this);
     // The class's icons, made when it was registered, also as the window's own.
     SendMessageW(hwnd, WM_SETICON, ICON_BIG,
                  static_cast<LPARAM>(GetClassLongPtrW(hwnd, GCLP_HICON)));
     SendMessageW(hwnd, WM_SETICON, ICON_SMALL,
                  static_cast<LPARAM>(GetClassLongPtrW(hwnd, GCLP_HICONSM)));
     createControls(d);
-
+    updateScrollBars();
     focus_.keep(ui::initialFocus(d));
     ShowWindow(hwnd, SW_SHOWNORMAL);
     SetForegroundWindow(hwnd);
@@ -101,6 +123,7 @@ void FormWindow::createControls(const ui::WindowDescription& d) {
         HWND child = nullptr;
         if (c.kind == ui::Kind::CommandButton) {
             child = createPushButton(*this, i, b, id, cp1252ToWide(live_->caption(i)));
+            answerForButton(child);
         } else if (c.kind == ui::Kind::OLE && c.example) {
             auto example = std::make_unique<ExampleWindow>(*this, i, *c.example);
             child = example->create(hwnd_, b, id, cp1252ToWide(ui::accessibleName(d, i)), instance);
@@ -135,15 +158,133 @@ void FormWindow::captionChanged(std::size_t control) {
     }
     // The label is painted on the client area: only its box is drawn again.
     const ui::Rect b = ui::pixelBox(live_->description().controls[control], desktop_.dpi());
-    const RECT r{b.x, b.y, b.right(), b.bottom()};
+    const RECT r{b.x - scroll_.x, b.y - scroll_.y, b.right() - scroll_.x, b.bottom() - scroll_.y};
     InvalidateRect(hwnd_, &r, FALSE);
+    // A screen reader hears the new text (About's greeting): the label is
+    // renamed, and the text is announced, since the label has no focus.
+    const std::vector<AccessibleChild> children = formChildren(*this);
+    for (std::size_t k = 0; k < children.size(); ++k)
+        if (children[k].control == control) {
+            notifyNameChange(hwnd_, k);
+            announce(children[k].name);
+        }
+}
+
+void FormWindow::updateScrollBars() {
+    const LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
+    if (!(style & (WS_HSCROLL | WS_VSCROLL)))
+        return;
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const auto set = [&](int bar, int content, int page, int at) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMax = content - 1;
+        info.nPage = static_cast<UINT>(page);
+        info.nPos = at;
+        SetScrollInfo(hwnd_, bar, &info, TRUE);
+    };
+    if (style & WS_HSCROLL)
+        set(SB_HORZ, content_.cx, client.right, scroll_.x);
+    if (style & WS_VSCROLL)
+        set(SB_VERT, content_.cy, client.bottom, scroll_.y);
+    // A window made larger shows more of its content, from where it is.
+    scrollTo(scroll_.x, scroll_.y);
+}
+
+void FormWindow::scrollTo(int x, int y) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    x = std::clamp(x, 0, std::max(0, static_cast<int>(content_.cx - client.right)));
+    y = std::clamp(y, 0, std::max(0, static_cast<int>(content_.cy - client.bottom)));
+    if (x == scroll_.x && y == scroll_.y)
+        return;
+    // The child windows move with the content; the client area and they
+    // are painted afresh, all of them.
+    ScrollWindowEx(hwnd_, scroll_.x - x, scroll_.y - y, nullptr, nullptr, nullptr, nullptr,
+                   SW_SCROLLCHILDREN);
+    scroll_ = POINT{x, y};
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    const LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
+    if (style & WS_HSCROLL)
+        SetScrollPos(hwnd_, SB_HORZ, x, TRUE);
+    if (style & WS_VSCROLL)
+        SetScrollPos(hwnd_, SB_VERT, y, TRUE);
+}
+
+void FormWindow::scrollBy(int bar, WPARAM request) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(hwnd_, bar, &info);
+    const int line = MulDiv(16, desktop_.dpi(), 96);
+    int at = info.nPos;
+    switch (LOWORD(request)) {
+    case SB_LINEUP:
+        at -= line;
+        break;
+    case SB_LINEDOWN:
+        at += line;
+        break;
+    case SB_PAGEUP:
+        at -= static_cast<int>(info.nPage);
+        break;
+    case SB_PAGEDOWN:
+        at += static_cast<int>(info.nPage);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        at = info.nTrackPos;
+        break;
+    case SB_TOP:
+        at = 0;
+        break;
+    case SB_BOTTOM:
+        at = info.nMax;
+        break;
+    default:
+        return;
+    }
+    if (bar == SB_VERT)
+        scrollTo(scroll_.x, at);
+    else
+        scrollTo(at, scroll_.y);
+}
+
+void FormWindow::scrollIntoView(std::size_t control) {
+    if (!live_ || !(GetWindowLongW(hwnd_, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)))
+        return;
+    const ui::Rect b = ui::pixelBox(live_->description().controls[control], desktop_.dpi());
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    // The least scrolling that shows it.
+    const auto along = [](int at, int start, int length, int page) {
+        if (start < at)
+            return start;
+        if (start + length > at + page)
+            return std::min(start, start + length - page);
+        return at;
+    };
+    scrollTo(along(scroll_.x, b.x, b.width, client.right),
+             along(scroll_.y, b.y, b.height, client.bottom));
+}
+
+void FormWindow::announce(std::wstring text) {
+    announcement_ = std::move(text);
+    notifyAlert(hwnd_);
 }
 
 void FormWindow::noticeChanged(std::size_t control) {
     if (!live_ || !controls_[control])
         return;
-    tip_.set(hwnd_, controls_[control], utf8ToWide(live_->notice(control)), desktop_.instance(),
-             desktop_.dpi());
+    std::wstring notice = utf8ToWide(live_->notice(control));
+    tip_.set(hwnd_, controls_[control], notice, desktop_.instance(), desktop_.dpi());
+    // The object's description is the notice; a screen reader hears it as
+    // it appears.
+    notifyDescriptionChange(controls_[control]);
+    if (!notice.empty())
+        announce(std::move(notice));
 }
 
 void FormWindow::openExample(std::size_t control) {
@@ -192,7 +333,10 @@ void FormWindow::paint() {
                 ops_ = ui::paintClientArea(*live_, fonts, colours, desktop_.dpi());
                 revision_ = live_->revision();
             }
+            // The content as scrolled; the buffer is copied out unshifted.
+            SetViewportOrgEx(dc, -scroll_.x, -scroll_.y, nullptr);
             execute(dc, ops_, fonts);
+            SetViewportOrgEx(dc, 0, 0, nullptr);
         } else {
             FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
         }
@@ -215,6 +359,32 @@ LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         command(wParam, lParam);
         return 0;
+    case WM_SIZE:
+        updateScrollBars();
+        break;
+    case WM_VSCROLL:
+        scrollBy(SB_VERT, wParam);
+        return 0;
+    case WM_HSCROLL:
+        scrollBy(SB_HORZ, wParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        if (GetWindowLongW(hwnd_, GWL_STYLE) & WS_VSCROLL) {
+            const int lines = -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
+            scrollTo(scroll_.x, scroll_.y + lines * MulDiv(16, desktop_.dpi(), 96));
+            return 0;
+        }
+        break;
+    case WM_TIMER:
+        if (wParam == NoticeTip::timer) {
+            tip_.hide();
+            return 0;
+        }
+        break;
+    case WM_GETOBJECT:
+        if (const LRESULT object = formAccessible(hwnd_, wParam, lParam, formAccessibleSource))
+            return object;
+        break;
     case WM_CLOSE:
         // The close box, the window menu's Close and Alt+F4: the window table
         // unloads the window, which ends the program with the last one.

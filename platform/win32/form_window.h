@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,11 @@ class FormWindow {
     std::size_t controlCount() const { return controls_.size(); }
     ExampleWindow* example(std::size_t control) const;
     HWND noticeTip() const { return tip_.window(); }
+    HWND shownNotice() const { return tip_.shownWindow(); }
+    // Takes a notice shown at its control off the screen.
+    void hideNotice() { tip_.hide(); }
+    // What assistive tools were told last, as an alert.
+    const std::wstring& announcement() const { return announcement_; }
 
     void captionChanged(std::size_t control);
     void noticeChanged(std::size_t control);
@@ -59,6 +65,12 @@ class FormWindow {
     void drawFocusCue(HDC dc, const RECT& client, std::size_t control) const;
     // Opens an example object's page, as its double-click does.
     void openExample(std::size_t control);
+    // How far the client area is scrolled: the described point at its
+    // top-left corner. (0, 0) unless the window is larger than its screen's
+    // work area, which cuts it and gives it scroll bars.
+    POINT scrolled() const { return scroll_; }
+    // Scrolls so that the whole of a windowed control shows, where it can.
+    void scrollIntoView(std::size_t control);
 
     static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // Kept with the window when it is created.
@@ -70,6 +82,10 @@ class FormWindow {
     LRESULT message(UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
     void command(WPARAM wParam, LPARAM lParam);
+    void announce(std::wstring text);
+    void updateScrollBars();
+    void scrollTo(int x, int y);
+    void scrollBy(int bar, WPARAM request);
 
     Win32Platform& desktop_;
     ui::LiveWindow* live_; // null once closed
@@ -83,6 +99,9 @@ class FormWindow {
     std::vector<std::unique_ptr<ExampleWindow>> examples_;
     NoticeTip tip_;
     KeyboardFocus focus_{*this};
+    std::wstring announcement_;
+    SIZE content_{};     // the described client area
+    POINT scroll_{0, 0}; // see scrolled()
 };
 
 } // namespace quillora::win32

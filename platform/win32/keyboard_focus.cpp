@@ -44,6 +44,10 @@ void KeyboardFocus::set(std::size_t control, ui::FocusReason reason) {
     if (before != control)
         repaint(before);
     repaint(control);
+    // A control the keyboard reaches comes into view; a window opens at
+    // its top, whichever control has the focus.
+    if (ui::showsFocusCue(reason))
+        form_.scrollIntoView(control);
 }
 
 void KeyboardFocus::giveToKept(ui::FocusReason reason) {

@@ -7,20 +7,37 @@
 
 namespace quillora::win32 {
 
-// The tooltip that shows a window's notices, one per control: shown when the
-// pointer rests on the control, and gone with the window. The tooltip window
-// is made on the first notice, not before.
+// A window's notices, one per control. A notice shows at once beside its
+// control, where the user is looking, whatever opened it, until the next key
+// or click, or for half a minute; after that it shows again whenever the
+// pointer rests on the control, until it is taken away. Both tooltip windows
+// are made on the first notice, not before, and go with the window.
 class NoticeTip {
   public:
-    // Shows `text` for the control from now on; an empty text takes the
+    // The owner's timer that takes the shown notice away again.
+    static constexpr UINT_PTR timer = 0x5154;
+    static constexpr UINT shownForMs = 30000;
+
+    // Sets the control's notice and shows it; an empty text takes the
     // control's notice away.
     void set(HWND owner, HWND control, std::wstring text, HINSTANCE instance, int dpi);
-    // The tooltip window, once there was a notice.
+    // Takes the shown notice off the screen; the pointer still finds it.
+    void hide();
+
+    // The tooltip that shows the notices under the pointer, once there was one.
     HWND window() const { return tip_; }
+    // The tooltip that shows a new notice at its control, once there was one.
+    HWND shownWindow() const { return shown_; }
 
   private:
+    void show(HWND control, HINSTANCE instance);
+
+    HWND owner_ = nullptr;
     HWND tip_ = nullptr;
-    std::map<HWND, std::wstring> texts_; // the tooltip keeps pointers into these
+    HWND shown_ = nullptr;
+    std::map<HWND, std::wstring> texts_; // the tooltips keep pointers into these
+    std::wstring shownText_;
+    HWND shownControl_ = nullptr;
 };
 
 } // namespace quillora::win32

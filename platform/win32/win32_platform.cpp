@@ -98,6 +98,11 @@ HWND Win32Platform::noticeTip(const ui::LiveWindow& window) const {
     return f ? f->noticeTip() : nullptr;
 }
 
+HWND Win32Platform::shownNotice(const ui::LiveWindow& window) const {
+    const FormWindow* f = formOf(window);
+    return f ? f->shownNotice() : nullptr;
+}
+
 // Windows places each window at its described position itself, so the
 // window it was shown by plays no part.
 void Win32Platform::open(ui::LiveWindow& window, const ui::LiveWindow*) {
@@ -163,7 +168,35 @@ bool Win32Platform::preTranslate(const MSG& msg) {
     return form && form->preTranslate(msg);
 }
 
+namespace {
+
+// A key pressed (not held) or a mouse button pressed, anywhere.
+bool newPress(const MSG& msg) {
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        return (msg.lParam & (1 << 30)) == 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void Win32Platform::dispatch(MSG& msg) {
+    // A notice shown at its control stays until the user's next key or
+    // click; one that this press brings up stays after it.
+    if (newPress(msg))
+        for (const auto& f : forms_)
+            f->hideNotice();
     if (!preTranslate(msg)) {
         FormWindow* form = formOf(msg.hwnd);
         if (!(form && form->live() && IsDialogMessageW(form->hwnd(), &msg))) {

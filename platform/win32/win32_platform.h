@@ -56,8 +56,10 @@ class Win32Platform : public app::Platform {
     // The child window of a push button or example object, or null.
     HWND controlHandle(const ui::LiveWindow& window, std::size_t control) const;
 
-    // The tooltip window that shows the window's notices, once there was one.
+    // The tooltip window that shows the window's notices under the pointer,
+    // and the one that shows a new notice at its control, once there was one.
     HWND noticeTip(const ui::LiveWindow& window) const;
+    HWND shownNotice(const ui::LiveWindow& window) const;
 
     // Handles the keys that this layer decides itself before the dialog
     // manager sees them; true when the message is used up.

@@ -4,8 +4,9 @@
 # and a Start menu shortcut that carries the program's icon; the installed
 # program starts, shows its welcome window and ends with End (status 0);
 # msiexec /x removes the program, the shortcut, the icon and the registry key
-# again.
-#   msi_install.sh <quillora-*.msi> <quillora.exe it holds> <question.ico> <quillora_describe.exe>
+# again. Then msiexec /i without /qn shows the installer's windows, and
+# Return on each installs it.
+#   msi_install.sh <quillora-*.msi> <quillora.exe it holds> <program.ico> <quillora_describe.exe>
 set -euo pipefail
 msi=$(realpath "$1")
 exe=$(realpath "$2")
@@ -78,4 +79,21 @@ for path in "$installed" "$local_data/Programs" "$shortcut" "$icon_file"; do
 done
 wine reg query 'HKCU\Software\Brennik' >/dev/null 2>&1 && left+=('HKCU\Software\Brennik')
 [ ${#left[@]} -eq 0 ] || x11_fail "left after the uninstall: ${left[*]}"
-echo "PASS: installed per user with its shortcut and icon, ran and ended with 0, uninstalled cleanly"
+
+# msiexec /i as a double-click runs it: its window says what is installed,
+# Return presses Install, the closing window says it is installed, Return
+# presses Finish.
+x11_start_command wine msiexec /i "$(winepath -w "$msi" 2>/dev/null)"
+welcome=$(x11_window "Quillora Setup")
+xdotool windowactivate --sync "$welcome"
+xdotool key Return
+done_window=$(x11_window "Quillora Setup" "$welcome")
+xdotool windowactivate --sync "$done_window"
+xdotool key Return
+wine_wait_exit || x11_fail "msiexec still runs after Finish"
+[ "$wine_status" = 0 ] || x11_fail "msiexec /i with its windows ended with $wine_status"
+[ -f "$installed/quillora.exe" ] || x11_fail "the install through its windows installed nothing"
+timeout 180 wine msiexec /x "$(winepath -w "$msi" 2>/dev/null)" /qn >>"$x11_work/remove.log" 2>&1 ||
+    x11_fail "msiexec /x after the install through its windows failed"
+[ -e "$installed" ] && x11_fail "left after the second uninstall: $installed"
+echo "PASS: installed per user with its shortcut and icon, ran and ended with 0, uninstalled cleanly; installed again through its windows"

@@ -4,34 +4,23 @@
 # up the way a Windows desktop looks to the program. Sourced by the tests.
 # shellcheck source=tests/support/x11_session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+# shellcheck source=tools/wine_prefix.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/wine_prefix.sh"
 
 # Makes the prefix in the work folder, unless WINEPREFIX names one already
-# made for this run: booted, with the bitmap "MS Sans Serif" in its Fonts
-# folder and "OCR A Extended" mapped to the OCR-A face, as on a desktop that
-# has both. The recorder program (its Windows path in $1) is the open command
-# of HTML files.
+# made for this run, set up as tools/wine_prefix.sh sets up a newcomer's.
+# The recorder program (its Windows path in $1) is the open command of HTML
+# files.
 wine_prepare() {
     local recorder=$1
     export WINEDLLOVERRIDES="winemenubuilder.exe=d" WINEDEBUG="${WINEDEBUG:--all}"
-    export WINEPREFIX="${WINEPREFIX:-$x11_work/prefix}"
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        wineboot -i >"$x11_work/wineboot.log" 2>&1 ||
-            x11_fail "wineboot failed: $(tail -5 "$x11_work/wineboot.log")"
-    fi
-    local fonts="$WINEPREFIX/drive_c/windows/Fonts"
-    mkdir -p "$fonts"
-    cp /usr/share/wine/fonts/sserife.fon "$fonts/"
+    quillora_wine_prefix "${WINEPREFIX:-$x11_work/prefix}" "$x11_work/wineboot.log" ||
+        x11_fail "the Wine prefix could not be made: $(tail -5 "$x11_work/wineboot.log")"
     local reg="$x11_work/setup.reg"
     local command
     command=$(printf '\\"%s\\" \\"%%1\\"' "${recorder//\\/\\\\}")
     cat >"$reg" <<REG
 REGEDIT4
-
-[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]
-"OCR A Extended"="OCRA"
-
-[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts]
-"MS Sans Serif 8,10,12,14,18,24"="sserife.fon"
 
 [HKEY_CLASSES_ROOT\\.html]
 @="htmlfile"

@@ -68,12 +68,14 @@ x11_prepare() {
 
 # Starts Xvfb on a display number that it picks itself among the free ones,
 # then openbox, and waits until both are ready. $1 is the screen, 1024x768x24
-# unless given. With x11_detached set, both run in sessions of their own with
-# no tie to this script's input and output, so that they outlive it; their
-# PIDs are in x11_pids all the same.
+# unless given, $2 an openbox configuration file to use instead of its own.
+# With x11_detached set, both run in sessions of their own with no tie to
+# this script's input and output, so that they outlive it; their PIDs are in
+# x11_pids all the same.
 x11_start() {
-    local screen=${1:-1024x768x24} fd_file="$x11_work/display" run=()
+    local screen=${1:-1024x768x24} fd_file="$x11_work/display" run=() config=()
     [ -z "${x11_detached:-}" ] || run=(setsid)
+    [ -z "${2:-}" ] || config=(--config-file "$2")
     : >"$fd_file"
     "${run[@]}" Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" 3>"$fd_file" \
         </dev/null >"$x11_work/xvfb.log" 2>&1 &
@@ -95,7 +97,7 @@ x11_start() {
         if [ "$starts" = 0 ] || { ! kill -0 "${x11_pids[-1]}" 2>/dev/null && [ "$starts" -lt 3 ]; }; then
             # An openbox that ended is no longer this script's to end.
             [ "$starts" = 0 ] || unset 'x11_pids[-1]'
-            "${run[@]}" openbox --sm-disable </dev/null >"$x11_work/openbox.log" 2>&1 &
+            "${run[@]}" openbox --sm-disable "${config[@]}" </dev/null >"$x11_work/openbox.log" 2>&1 &
             x11_pids+=($!)
             starts=$((starts + 1))
         fi

@@ -2,9 +2,12 @@
 # The Windows program's windows at 120 and 144 dpi: a Wine prefix of its own
 # (the shared one stays at 96 for the other tests) is set to each resolution
 # in turn, and the in-process test compares what Windows made with the core's
-# boxes at that resolution.
+# boxes at that resolution. Both run on the display of
+# tests/win32/wine_fixture.sh, where the windows fit; then 144 dpi again on
+# a 1920 x 1080 screen of its own whose work area leaves a taskbar-sized band
+# free at the bottom, where the lesson windows must move up to fit; and on a
+# 1024 x 768 screen, where they are cut to its height and scroll.
 #   dpi.sh <win32_dpi_tests.exe> <prefix folder>
-# Runs on the display of tests/win32/wine_fixture.sh.
 set -euo pipefail
 tests=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,7 +30,8 @@ rm -rf "$WINEPREFIX"
 wine_prepare ""
 
 failed=()
-for dpi in 120 144; do
+set_dpi() {
+    local dpi=$1
     # Wine reads the resolution from the user's desktop settings.
     cat >"$x11_work/dpi.reg" <<REG
 REGEDIT4
@@ -37,7 +41,34 @@ REGEDIT4
 REG
     wine regedit /S "$(winepath -w "$x11_work/dpi.reg" 2>/dev/null)" >>"$x11_work/regedit.log" 2>&1 ||
         x11_fail "regedit failed"
+}
+for dpi in 120 144; do
+    set_dpi "$dpi"
     echo "== $dpi dpi"
     QUILLORA_PREFIX_DPI=$dpi timeout 60 wine "$tests" --gtest_brief=1 || failed+=("$dpi")
 done
+
+# A taskbar of 40 pixels at 96 dpi is 60 at 144. The prefix's server, and
+# the desktop process it started on the other display, end first.
+band=60
+cat >"$x11_work/openbox.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>0</top><bottom>$band</bottom><left>0</left><right>0</right></margins>
+</openbox_config>
+XML
+stop_server
+x11_start 1920x1080x24 "$x11_work/openbox.xml"
+xprop -root _NET_WORKAREA | grep -q "= 0, 0, 1920, $((1080 - band))" ||
+    x11_fail "openbox keeps no band free: $(xprop -root _NET_WORKAREA)"
+echo "== 144 dpi on 1920 x 1080 with a taskbar of $band pixels"
+QUILLORA_PREFIX_DPI=144 QUILLORA_TASKBAR_BAND=$band timeout 60 wine "$tests" --gtest_brief=1 ||
+    failed+=("144 on 1920 x 1080")
+
+# A screen too small for the lesson windows at 144 dpi: they are cut to its
+# height and scroll.
+stop_server
+x11_start 1024x768x24
+echo "== 144 dpi on 1024 x 768"
+QUILLORA_PREFIX_DPI=144 timeout 60 wine "$tests" --gtest_brief=1 || failed+=("144 on 1024 x 768")
 [ ${#failed[@]} -eq 0 ] || x11_fail "the windows at ${failed[*]} dpi"

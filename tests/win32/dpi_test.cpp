@@ -1,5 +1,6 @@
 // The Win32 layer at the resolution the system reports, which the test's
-// Wine prefix sets (tests/win32/dpi.sh): every window's client rectangle,
+// Wine prefix sets (tests/win32/dpi.sh): every window on the screen's work
+// area, its client rectangle where the description puts it if it fits,
 // every windowed control's box and the controls' font cell height at that
 // resolution, against the core's boxes and against the same window at 96 dpi.
 #include "app/form_table.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +24,13 @@ using namespace quillora;
 // The resolution the prefix was set to, from the script that set it.
 int prefixDpi() {
     const char* v = std::getenv("QUILLORA_PREFIX_DPI");
+    return v ? std::atoi(v) : 0;
+}
+
+// The height of the taskbar-sized band the script keeps free at the bottom
+// of the screen, if it does.
+int taskbarBand() {
+    const char* v = std::getenv("QUILLORA_TASKBAR_BAND");
     return v ? std::atoi(v) : 0;
 }
 
@@ -71,9 +80,67 @@ TEST_P(SystemDpiTest, BoxesAndFontsScaleWithTheSystemResolution) {
     std::printf("%d dpi %.*s client %ld,%ld %ldx%ld\n", dpi, static_cast<int>(d.name.size()),
                 d.name.data(), client.left, client.top, client.right - client.left,
                 client.bottom - client.top);
-    {
+    // The whole window lies on the work area. Where the described place
+    // lets it, the client area is exactly there; where not, the window is
+    // moved the least distance up or left that brings it in, whole.
+    RECT frame;
+    GetWindowRect(hwnd, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT work = monitor.rcWork;
+    if (const int band = taskbarBand()) {
+        ASSERT_EQ(work.bottom, GetSystemMetrics(SM_CYSCREEN) - band) << "no taskbar band in force";
+    }
+    EXPECT_GE(frame.left, work.left);
+    EXPECT_GE(frame.top, work.top);
+    EXPECT_LE(frame.right, work.right);
+    EXPECT_LE(frame.bottom, work.bottom);
+    const ui::Rect described = ui::pixelBox(d, dpi);
+    const RECT outer{described.x - (client.left - frame.left),
+                     described.y - (client.top - frame.top),
+                     described.right() + (frame.right - client.right),
+                     described.bottom() + (frame.bottom - client.bottom)};
+    std::printf("%d dpi %.*s frame %ld,%ld-%ld,%ld, work area %ld,%ld-%ld,%ld\n", dpi,
+                static_cast<int>(d.name.size()), d.name.data(), frame.left, frame.top, frame.right,
+                frame.bottom, work.left, work.top, work.right, work.bottom);
+    if (outer.bottom <= work.bottom && outer.right <= work.right) {
         SCOPED_TRACE("client area");
-        expectBox(client, ui::pixelBox(d, dpi), ui::pixelBox(d, 96), dpi);
+        expectBox(client, described, ui::pixelBox(d, 96), dpi);
+    } else if (outer.bottom - outer.top <= work.bottom - work.top) {
+        SCOPED_TRACE("client area, moved onto the work area");
+        EXPECT_EQ(client.right - client.left, described.width);
+        EXPECT_EQ(client.bottom - client.top, described.height);
+        EXPECT_EQ(frame.bottom, std::min(outer.bottom, work.bottom));
+        EXPECT_EQ(frame.right, std::min(outer.right, work.right));
+    } else {
+        // Taller than the work area: as tall as it, and the rest is reached
+        // by the vertical scroll bar, which runs over the whole content.
+        SCOPED_TRACE("client area, cut to the work area");
+        EXPECT_EQ(frame.top, work.top);
+        EXPECT_EQ(frame.bottom, work.bottom);
+        ASSERT_TRUE(GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL);
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &info));
+        EXPECT_EQ(info.nMax + 1, described.height);
+        EXPECT_EQ(static_cast<LONG>(info.nPage), client.bottom - client.top);
+        // At the end of the scroll bar the bottom of the content shows: the
+        // windowed controls have moved up by as much.
+        SendMessageW(hwnd, WM_VSCROLL, SB_BOTTOM, 0);
+        const int scrolled = described.height - static_cast<int>(info.nPage);
+        info.fMask = SIF_POS;
+        GetScrollInfo(hwnd, SB_VERT, &info);
+        EXPECT_EQ(info.nPos, scrolled);
+        for (std::size_t i = 0; i < d.controls.size(); ++i)
+            if (const HWND child = desktop_.controlHandle(*live, i)) {
+                RECT box;
+                GetWindowRect(child, &box);
+                MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&box), 2);
+                EXPECT_EQ(box.top, ui::pixelBox(d.controls[i], dpi).y - scrolled);
+            }
+        SendMessageW(hwnd, WM_VSCROLL, SB_TOP, 0);
     }
 
     // The font of the buttons and example objects grows with the resolution.

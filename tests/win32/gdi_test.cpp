@@ -4,11 +4,14 @@
 #include "art/pictures.h"
 #include "platform/win32/gdi_fonts.h"
 #include "platform/win32/gdi_painter.h"
+#include "platform/win32/icons.h"
 #include "tests/win32/surface.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -124,6 +127,31 @@ TEST(GdiPainter, MaskedIconIsCombinedByAndThenXor) {
                 want = background; // beyond the clip
             ASSERT_EQ(s.at(x + 4, y + 4), want) << x << "," << y;
         }
+}
+
+} // namespace
+
+namespace {
+
+// The program file's icon, as Explorer picks an image from it: the 16 and
+// 32 pixel images the windows show, and large ones for its bigger views.
+TEST(ProgramIcon, HoldsImagesForEveryViewOfExplorer) {
+    const HMODULE self = GetModuleHandleW(nullptr);
+    const HRSRC found = FindResourceW(self, MAKEINTRESOURCEW(QUILLORA_PROGRAM_ICON),
+                                      MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
+    ASSERT_NE(found, nullptr);
+    const auto* group = static_cast<const std::uint8_t*>(LockResource(LoadResource(self, found)));
+    ASSERT_NE(group, nullptr);
+    // A group directory: six bytes, then fourteen a picture; width 0 is 256.
+    const int count = group[4] | group[5] << 8;
+    std::vector<std::pair<int, int>> sizes; // pixels, bits per pixel
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t* entry = group + 6 + 14 * i;
+        const int bits = entry[6] | entry[7] << 8;
+        sizes.emplace_back(entry[0] ? entry[0] : 256, bits);
+    }
+    // 32 and 16 pixels in 16 colours, 48 and 256 in true colour.
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{32, 4}, {16, 4}, {48, 32}, {256, 32}}));
 }
 
 } // namespace

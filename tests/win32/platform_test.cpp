@@ -3,6 +3,7 @@
 // sends for them.
 #include "app/events.h"
 #include "app/form_table.h"
+#include "platform/win32/notice_tip.h"
 #include "platform/win32/text_conversion.h"
 #include "platform/win32/win32_platform.h"
 
@@ -515,6 +516,61 @@ TEST_F(DesktopTest, ANoticeIsTheExampleObjectsTooltipUntilCleared) {
     EXPECT_EQ(tools(), 0);
 }
 
+// A new notice shows at once, just under its object, and goes at the next
+// key or click, or when its time is up; the pointer still finds it then.
+TEST_F(DesktopTest, ANewNoticeShowsUnderItsObjectUntilTheNextKeyOrClick) {
+    startLessonMenu();
+    press("Form2", "Command4");
+    ui::LiveWindow& live = *table_.live("Links");
+    const std::size_t object = *live.find("OLE1");
+    const HWND links = window("Links");
+    const HWND ole = control("Links", "OLE1");
+    const auto notice = [&] {
+        live.setNotice(object, "Your page is saved as C:\\Temp\\homepage.html.");
+        desktop_.noticeChanged(live, object);
+        return desktop_.shownNotice(live);
+    };
+    const auto deliver = [&](UINT message, WPARAM wParam, LPARAM lParam, HWND to) {
+        MSG msg{to, message, wParam, lParam, 0, {}};
+        desktop_.dispatch(msg);
+    };
+    const struct {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        HWND to;
+        bool hides;
+    } inputs[] = {
+        {"a key", WM_KEYDOWN, VK_SHIFT, 1, ole, true},
+        {"a held key's repeat", WM_KEYDOWN, VK_SHIFT, 1 | (1 << 30), ole, false},
+        {"a key's release", WM_KEYUP, VK_SHIFT, 1, ole, false},
+        {"a click elsewhere", WM_LBUTTONDOWN, MK_LBUTTON, 0, links, true},
+        {"the pointer moving", WM_MOUSEMOVE, 0, 0, links, false},
+        {"its time being up", WM_TIMER, win32::NoticeTip::timer, 0, links, true},
+    };
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.what);
+        const HWND shown = notice();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(IsWindowVisible(shown));
+        RECT tip, box;
+        GetWindowRect(shown, &tip);
+        GetWindowRect(ole, &box);
+        EXPECT_EQ(tip.left, box.left);
+        EXPECT_EQ(tip.top, box.bottom);
+        deliver(input.message, input.wParam, input.lParam, input.to);
+        EXPECT_EQ(IsWindowVisible(shown) == FALSE, input.hides);
+        // The notice stays the object's tooltip under the pointer.
+        EXPECT_EQ(SendMessageW(desktop_.noticeTip(live), TTM_GETTOOLCOUNT, 0, 0), 1);
+    }
+    // Taking the notice away takes it off the screen.
+    const HWND shown = notice();
+    live.setNotice(object, "");
+    desktop_.noticeChanged(live, object);
+    EXPECT_FALSE(IsWindowVisible(shown));
+}
+
 } // namespace
 
 namespace {
@@ -574,6 +630,68 @@ TEST_F(DesktopTest, ExampleObjectIsAButtonToAssistiveToolsWithItsNoticeAndAPress
     pump();
     EXPECT_EQ(events_.log, std::vector<std::string>{"open Links " + std::to_string(object)});
     acc->Release();
+    CoUninitialize();
+}
+
+} // namespace
+
+namespace {
+
+// The lesson menu's client object, as a tool finds its children by point
+// and by walking: painted labels are numbered children answered by the
+// window, buttons are objects of their own.
+TEST_F(DesktopTest, FormChildrenAreFoundByPointAndInReadingOrder) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    startLessonMenu();
+    IAccessible* form = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(window("Form2"), OBJID_CLIENT, __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&form)),
+              S_OK);
+    const ui::LiveWindow& live = *table_.live("Form2");
+    const std::vector<ui::AccessibleItem> items = ui::accessibleItems(live, 96);
+    LONG count = 0;
+    ASSERT_EQ(form->get_accChildCount(&count), S_OK);
+    ASSERT_EQ(static_cast<std::size_t>(count), items.size());
+    const auto nameOf = [&](const VARIANT& v) {
+        BSTR text = nullptr;
+        if (v.vt == VT_DISPATCH) {
+            IAccessible* child = nullptr;
+            v.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&child));
+            VARIANT self{};
+            self.vt = VT_I4;
+            child->get_accName(self, &text);
+            child->Release();
+        } else {
+            form->get_accName(v, &text);
+        }
+        return take(text);
+    };
+    // A point in each item's box finds that item.
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i].name);
+        POINT p{items[i].box.x + items[i].box.width / 2, items[i].box.y + items[i].box.height / 2};
+        ClientToScreen(window("Form2"), &p);
+        VARIANT hit{};
+        ASSERT_EQ(form->accHitTest(p.x, p.y, &hit), S_OK);
+        EXPECT_EQ(hit.vt,
+                  live.description().controls[items[i].control].isWindowed() ? VT_DISPATCH : VT_I4);
+        EXPECT_EQ(nameOf(hit), win32::cp1252ToWide(items[i].name));
+        VariantClear(&hit);
+    }
+    // The first child, then each next one in reading order, then no more.
+    VARIANT at{};
+    at.vt = VT_I4;
+    at.lVal = CHILDID_SELF;
+    VARIANT next{};
+    ASSERT_EQ(form->accNavigate(NAVDIR_FIRSTCHILD, at, &next), S_OK);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i].name);
+        EXPECT_EQ(nameOf(next), win32::cp1252ToWide(items[i].name));
+        VariantClear(&next);
+        at.lVal = static_cast<LONG>(i + 1);
+        EXPECT_EQ(form->accNavigate(NAVDIR_NEXT, at, &next), i + 1 < items.size() ? S_OK : S_FALSE);
+    }
+    form->Release();
     CoUninitialize();
 }
 

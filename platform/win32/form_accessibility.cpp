@@ -1,0 +1,104 @@
+#include "platform/win32/form_accessibility.h"
+
+#include "platform/win32/form_window.h"
+#include "platform/win32/text_conversion.h"
+#include "platform/win32/win32_platform.h"
+#include "ui/accessibility.h"
+
+#include <commctrl.h>
+#include <oleacc.h>
+
+namespace quillora::win32 {
+
+namespace {
+
+LONG accessibleRole(ui::AccessibleRole role) {
+    switch (role) {
+    case ui::AccessibleRole::StaticText:
+        return ROLE_SYSTEM_STATICTEXT;
+    case ui::AccessibleRole::Button:
+    case ui::AccessibleRole::ExampleButton:
+        return ROLE_SYSTEM_PUSHBUTTON;
+    case ui::AccessibleRole::Picture:
+        return ROLE_SYSTEM_GRAPHIC;
+    }
+    return ROLE_SYSTEM_CLIENT;
+}
+
+// The open window whose top-level window this is, or null.
+const FormWindow* openForm(HWND top) {
+    if (!top || !IsWindow(top))
+        return nullptr;
+    const auto* f = reinterpret_cast<const FormWindow*>(GetWindowLongPtrW(top, GWLP_USERDATA));
+    return f && f->live() && f->hwnd() == top ? f : nullptr;
+}
+
+bool items(HWND form, std::vector<AccessibleChild>& out) {
+    const FormWindow* f = openForm(form);
+    if (!f)
+        return false;
+    out = formChildren(*f);
+    return true;
+}
+
+bool controlTexts(HWND control, std::wstring& name, std::wstring& description) {
+    const FormWindow* f = IsWindow(control) ? openForm(GetAncestor(control, GA_ROOT)) : nullptr;
+    if (!f)
+        return false;
+    for (const AccessibleChild& c : formChildren(*f))
+        if (c.window == control) {
+            name = c.name;
+            description = c.description;
+            return true;
+        }
+    return false;
+}
+
+bool announcement(HWND form, std::wstring& text) {
+    const FormWindow* f = openForm(form);
+    if (!f)
+        return false;
+    text = f->announcement();
+    return true;
+}
+
+LRESULT CALLBACK buttonSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                DWORD_PTR) {
+    if (message == WM_GETOBJECT)
+        if (const LRESULT object = buttonAccessible(hwnd, wParam, lParam, formAccessibleSource))
+            return object;
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(hwnd, buttonSubclass, 0);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+const AccessibleSource formAccessibleSource{items, controlTexts, announcement};
+
+std::vector<AccessibleChild> formChildren(const FormWindow& form) {
+    std::vector<AccessibleChild> out;
+    if (!form.live())
+        return out;
+    for (const ui::AccessibleItem& item : ui::accessibleItems(*form.live(), form.desktop().dpi())) {
+        AccessibleChild c;
+        c.control = item.control;
+        c.role = accessibleRole(item.role);
+        c.name = cp1252ToWide(item.name);
+        // A notice quotes a path, in UTF-8; the other texts are captions.
+        c.description = item.role == ui::AccessibleRole::ExampleButton
+                            ? utf8ToWide(item.description)
+                            : cp1252ToWide(item.description);
+        // Where it is now in the client area, which may be scrolled.
+        const POINT at = form.scrolled();
+        c.box = RECT{item.box.x - at.x, item.box.y - at.y, item.box.right() - at.x,
+                     item.box.bottom() - at.y};
+        c.window = form.control(item.control);
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+void answerForButton(HWND button) { SetWindowSubclass(button, buttonSubclass, 0, 0); }
+
+} // namespace quillora::win32
