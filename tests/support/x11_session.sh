@@ -140,6 +140,15 @@ x11_wait_exit() {
     return 1
 }
 
+# Waits until the program started last has no child process left: a page
+# handler it started has ended and been reaped, which is when the program
+# learns how the handler did.
+x11_no_children() { [ -z "$(ps -o pid= --ppid "$x11_program_pid")" ]; }
+x11_wait_no_children() {
+    x11_until 100 x11_no_children ||
+        x11_fail "the program's children did not end: $(ps -o pid,stat,args --ppid "$x11_program_pid")"
+}
+
 # Makes a recorder the only application for text/html: its desktop entry
 # in XDG_DATA_HOME, made the default in XDG_CONFIG_HOME's mimeapps.list by
 # xdg-mime. The recorder adds each argument it gets as a line to the file $1.

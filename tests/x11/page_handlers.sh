@@ -156,13 +156,6 @@ wait_record() {
     x11_fail "the handler was not started; program log: $(cat "$x11_work/program.log")"
 }
 
-# The program learns how the handler did when it reaps it: until then the
-# notice of an earlier failure is still up. The handler is its only child.
-no_children() { [ -z "$(ps -o pid= --ppid "$x11_program_pid")" ]; }
-wait_reaped() {
-    x11_until 100 no_children || x11_fail "the handler was not reaped: $(ps -o pid,stat,args --ppid "$x11_program_pid")"
-}
-
 # The arguments the handler got, one per line for messages.
 got_args() { tr '\0' '\n' <"$record.args"; }
 
@@ -307,7 +300,8 @@ failing | none)
     x11_double_click_example
     wait_record
     expect_path -x "$page"
-    wait_reaped
+    # Until the program has reaped the handler, the notice is still up.
+    x11_wait_no_children
     # The toolkit shows a tooltip 0.7 s after the mouse comes to rest.
     ! tooltip_shown 15 || x11_fail "the notice stayed after the page was opened"
     ;;
