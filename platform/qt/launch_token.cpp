@@ -10,7 +10,9 @@
 #include <wayland-client.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <unistd.h>
 
 namespace quillora::qt {
@@ -22,7 +24,6 @@ constexpr char appId[] = "org.example.Quillora";
 // that waiting for the compositor's answer dispatches none of the toolkit's
 // events.
 struct TokenRequest {
-    wl_display* display = nullptr;
     wl_event_queue* queue = nullptr;
     wl_display* wrapper = nullptr;
     wl_registry* registry = nullptr;
@@ -74,7 +75,6 @@ std::optional<ActivationToken> waylandToken(QPlatformNativeInterface& native) {
         return std::nullopt;
 
     TokenRequest request;
-    request.display = display;
     request.queue = wl_display_create_queue(display);
     request.wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
     if (!request.queue || !request.wrapper)
@@ -101,6 +101,19 @@ std::optional<ActivationToken> waylandToken(QPlatformNativeInterface& native) {
     return ActivationToken{"XDG_ACTIVATION_TOKEN", *request.value};
 }
 
+// A startup id of the X11 startup notification protocol: unique for this
+// program's run (`sequence` counts the launches) and ending in
+// "_TIME<time>", the X server time of the input that asked for the launch.
+std::string startupId(std::string_view host, long pid, unsigned sequence, std::uint32_t time) {
+    // The id is one word: anything but letters, digits, '.' and '-' in the
+    // host name would need quoting in the startup messages.
+    std::string safeHost;
+    for (const char c : host)
+        safeHost += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-') ? c : '_';
+    return "quillora-" + std::to_string(pid) + "-" + (safeHost.empty() ? "localhost" : safeHost) +
+           "-" + std::to_string(sequence) + "_TIME" + std::to_string(time);
+}
+
 std::optional<ActivationToken> x11Token(QPlatformNativeInterface& native) {
     // The X server time of the latest key press or click that the program got.
     const auto time =
@@ -117,16 +130,6 @@ std::optional<ActivationToken> x11Token(QPlatformNativeInterface& native) {
 }
 
 } // namespace
-
-std::string startupId(std::string_view host, long pid, unsigned sequence, std::uint32_t time) {
-    // The id is one word: anything but letters, digits, '.' and '-' in the
-    // host name would need quoting in the startup messages.
-    std::string safeHost;
-    for (const char c : host)
-        safeHost += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-') ? c : '_';
-    return "quillora-" + std::to_string(pid) + "-" + (safeHost.empty() ? "localhost" : safeHost) +
-           "-" + std::to_string(sequence) + "_TIME" + std::to_string(time);
-}
 
 std::optional<ActivationToken> activationToken() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace quillora::qt {
 
@@ -23,10 +21,5 @@ struct ActivationToken {
 // Nothing when no input has arrived yet, the compositor has no activation
 // protocol or does not answer, or on any other platform.
 std::optional<ActivationToken> activationToken();
-
-// A startup id of the X11 startup notification protocol: unique for this
-// program's run (`sequence` counts the launches) and ending in
-// "_TIME<time>", the X server time of the input that asked for the launch.
-std::string startupId(std::string_view host, long pid, unsigned sequence, std::uint32_t time);
 
 } // namespace quillora::qt

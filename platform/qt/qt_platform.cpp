@@ -7,11 +7,16 @@
 #include <cstdlib>
 
 namespace quillora::qt {
+namespace {
 
-bool placedByTheCompositor() { return QGuiApplication::platformName().startsWith("wayland"); }
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+} // namespace
+
+bool placedByTheCompositor() { return onWayland(); }
 
 void leaveBeforeToolkitTeardown(int status) {
-    if (!QGuiApplication::platformName().startsWith("wayland"))
+    if (!onWayland())
         return;
     std::fflush(nullptr);
     std::_Exit(status);

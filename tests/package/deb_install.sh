@@ -112,12 +112,14 @@ x11_click_control "$form1" Form1 Command3
 x11_wait_exit || { echo "FAIL: the program still runs after End"; exit 1; }
 [ "$x11_status" -eq 0 ] || { cat "$x11_work/program.log"; echo "FAIL: the program ended with status $x11_status"; exit 1; }
 
-# A Wayland session of the same user: sway on this machine, its runtime
-# folder inside the root where the user's session has it, no XWayland and
-# no X display. The program picks the Wayland platform by itself, as Qt
-# does in a Wayland session.
-export XDG_RUNTIME_DIR="$root/run/user/$user_id"
-mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+# A Wayland session of the same user: sway on this machine, no XWayland and
+# no X display. The session's runtime folder is in the work folder, which
+# the user can reach wherever the root lies, and appears inside the root
+# where the user's session has it. The program picks the Wayland platform
+# by itself, as Qt does in a Wayland session.
+export XDG_RUNTIME_DIR="$x11_work/runtime-$user_id"
+mkdir -p -m 0700 "$XDG_RUNTIME_DIR" "$root/run/user/$user_id"
+mount --bind "$XDG_RUNTIME_DIR" "$root/run/user/$user_id" && mounted+=("$root/run/user/$user_id")
 unset DISPLAY
 wl_start
 chroot --userspec="$user_id:$user_id" "$root" /usr/bin/env -i HOME=/home/learner \
