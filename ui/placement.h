@@ -28,6 +28,10 @@ Rect fitToScreen(const Rect& inner, const FrameMargins& frame, const Rect& avail
 // default font, short enough to read at a glance and to fit any screen.
 inline constexpr int noticeWidthTwips = 5400;
 
+// How long a notice stays shown when no key or click takes it away first:
+// long enough to read the page's path twice over.
+inline constexpr int noticeShownMs = 30000;
+
 // Where a notice of `width` x `height` shown for the control at `anchor` goes: just
 // under the control, or above it where there is no room below, its left edge
 // at the control's but moved left as far as it must to stay on the

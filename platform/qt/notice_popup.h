@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/placement.h"
+
 #include <QBasicTimer>
 #include <QLabel>
 
@@ -8,8 +10,8 @@ namespace quillora::qt {
 // A notice shown at a control, where the user is looking: a small window
 // beside it that needs no hovering, its text wrapped to a readable width
 // and kept on the screen. It goes with the next key or click anywhere in
-// the program, or after a while. To assistive tools it is a notification
-// that appears, so a screen reader reads it out when it shows.
+// the program, or after ui::noticeShownMs. To assistive tools it is a
+// notification that appears, so a screen reader reads it out when it shows.
 class NoticePopup : public QLabel {
   public:
     explicit NoticePopup(QWidget* anchor);
@@ -18,9 +20,8 @@ class NoticePopup : public QLabel {
     void showAt(const QString& text);
     void dismiss();
 
-    // How long a notice stays when nothing else takes it away: long enough
-    // to read the page's path twice over.
-    static constexpr int defaultTimeoutMs = 30000;
+    // How long a notice stays when nothing else takes it away, in place of
+    // ui::noticeShownMs.
     void setTimeout(int ms) { timeoutMs_ = ms; }
 
   protected:
@@ -30,7 +31,7 @@ class NoticePopup : public QLabel {
   private:
     QWidget* anchor_;
     QBasicTimer timeout_;
-    int timeoutMs_ = defaultTimeoutMs;
+    int timeoutMs_ = ui::noticeShownMs;
 };
 
 } // namespace quillora::qt

@@ -1,7 +1,7 @@
 #include "platform/win32/form_window.h"
 
 #include "platform/win32/example_window.h"
-#include "platform/win32/form_accessibility.h"
+#include "platform/win32/form_accessible_source.h"
 #include "platform/win32/gdi_painter.h"
 #include "platform/win32/push_button.h"
 #include "platform/win32/text_conversion.h"

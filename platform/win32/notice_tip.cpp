@@ -78,7 +78,7 @@ void NoticeTip::show(HWND control, HINSTANCE instance) {
                         {work.left, work.top, work.right - work.left, work.bottom - work.top});
     SendMessageW(shown_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
     SetWindowPos(shown_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetTimer(owner_, timer, shownForMs, nullptr);
+    SetTimer(owner_, timer, static_cast<UINT>(ui::noticeShownMs), nullptr);
 }
 
 void NoticeTip::hide() {

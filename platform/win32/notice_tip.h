@@ -9,14 +9,13 @@ namespace quillora::win32 {
 
 // A window's notices, one per control. A notice shows at once beside its
 // control, where the user is looking, whatever opened it, until the next key
-// or click, or for half a minute; after that it shows again whenever the
+// or click, or for ui::noticeShownMs; after that it shows again whenever the
 // pointer rests on the control, until it is taken away. Both tooltip windows
 // are made on the first notice, not before, and go with the window.
 class NoticeTip {
   public:
     // The owner's timer that takes the shown notice away again.
     static constexpr UINT_PTR timer = 0x5154;
-    static constexpr UINT shownForMs = 30000;
 
     // Sets the control's notice and shows it; an empty text takes the
     // control's notice away.

@@ -19,14 +19,7 @@ done
 source "$(dirname "$0")/../support/wine_session.sh"
 
 x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-msi.XXXXXX")
-# A prefix of its own, never the caller's.
-unset WINEPREFIX
-finish() {
-    # Only this prefix's Wine server is ended.
-    wineserver -k 2>/dev/null || true
-    x11_cleanup
-}
-trap finish EXIT
+wine_private_prefix "$x11_work/prefix"
 x11_start
 # The HTML open command is not used here.
 wine_prepare 'C:\windows\system32\notepad.exe'
@@ -82,14 +75,35 @@ wine reg query 'HKCU\Software\Brennik' >/dev/null 2>&1 && left+=('HKCU\Software\
 
 # msiexec /i as a double-click runs it: its window says what is installed,
 # Return presses Install, the closing window says it is installed, Return
-# presses Finish.
+# presses Finish. Between the two, a progress window of the same title may
+# come and go at any moment while the files are copied; it has no default
+# button, so Return does nothing there. So each setup window gets Return
+# once it has the keyboard, whichever it is, until msiexec has ended.
 x11_start_command wine msiexec /i "$(winepath -w "$msi" 2>/dev/null)"
-welcome=$(x11_window "Quillora Setup")
-xdotool windowactivate --sync "$welcome"
-xdotool key Return
-done_window=$(x11_window "Quillora Setup" "$welcome")
-xdotool windowactivate --sync "$done_window"
-xdotool key Return
+pressed=""
+# Sets $setup to the setup window that has the keyboard and has not had its
+# Return yet; one that shows without the keyboard is asked to take it.
+setup_ready() {
+    local id active
+    active=$(xdotool getactivewindow 2>/dev/null || true)
+    for id in $(xdotool search --onlyvisible --name '^Quillora Setup$' 2>/dev/null || true); do
+        [[ " $pressed " == *" $id "* ]] && continue
+        if [ "$id" = "$active" ] && [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$id" ]; then
+            setup=$id
+            return 0
+        fi
+        xdotool windowactivate "$id" 2>/dev/null || true
+    done
+    return 1
+}
+setup_ended_or_ready() { ! kill -0 "$x11_program_pid" 2>/dev/null || setup_ready; }
+for _ in 1 2 3 4; do
+    x11_until 300 setup_ended_or_ready ||
+        x11_fail "no setup window takes the keyboard, and msiexec still runs"
+    kill -0 "$x11_program_pid" 2>/dev/null || break
+    xdotool key Return
+    pressed="$pressed $setup"
+done
 wine_wait_exit || x11_fail "msiexec still runs after Finish"
 [ "$wine_status" = 0 ] || x11_fail "msiexec /i with its windows ended with $wine_status"
 [ -f "$installed/quillora.exe" ] || x11_fail "the install through its windows installed nothing"

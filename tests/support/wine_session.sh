@@ -32,6 +32,30 @@ REG
         x11_fail "regedit failed"
 }
 
+# Ends the Wine server of the prefix in WINEPREFIX and waits until it has
+# gone. Bounded: a server that does not go in ten seconds is killed.
+wine_stop_server() {
+    timeout 10 wineserver -k 2>/dev/null || true
+    timeout 10 wineserver -w 2>/dev/null || true
+}
+
+wine_remove_prefix() {
+    wine_stop_server
+    rm -rf "$WINEPREFIX"
+}
+
+# Gives the script a Wine prefix of its own in the folder $1, never the
+# caller's: what a run before left there is removed now, and when the
+# script exits the prefix's server is ended and the folder removed, before
+# x11_cleanup ends the script's processes. Sets the exit trap, so x11_work
+# must be set first; wine_prepare then makes the prefix.
+wine_private_prefix() {
+    export WINEPREFIX=$1
+    x11_exit_hooks+=(wine_remove_prefix)
+    trap x11_cleanup EXIT
+    rm -rf "$WINEPREFIX"
+}
+
 # Starts a Windows program under Wine in the background; its PID is in
 # x11_program_pid.
 wine_start_program() {

@@ -319,6 +319,19 @@ x11_in_session() {
     [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || x11_fail "no session bus"
 }
 
+# The start of a script that runs on a session bus of its own, at most $1
+# seconds: x11_own_session SECONDS "$0" "$@". Where the script was started
+# as usual, it runs it again in the session and exits with its status; in
+# that run, whose first argument is "--in-session" with the script's own
+# after it, it takes over the outer run's work folder and returns.
+x11_own_session() {
+    if [ "${3:-}" = "--in-session" ]; then
+        x11_in_session
+    else
+        x11_rerun_in_session "$@"
+    fi
+}
+
 # The PID of the process that owns a name on a bus.
 x11_bus_pid() {
     dbus-send --bus="$1" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
@@ -419,6 +432,21 @@ x11_click_control() {
     at=$(x11_control_point "$@")
     # shellcheck disable=SC2086
     x11_click $at
+}
+
+# The lessons in the lesson menu's order (its buttons Command1 to Command6)
+# and the title of each lesson's window, for the scripts that source this.
+x11_lessons=(introduction starting continuing Links text optimize)
+# shellcheck disable=SC2034
+declare -gA x11_lesson_title=([introduction]="Introduction" [starting]="starting"
+    [continuing]="Continuing" [Links]="Links" [text]="Text" [optimize]="Optimize")
+
+# The place of the lesson $1 in the lesson menu's order, counted from 0.
+x11_lesson_index() {
+    local i
+    for i in "${!x11_lessons[@]}"; do
+        [ "${x11_lessons[i]}" = "$1" ] && echo "$i"
+    done
 }
 
 # From the welcome window to the lesson "continuing": Start Program, then

@@ -22,9 +22,6 @@ x11_install_recorder "$opened"
 mkdir -m 0700 "$x11_work/tmp"
 wl_start
 
-declare -A title=([introduction]="Introduction" [starting]="starting" [continuing]="Continuing"
-    [Links]="Links" [text]="Text" [optimize]="Optimize")
-lessons=(introduction starting continuing Links text optimize)
 # The lesson menu's buttons in Tab order: the six lesson buttons first,
 # then four without a lesson, End, and the last one without a lesson.
 form2_buttons=12
@@ -56,13 +53,6 @@ press_form2() {
     form2_at=$want
 }
 
-lesson_index() {
-    local i
-    for i in "${!lessons[@]}"; do
-        [ "${lessons[i]}" = "$1" ] && echo "$i"
-    done
-}
-
 scenario_windows() {
     echo "scenario: every lesson over the lesson menu, brought to the front, closed; End"
     start
@@ -72,9 +62,9 @@ scenario_windows() {
     local lesson id rect menu
     declare -A ids
     menu=$(wl_view "$form2" .rect)
-    for lesson in "${lessons[@]}"; do
-        press_form2 "$(lesson_index "$lesson")"
-        id=$(wl_window "${title[$lesson]}")
+    for lesson in "${x11_lessons[@]}"; do
+        press_form2 "$(x11_lesson_index "$lesson")"
+        id=$(wl_window "${x11_lesson_title[$lesson]}")
         ids[$lesson]=$id
         wl_wait_focused "$id" "$lesson"
         # The compositor put the lesson over the lesson menu: floating, its
@@ -95,7 +85,7 @@ scenario_windows() {
     wl_wait_focused "${ids[introduction]}" introduction
     [ "$(wl_views | jq -r 'select(.name == "Introduction") | .id' | wc -l)" = 1 ] ||
         x11_fail "a second introduction window"
-    for lesson in "${lessons[@]}"; do
+    for lesson in "${x11_lessons[@]}"; do
         wl_close "${ids[$lesson]}"
         wl_wait_gone "${ids[$lesson]}"
     done
@@ -106,7 +96,9 @@ scenario_windows() {
     # welcome window is gone by then, so the title is the menu's).
     local expected
     expected=$(printf '%s\t\n%s\t%s\n' "$wl_title_main" "$wl_title_main" "$wl_title_main"
-        for lesson in "${lessons[@]}"; do printf '%s\t%s\n' "${title[$lesson]}" "$wl_title_main"; done)
+        for lesson in "${x11_lessons[@]}"; do
+            printf '%s\t%s\n' "${x11_lesson_title[$lesson]}" "$wl_title_main"
+        done)
     [ "$(wl_parents)" = "$expected" ] ||
         x11_fail "the windows' parents were: $(wl_parents | tr '\t\n' '<;')"
 }
@@ -167,7 +159,7 @@ scenario_example_page() {
     echo "scenario: Return on the example object hands the page to the handler; End on the menu keeps the lesson"
     start
     to_lesson_menu
-    press_form2 "$(lesson_index continuing)"
+    press_form2 "$(x11_lesson_index continuing)"
     local id page
     id=$(wl_window Continuing)
     wl_wait_focused "$id" continuing

@@ -12,19 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/support/wine_session.sh
 source "$here/../support/wine_session.sh"
 x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-wine-a11y.XXXXXX")
-export WINEPREFIX=$3
-stop_server() {
-    # Bounded: a server that does not go in ten seconds is killed.
-    timeout 10 wineserver -k 2>/dev/null || true
-    timeout 10 wineserver -w 2>/dev/null || true
-}
-remove_prefix() {
-    stop_server
-    rm -rf "$WINEPREFIX"
-}
-x11_exit_hooks=(remove_prefix)
-trap x11_cleanup EXIT
-rm -rf "$WINEPREFIX"
+wine_private_prefix "$3"
 wine_prepare ""
 # No application for HTML files at all.
 cat >"$x11_work/no-html.reg" <<'REG'

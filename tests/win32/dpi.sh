@@ -14,19 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/support/wine_session.sh
 source "$here/../support/wine_session.sh"
 x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-wine-dpi.XXXXXX")
-export WINEPREFIX=$2
-stop_server() {
-    # Bounded: a server that does not go in ten seconds is killed.
-    timeout 10 wineserver -k 2>/dev/null || true
-    timeout 10 wineserver -w 2>/dev/null || true
-}
-remove_prefix() {
-    stop_server
-    rm -rf "$WINEPREFIX"
-}
-x11_exit_hooks=(remove_prefix)
-trap x11_cleanup EXIT
-rm -rf "$WINEPREFIX"
+wine_private_prefix "$2"
 wine_prepare ""
 
 failed=()
@@ -57,7 +45,7 @@ cat >"$x11_work/openbox.xml" <<XML
   <margins><top>0</top><bottom>$band</bottom><left>0</left><right>0</right></margins>
 </openbox_config>
 XML
-stop_server
+wine_stop_server
 x11_start 1920x1080x24 "$x11_work/openbox.xml"
 xprop -root _NET_WORKAREA | grep -q "= 0, 0, 1920, $((1080 - band))" ||
     x11_fail "openbox keeps no band free: $(xprop -root _NET_WORKAREA)"
@@ -67,7 +55,7 @@ QUILLORA_PREFIX_DPI=144 QUILLORA_TASKBAR_BAND=$band timeout 60 wine "$tests" --g
 
 # A screen too small for the lesson windows at 144 dpi: they are cut to its
 # height and scroll.
-stop_server
+wine_stop_server
 x11_start 1024x768x24
 echo "== 144 dpi on 1024 x 768"
 QUILLORA_PREFIX_DPI=144 timeout 60 wine "$tests" --gtest_brief=1 || failed+=("144 on 1024 x 768")

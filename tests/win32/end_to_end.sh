@@ -22,9 +22,6 @@ mkdir -p "$out"
 rm -f "$out"/*.png
 
 title_main="Quillora. By Brennik"
-declare -A title=([introduction]="Introduction" [starting]="starting" [continuing]="Continuing"
-    [Links]="Links" [text]="Text" [optimize]="Optimize")
-lessons=(introduction starting continuing Links text optimize)
 
 # What the descriptions say, in pixels at 96 dpi.
 wine "$describe" >"$x11_work/describe.txt" 2>/dev/null
@@ -170,12 +167,7 @@ click_control() {
     x11_click $((wx + x + w / 2)) $((wy + y + h / 2))
 }
 
-lesson_button() {
-    local i
-    for i in "${!lessons[@]}"; do
-        [ "${lessons[i]}" = "$1" ] && echo "Command$((i + 1))"
-    done
-}
+lesson_button() { echo "Command$(($(x11_lesson_index "$1") + 1))"; }
 
 requests() {
     [ -f "$record/requests.txt" ] && wc -l <"$record/requests.txt" || echo 0
@@ -214,11 +206,11 @@ scenario_windows() {
     compare_window Form2 "$form2"
     local lesson id
     declare -A ids
-    for lesson in "${lessons[@]}"; do
+    for lesson in "${x11_lessons[@]}"; do
         # The lesson windows open over the menu; it comes to the front first.
         xdotool windowactivate --sync "$form2"
         click_control Form2 "$(lesson_button "$lesson")"
-        id=$(x11_window "${title[$lesson]}")
+        id=$(x11_window "${x11_lesson_title[$lesson]}")
         ids[$lesson]=$id
         wait_active "$id" "$lesson"
         check_client_rect "$lesson" "$id"
@@ -234,7 +226,7 @@ scenario_windows() {
     [ "$(count_visible Introduction)" = 1 ] || x11_fail "a second introduction window"
     # The close boxes close the lessons; End closes the menu; the program
     # ends with the last window.
-    for lesson in "${lessons[@]}"; do
+    for lesson in "${x11_lessons[@]}"; do
         xdotool windowactivate --sync "${ids[$lesson]}"
         click_close_box "${ids[$lesson]}"
         x11_wait_gone "${ids[$lesson]}"
@@ -342,7 +334,7 @@ scenario_example_objects() {
     for lesson in starting continuing Links text optimize; do
         xdotool windowactivate --sync "$form2"
         click_control Form2 "$(lesson_button "$lesson")"
-        id=$(x11_window "${title[$lesson]}")
+        id=$(x11_window "${x11_lesson_title[$lesson]}")
         wait_active "$id" "$lesson"
         read -r wx wy _ <<<"${win[$lesson]}"
         read -r x y w h <<<"${ctl[$lesson.OLE1]}"

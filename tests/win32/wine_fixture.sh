@@ -31,7 +31,7 @@ setup)
     recorder=$1
     export WINEPREFIX="$state/prefix"
     if [ -d "$state" ]; then
-        WINEPREFIX="$state/prefix" wineserver -k 2>/dev/null || true
+        WINEPREFIX="$state/prefix" wine_stop_server
         stop_recorded
         rm -rf "$state"
     fi
@@ -39,8 +39,7 @@ setup)
     x11_work="$state"
     X11_KEEP_WORK=1
     # Should the set-up fail, what it started is ended.
-    stop_server() { wineserver -k 2>/dev/null || true; }
-    x11_exit_hooks=(stop_server)
+    x11_exit_hooks=(wine_stop_server)
     trap x11_cleanup EXIT
     # Detached, so the test ends while they keep running.
     x11_detached=1
@@ -58,7 +57,7 @@ run)
     exec "$@"
     ;;
 cleanup)
-    WINEPREFIX="$state/prefix" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$state/prefix" wine_stop_server
     stop_recorded
     ;;
 *)

@@ -11,8 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/support/x11_session.sh
 source "$here/../support/x11_session.sh"
 
-[ "${1:-}" = "--in-session" ] || x11_rerun_in_session 60 "$0" "$@"
-x11_in_session
+x11_own_session 60 "$0" "$@"
 program=$2
 describe=$3
 

@@ -1,4 +1,4 @@
-#include "platform/win32/form_accessibility.h"
+#include "platform/win32/form_accessible_source.h"
 
 #include "platform/win32/form_window.h"
 #include "platform/win32/text_conversion.h"
