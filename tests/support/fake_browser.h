@@ -81,7 +81,12 @@ class FakeBrowser {
                 << "env -0 >\"$r.env\"\n"
                 << "cat -- \"$1\" >\"$r.bytes\" 2>/dev/null && : >\"$r.read\"\n"
                 << "echo $$ >\"$r.pid\"\n"
-                << "cat /proc/$$/status /proc/$$/stat >\"$r.status\"\n"
+                // Read by the shell itself: a shell blocks every signal while
+                // it starts a command, so a child reading the shell's status
+                // could see that mask instead of the one it was started with.
+                << "while IFS= read -r l; do printf '%s\\n' \"$l\"; done "
+                   "</proc/$$/status >\"$r.status\"\n"
+                << "IFS= read -r l </proc/$$/stat; printf '%s\\n' \"$l\" >>\"$r.status\"\n"
                 << "readlink /proc/$$/fd/0 >\"$r.stdin\"\n"
                 << ": >\"$r.done\"\n"
                 << then << "\n";

@@ -91,17 +91,22 @@ x11_start() {
     xdpyinfo >/dev/null 2>&1 || x11_fail "display $DISPLAY does not answer"
 
     # On a loaded machine openbox now and then fails to open a display that
-    # has just answered; it is started again, three times at most.
-    local xvfb=${x11_pids[-1]} starts=0
+    # has just answered; it is started again, three times at most. It is
+    # ready once it runs its start-up command: it announces itself on the
+    # root window long before, while windows mapped until it has set up
+    # are never managed, and its work area is not set yet.
+    local xvfb=${x11_pids[-1]} starts=0 ready="$x11_work/openbox.ready"
     for _ in $(seq 100); do
         if [ "$starts" = 0 ] || { ! kill -0 "${x11_pids[-1]}" 2>/dev/null && [ "$starts" -lt 3 ]; }; then
             # An openbox that ended is no longer this script's to end.
             [ "$starts" = 0 ] || unset 'x11_pids[-1]'
-            "${run[@]}" openbox --sm-disable "${config[@]}" </dev/null >"$x11_work/openbox.log" 2>&1 &
+            rm -f "$ready"
+            "${run[@]}" openbox --sm-disable "${config[@]}" --startup "touch '$ready'" \
+                </dev/null >"$x11_work/openbox.log" 2>&1 &
             x11_pids+=($!)
             starts=$((starts + 1))
         fi
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        [ -e "$ready" ] && return 0
         sleep 0.1
     done
     kill -0 "$xvfb" 2>/dev/null ||
@@ -138,6 +143,15 @@ x11_wait_exit() {
         sleep 0.1
     done
     return 1
+}
+
+# Waits until the program started last has no child process left: a page
+# handler it started has ended and been reaped, which is when the program
+# learns how the handler did.
+x11_no_children() { [ -z "$(ps -o pid= --ppid "$x11_program_pid")" ]; }
+x11_wait_no_children() {
+    x11_until 100 x11_no_children ||
+        x11_fail "the program's children did not end: $(ps -o pid,stat,args --ppid "$x11_program_pid")"
 }
 
 # Makes a recorder the only application for text/html: its desktop entry

@@ -84,6 +84,15 @@ def wait_for(what, condition):
             GLib.source_remove(wake)
 
 
+def children(accessible):
+    """The children of an object being read; an object that went away
+    counts its children as -1."""
+    count = accessible.childCount
+    if count < 0:
+        raise Stale()
+    return [accessible.getChildAtIndex(i) for i in range(count)]
+
+
 def application():
     for app in pyatspi.Registry.getDesktop(0):
         if app is not None and app.name == "quillora":
@@ -95,7 +104,7 @@ def window(title):
     app = application()
     if app is None:
         return None
-    for child in app:
+    for child in children(app):
         # Each window is a dialog, whose texts a screen reader reads out
         # when it opens.
         if child is not None and child.getRole() == pyatspi.ROLE_DIALOG and child.name == title:
@@ -112,14 +121,14 @@ ROLES = {pyatspi.ROLE_LABEL: "text", pyatspi.ROLE_PUSH_BUTTON: "button",
 def reading(shown):
     """The client area of a window as a screen reader walks it: each child
     as (kind, text), where a text object gives its whole text."""
-    children = list(shown)
-    if None in children:
+    parts = children(shown)
+    if None in parts:
         raise Stale()
-    client = [c for c in children if c.getRole() == pyatspi.ROLE_FILLER]
+    client = [c for c in parts if c.getRole() == pyatspi.ROLE_FILLER]
     if len(client) != 1:
         raise Stale()
     out = []
-    for child in client[0]:
+    for child in children(client[0]):
         if child is None:
             raise Stale()
         kind = ROLES.get(child.getRole(), child.getRoleName())

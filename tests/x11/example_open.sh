@@ -43,8 +43,9 @@ for _ in $(seq 100); do
 done
 [ -s "$opened" ] || x11_fail "the opener got nothing; program log: $(cat "$x11_work/program.log")"
 page="$tmp/quillora-$(id -u)/homepage.html"
-# One request, for exactly the written file.
-sleep 0.5
+# One request, for exactly the written file: once the handler has ended,
+# every request it was to get is in.
+x11_wait_no_children
 [ "$(cat "$opened")" = "$page" ] || x11_fail "the opener got '$(cat "$opened")', not '$page'"
 cmp "$page" <("$describe" page continuing) || x11_fail "the written file is not the page"
 [ "$(stat -c %a "$(dirname "$page")")" = 700 ] || x11_fail "the page's folder is open to others"

@@ -300,6 +300,8 @@ failing | none)
     x11_double_click_example
     wait_record
     expect_path -x "$page"
+    # Until the program has reaped the handler, the notice is still up.
+    x11_wait_no_children
     # The toolkit shows a tooltip 0.7 s after the mouse comes to rest.
     ! tooltip_shown 15 || x11_fail "the notice stayed after the page was opened"
     ;;
