@@ -21,7 +21,9 @@ ExampleWidget::ExampleWidget(const ui::ExamplePage& page, app::WindowEvents& eve
 }
 
 void ExampleWidget::showNotice(const QString& text) {
-    setToolTip(text);
+    // The toolkit wraps a tooltip only when it is rich text; as plain text
+    // the whole notice would run along one line, wider than many screens.
+    setToolTip(text.isEmpty() ? QString() : QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped()));
     setAccessibleDescription(text);
     if (text.isEmpty()) {
         if (popup_)

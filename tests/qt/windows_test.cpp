@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 using quillora::testing::Program;
 
@@ -31,6 +33,23 @@ QImage premultiplied(const quillora::art::Image& image) {
     return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
                   image.width * 4, QImage::Format_ARGB32)
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+namespace {
+
+// The words of a control's tooltip, whatever markup carries them.
+QString toolTipWords(const QWidget* widget) {
+    return QTextDocumentFragment::fromHtml(widget->toolTip()).toPlainText();
+}
+
+// The toolkit's tooltip window while it shows one.
+QWidget* visibleToolTip() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QTipLabel"))
+            return w;
+    return nullptr;
 }
 
 } // namespace
@@ -331,8 +350,19 @@ class WindowsTest : public QObject {
         QCOMPARE(pages.opened, std::vector<std::string>{"homepage1.html"});
         const QString notice = QString::fromStdString(
             quillora::app::pageNotice(quillora::content::startingPage, "homepage1.html"));
-        QCOMPARE(object->toolTip(), notice);
+        QCOMPARE(toolTipWords(object), notice);
         QCOMPARE(object->accessibleDescription(), notice);
+        // Resting the mouse on the object shows the notice wrapped to a
+        // readable width, on the screen.
+        const QPoint inside = object->rect().center();
+        QHelpEvent help(QEvent::ToolTip, inside, object->mapToGlobal(inside));
+        QApplication::sendEvent(object, &help);
+        QWidget* tip = nullptr;
+        QTRY_VERIFY((tip = visibleToolTip()) != nullptr);
+        QVERIFY2(tip->width() <= 640, qPrintable(QString::number(tip->width())));
+        QVERIFY(tip->height() > 2 * tip->fontMetrics().height());
+        QVERIFY(tip->screen()->availableGeometry().contains(tip->geometry()));
+        QToolTip::hideText();
 
         pages.opens = true;
         QTest::keyClick(object, Qt::Key_Return);
@@ -391,7 +421,7 @@ class WindowsTest : public QObject {
             }
             QTRY_VERIFY(!popup->isVisible());
             // The words stay with the object for those who ask for them.
-            QCOMPARE(object->toolTip(), notice);
+            QCOMPARE(toolTipWords(object), notice);
             QCOMPARE(object->accessibleDescription(), notice);
         }
         // The notice goes with its window.
