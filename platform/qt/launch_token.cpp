@@ -63,7 +63,7 @@ void done(void* data, xdg_activation_token_v1*, const char* token) {
 
 constexpr xdg_activation_token_v1_listener tokenListener{done};
 
-std::optional<ActivationToken> waylandToken(QPlatformNativeInterface& native) {
+std::optional<app::ActivationToken> waylandToken(QPlatformNativeInterface& native) {
     auto* display = static_cast<wl_display*>(
         native.nativeResourceForIntegration(QByteArrayLiteral("wl_display")));
     auto* seat =
@@ -98,7 +98,7 @@ std::optional<ActivationToken> waylandToken(QPlatformNativeInterface& native) {
     if (wl_display_roundtrip_queue(display, request.queue) < 0 || !request.value ||
         request.value->empty())
         return std::nullopt;
-    return ActivationToken{"XDG_ACTIVATION_TOKEN", *request.value};
+    return app::ActivationToken{app::ActivationToken::Protocol::XdgActivation, *request.value};
 }
 
 // A startup id of the X11 startup notification protocol: unique for this
@@ -114,7 +114,7 @@ std::string startupId(std::string_view host, long pid, unsigned sequence, std::u
            "-" + std::to_string(sequence) + "_TIME" + std::to_string(time);
 }
 
-std::optional<ActivationToken> x11Token(QPlatformNativeInterface& native) {
+std::optional<app::ActivationToken> x11Token(QPlatformNativeInterface& native) {
     // The X server time of the latest key press or click that the program got.
     const auto time =
         static_cast<std::uint32_t>(reinterpret_cast<quintptr>(native.nativeResourceForScreen(
@@ -125,13 +125,13 @@ std::optional<ActivationToken> x11Token(QPlatformNativeInterface& native) {
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) != 0)
         host[0] = '\0';
-    return ActivationToken{"DESKTOP_STARTUP_ID",
-                           startupId(host, static_cast<long>(getpid()), ++launches, time)};
+    return app::ActivationToken{app::ActivationToken::Protocol::StartupNotification,
+                                startupId(host, static_cast<long>(getpid()), ++launches, time)};
 }
 
 } // namespace
 
-std::optional<ActivationToken> activationToken() {
+std::optional<app::ActivationToken> activationToken() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     QPlatformNativeInterface* native = app ? app->platformNativeInterface() : nullptr;
     if (!native)

@@ -24,11 +24,7 @@ int main(int argc, char** argv) {
 
     // The browser gets the desktop's token for the key press or click that
     // asked for the page, so that it may come to the front.
-    xdg::XdgPageServices pages([]() -> std::optional<xdg::LaunchToken> {
-        if (std::optional<qt::ActivationToken> token = qt::activationToken())
-            return xdg::LaunchToken{std::move(token->variable), std::move(token->value)};
-        return std::nullopt;
-    });
+    xdg::XdgPageServices pages(qt::activationToken);
     qt::QtWindowSystem windowSystem;
     app::Program program(forms::programWindows(), windowSystem, pages);
     windowSystem.attach(program);
