@@ -12,10 +12,10 @@ namespace quillora::testing {
 
 // Page services that write and open nothing, only record what they were
 // asked. A write succeeds unless `writes` is false (failing then for
-// `whyNot`), and gives the page's file name inside `folder`. An open request is answered at once
-// with `opens`; with `holdAnswers` set, the answers wait until the test gives them, oldest first,
-// through answer().
-class RecordingPages : public app::PageServices {
+// `whyNot`), and gives the page's file name inside `folder`. An open
+// request is answered at once with `opens`; with `holdAnswers` set, the
+// answers wait until the test gives them, oldest first, through answer().
+class RecordingPageServices : public app::PageServices {
   public:
     bool writes = true;
     ui::PageWriteFailure whyNot = ui::PageWriteFailure::NoPrivateFolder;
