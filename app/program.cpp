@@ -29,7 +29,7 @@ void Program::openExample(std::string_view window, std::size_t control) {
     if (!written) {
         // Nothing to open: the user hears why, as after a failed open.
         live->setNotice(control, pageNotSavedNotice(page, written.failure()));
-        platform_.noticeChanged(*live, control);
+        windowSystem_.noticeChanged(*live, control);
         return;
     }
     const unsigned long long instance = live->instance();
