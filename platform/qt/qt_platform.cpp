@@ -22,6 +22,11 @@ void leaveBeforeToolkitTeardown(int status) {
     std::_Exit(status);
 }
 
+void QtPlatform::attach(app::WindowEvents& events) {
+    events_ = &events;
+    inputs_ = std::make_unique<InputWatcher>(events);
+}
+
 QtPlatform::~QtPlatform() {
     for (auto& [live, w] : windows_) {
         w->detach();
