@@ -4,8 +4,9 @@
 
 namespace quillora::app {
 
-Program::Program(std::span<const WindowEntry> windows, Platform& platform, PageServices& services)
-    : table_(windows, platform), platform_(platform), services_(services),
+Program::Program(std::span<const WindowEntry> windows, WindowSystem& windowSystem,
+                 PageServices& services)
+    : table_(windows, windowSystem), windowSystem_(windowSystem), services_(services),
       self_(std::make_shared<Program*>(this)) {}
 
 Program::~Program() = default;
@@ -50,7 +51,7 @@ void Program::opened(const ui::WindowDescription& window, unsigned long long ins
     if (success && live->notice(control).empty())
         return;
     live->setNotice(control, std::move(notice));
-    platform_.noticeChanged(*live, control);
+    windowSystem_.noticeChanged(*live, control);
 }
 
 std::string pageNotice(const ui::ExamplePage& page, std::string_view path) {

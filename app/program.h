@@ -3,7 +3,7 @@
 #include "app/events.h"
 #include "app/form_table.h"
 #include "app/page_services.h"
-#include "app/platform.h"
+#include "app/window_system.h"
 
 #include <cstddef>
 #include <memory>
@@ -18,7 +18,8 @@ namespace quillora::app {
 // example pages, behind the one sink that every user action is reported to.
 class Program : public WindowEvents {
   public:
-    Program(std::span<const WindowEntry> windows, Platform& platform, PageServices& services);
+    Program(std::span<const WindowEntry> windows, WindowSystem& windowSystem,
+            PageServices& services);
     ~Program() override;
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -48,7 +49,7 @@ class Program : public WindowEvents {
                 std::size_t control, const std::string& path, bool success);
 
     FormTable table_;
-    Platform& platform_;
+    WindowSystem& windowSystem_;
     PageServices& services_;
     // Answers of the desktop that arrive after the program is gone are
     // dropped: they hold only a weak reference to this.

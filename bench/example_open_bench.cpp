@@ -16,7 +16,7 @@
 #include "forms/forms.h"
 #include "platform/posix/page_file.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window_system.h"
 #include "platform/xdg/xdg_page_services.h"
 #include "tests/support/fake_browser.h"
 
@@ -80,17 +80,17 @@ class CountedPages : public app::PageServices {
 // The program past the welcome window with "continuing" open.
 struct Lesson {
     CountedPages pages;
-    qt::QtPlatform desktop;
-    app::Program program{forms::programWindows(), desktop, pages};
+    qt::QtWindowSystem windowSystem;
+    app::Program program{forms::programWindows(), windowSystem, pages};
     QWidget* object = nullptr;
 
     Lesson() {
-        desktop.attach(program);
+        windowSystem.attach(program);
         program.start();
         program.table().click("Form1", "Command2");
         program.table().click("Form2", "Command3");
         QCoreApplication::processEvents();
-        object = desktop.window("continuing")->findChild<QWidget*>("OLE1");
+        object = windowSystem.window("continuing")->findChild<QWidget*>("OLE1");
     }
     void doubleClick() {
         const QPointF local = QRectF(object->rect()).center();

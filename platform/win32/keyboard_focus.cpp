@@ -1,7 +1,7 @@
 #include "platform/win32/keyboard_focus.h"
 
 #include "platform/win32/form_window.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_window_system.h"
 #include "ui/live_window.h"
 
 namespace quillora::win32 {
@@ -36,14 +36,14 @@ std::optional<std::size_t> KeyboardFocus::focused() const {
 }
 
 bool KeyboardFocus::showsCue(std::size_t control) const {
-    const app::WindowEvents* events = form_.desktop().events();
+    const app::WindowEvents* events = form_.windowSystem().events();
     return events && events->focusCue().shown() && focused() == control;
 }
 
 void KeyboardFocus::set(std::size_t control, ui::FocusReason reason) {
     const auto before = focused();
     kept_ = control;
-    if (app::WindowEvents* events = form_.desktop().events())
+    if (app::WindowEvents* events = form_.windowSystem().events())
         events->focusCue().focusMoved(reason);
     SetFocus(form_.control(control));
     // Both draw themselves again, with the cue or without it: the focus may
@@ -62,7 +62,7 @@ void KeyboardFocus::giveToKept(ui::FocusReason reason) {
         set(*kept_, reason);
 }
 
-void KeyboardFocus::pointerPressed() { form_.desktop().input(ui::InputKind::Pointer); }
+void KeyboardFocus::pointerPressed() { form_.windowSystem().input(ui::InputKind::Pointer); }
 
 void KeyboardFocus::repaint(std::optional<std::size_t> control) const {
     if (control && form_.control(*control))

@@ -9,9 +9,10 @@ namespace quillora::xdg {
 namespace {
 
 constexpr const char* activationToken = "XDG_ACTIVATION_TOKEN";
+constexpr const char* startupId = "DESKTOP_STARTUP_ID";
 
-bool isVariableName(const std::string& name) {
-    return !name.empty() && name.find_first_of(std::string_view("=\0", 2)) == std::string::npos;
+const char* variableOf(app::ActivationToken::Protocol protocol) {
+    return protocol == app::ActivationToken::Protocol::XdgActivation ? activationToken : startupId;
 }
 
 } // namespace
@@ -46,9 +47,8 @@ LaunchEnvironment XdgPageServices::launchEnvironment() const {
     if (!tokens_) {
         return environment;
     }
-    if (std::optional<LaunchToken> token = tokens_();
-        token && isVariableName(token->variable) && !token->value.empty()) {
-        environment.set.emplace_back(std::move(token->variable), std::move(token->value));
+    if (std::optional<app::ActivationToken> token = tokens_(); token && !token->value.empty()) {
+        environment.set.emplace_back(variableOf(token->protocol), std::move(token->value));
     }
     return environment;
 }

@@ -1,12 +1,12 @@
-// The program's rule for the example pages, against a desktop and page
+// The program's rule for the example pages, against a window system and page
 // services that only record what they were asked: a page is opened only if
 // it was written, and an answer that nothing could open it turns into a
 // notice on the object that asked, if that very window is still open.
 #include "app/program.h"
 #include "content/example_pages.h"
 #include "forms/forms.h"
-#include "tests/support/recording_pages.h"
-#include "tests/support/recording_platform.h"
+#include "tests/support/recording_page_services.h"
+#include "tests/support/recording_window_system.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ namespace {
 
 // Pages written into a folder of user 1000's, with the answers to open
 // requests held until the test gives them.
-testing::RecordingPages heldPages() {
-    testing::RecordingPages pages;
+testing::RecordingPageServices heldPages() {
+    testing::RecordingPageServices pages;
     pages.folder = "/tmp/quillora-1000/";
     pages.holdAnswers = true;
     return pages;
@@ -36,10 +36,10 @@ std::size_t ole1(const ui::WindowDescription& window) {
 // "continuing" stands by.
 class PageRequests : public ::testing::Test {
   protected:
-    testing::RecordingPlatform desktop;
-    testing::RecordingPages pages = heldPages();
+    testing::RecordingWindowSystem windowSystem;
+    testing::RecordingPageServices pages = heldPages();
     std::unique_ptr<app::Program> program =
-        std::make_unique<app::Program>(forms::programWindows(), desktop, pages);
+        std::make_unique<app::Program>(forms::programWindows(), windowSystem, pages);
     const std::size_t object = ole1(forms::starting);
 
     void SetUp() override {
@@ -47,12 +47,12 @@ class PageRequests : public ::testing::Test {
         program->click("Form1", "Command2", std::nullopt);
         program->click("Form2", "Command2", std::nullopt); // starting
         program->click("Form2", "Command3", std::nullopt); // continuing
-        desktop.log.clear();
+        windowSystem.log.clear();
     }
     ui::LiveWindow* live(std::string_view window) const { return program->table().live(window); }
     std::vector<std::string> notices() const {
         std::vector<std::string> out;
-        for (const std::string& entry : desktop.log)
+        for (const std::string& entry : windowSystem.log)
             if (entry.starts_with("notice "))
                 out.push_back(entry);
         return out;
@@ -79,7 +79,7 @@ TEST_P(PageAnswers, OpenOnlyWhatWasWrittenAndTellTheAskingWindow) {
     ASSERT_EQ(pages.opened.size(), c.opens);
     if (c.opens == 0) {
         EXPECT_TRUE(pages.answers.empty());
-        EXPECT_TRUE(desktop.log.empty());
+        EXPECT_TRUE(windowSystem.log.empty());
         return;
     }
     EXPECT_EQ(pages.written, std::vector<std::string>{"homepage1.html"});
@@ -103,11 +103,11 @@ TEST_P(PageAnswers, OpenOnlyWhatWasWrittenAndTellTheAskingWindow) {
         program.reset();
         break;
     }
-    desktop.log.clear();
+    windowSystem.log.clear();
     ASSERT_TRUE(pages.answer(c.answer));
 
     if (!program) {
-        EXPECT_TRUE(desktop.log.empty());
+        EXPECT_TRUE(windowSystem.log.empty());
         return;
     }
     const std::string expected = c.notice
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // The notice stays through further failures and goes with the first open
-// that succeeds; the desktop hears of every failure, to show the notice
+// that succeeds; the window system hears of every failure, to show the notice
 // again, and of the clearing once.
 TEST_F(PageRequests, ALaterSuccessfulOpenClearsTheNotice) {
     for (bool answer : {true, false, false, true, true}) {

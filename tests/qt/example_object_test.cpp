@@ -146,7 +146,7 @@ struct LessonProgram {
     std::unique_ptr<testing::ShippedPages> pages = quillora::testing::realPageServices();
     testing::ShippedPages* services = pages.get();
     Program program{std::move(pages)};
-    qt::QtPlatform& desktop = program.desktop;
+    qt::QtWindowSystem& windowSystem = program.windowSystem;
     app::FormTable& table = program.table;
 
     LessonProgram() {
@@ -168,7 +168,7 @@ struct LessonProgram {
         return object(window);
     }
     QWidget* object(const QString& window) const {
-        qt::FormWindow* w = desktop.window(window.toStdString());
+        qt::FormWindow* w = windowSystem.window(window.toStdString());
         return w ? w->findChild<QWidget*>(QStringLiteral("OLE1")) : nullptr;
     }
 };
@@ -347,7 +347,7 @@ class ExampleObjectTest : public QObject {
             QTest::keyClick(window, Qt::Key_Tab);
             QVERIFY(object->hasFocus());
         } else if (input == "focus by window activation") {
-            p.desktop.window("Form2")->activateWindow();
+            p.windowSystem.window("Form2")->activateWindow();
             Program::settle();
             window->activateWindow();
             Program::settle();
@@ -470,7 +470,7 @@ class ExampleObjectTest : public QObject {
             QDir(privateFolder())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList{"homepage.html"});
-        QCOMPARE(p.desktop.window("optimize"), window);
+        QCOMPARE(p.windowSystem.window("optimize"), window);
         QVERIFY(window->isVisible());
         QCOMPARE(window->geometry(), geometry);
         QCOMPARE(Program::visibleTopLevels(), windows);
@@ -558,9 +558,9 @@ class ExampleObjectTest : public QObject {
         QCOMPARE(readFile(path), bytesOf(content::startingPage.document));
         watch_->clear();
 
-        p.desktop.window("starting")->close();
+        p.windowSystem.window("starting")->close();
         Program::settle();
-        QVERIFY(!p.desktop.window("starting"));
+        QVERIFY(!p.windowSystem.window("starting"));
         QCOMPARE(watch_->changes(), 0);
         QCOMPARE(readFile(path), bytesOf(content::startingPage.document));
         QCOMPARE(recorder_.requests().size(), std::size_t(1));
@@ -697,7 +697,7 @@ class ExampleObjectTest : public QObject {
         LessonProgram p;
         QWidget* object = p.openLesson(window);
         object->clearFocus();
-        qt::ClientCanvas* canvas = p.desktop.window(window.toStdString())->canvas();
+        qt::ClientCanvas* canvas = p.windowSystem.window(window.toStdString())->canvas();
         const QRect box = object->geometry();
         const QImage own = grabbed(object);
         const QImage withObject = grabbed(canvas).copy(box);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/events.h"
-#include "app/platform.h"
+#include "app/window_system.h"
 #include "platform/qt/focus_cue_state.h"
 #include "platform/qt/form_window.h"
 
@@ -22,14 +22,14 @@ bool placedByTheCompositor();
 // needs the toolkit's teardown. Elsewhere it returns.
 void leaveBeforeToolkitTeardown(int status);
 
-// The window table's platform on Qt Widgets: one FormWindow per live window,
+// The window system on Qt Widgets: one FormWindow per live window,
 // whose widgets report what the user does to the attached event sink.
-class QtPlatform : public app::Platform {
+class QtWindowSystem : public app::WindowSystem {
   public:
-    QtPlatform() = default;
-    ~QtPlatform() override;
-    QtPlatform(const QtPlatform&) = delete;
-    QtPlatform& operator=(const QtPlatform&) = delete;
+    QtWindowSystem() = default;
+    ~QtWindowSystem() override;
+    QtWindowSystem(const QtWindowSystem&) = delete;
+    QtWindowSystem& operator=(const QtWindowSystem&) = delete;
 
     // The sink of the windows' events (the program); set once, before the
     // first window opens. Until then events go nowhere.
@@ -37,7 +37,7 @@ class QtPlatform : public app::Platform {
 
     FormWindow* window(std::string_view name) const;
 
-    // app::Platform
+    // app::WindowSystem
     void open(ui::LiveWindow& window, const ui::LiveWindow* shownBy) override;
     void raise(ui::LiveWindow& window) override;
     void captionChanged(ui::LiveWindow& window, std::size_t control) override;

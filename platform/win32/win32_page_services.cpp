@@ -1,4 +1,4 @@
-#include "platform/win32/page_services.h"
+#include "platform/win32/win32_page_services.h"
 
 #include "platform/win32/com_apartment.h"
 #include "platform/win32/text_conversion.h"

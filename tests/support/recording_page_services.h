@@ -15,7 +15,7 @@ namespace quillora::testing {
 // name inside `folder`. An open request is answered at once with `opens`;
 // with `holdAnswers` set, the answers wait until the test gives them, oldest
 // first, through answer().
-class RecordingPages : public app::PageServices {
+class RecordingPageServices : public app::PageServices {
   public:
     bool writes = true;
     std::string folder;
