@@ -2,9 +2,11 @@
 
 #include "app/events.h"
 #include "app/window_system.h"
+#include "platform/qt/focus_cue_state.h"
 #include "platform/qt/form_window.h"
 
 #include <map>
+#include <memory>
 
 namespace quillora::qt {
 
@@ -31,7 +33,7 @@ class QtWindowSystem : public app::WindowSystem {
 
     // The sink of the windows' events (the program); set once, before the
     // first window opens. Until then events go nowhere.
-    void attach(app::WindowEvents& events) { events_ = &events; }
+    void attach(app::WindowEvents& events);
 
     FormWindow* window(std::string_view name) const;
 
@@ -47,6 +49,8 @@ class QtWindowSystem : public app::WindowSystem {
   private:
     app::NoWindowEvents nowhere_;
     app::WindowEvents* events_ = &nowhere_;
+    // Every key and pointer press of the application, for the focus cue.
+    std::unique_ptr<InputWatcher> inputs_;
     std::map<const ui::LiveWindow*, FormWindow*> windows_;
     bool quitRequested_ = false;
 };
