@@ -67,4 +67,22 @@ FocusCue focusCue(Colour face, Colour window, const SystemColours& desktop) {
     return {against(window), against(face)};
 }
 
+bool FocusCueRule::input(InputKind kind) {
+    const bool changed = kind != last_;
+    last_ = kind;
+    return changed;
+}
+
+bool FocusCueRule::focusMoved(FocusReason reason) {
+    switch (reason) {
+    case FocusReason::Keyboard:
+        return input(InputKind::Keyboard);
+    case FocusReason::Pointer:
+        return input(InputKind::Pointer);
+    case FocusReason::Program:
+        break;
+    }
+    return false;
+}
+
 } // namespace quillora::ui

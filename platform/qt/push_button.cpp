@@ -9,8 +9,9 @@
 
 namespace quillora::qt {
 
-PushButton::PushButton(const QString& caption, ui::Colour window, QWidget* parent)
-    : QPushButton(caption, parent), window_(window) {
+PushButton::PushButton(const QString& caption, ui::Colour window, app::WindowEvents& events,
+                       QWidget* parent)
+    : QPushButton(caption, parent), window_(window), cue_(events) {
     setAutoDefault(false);
     setDefault(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -54,11 +55,6 @@ void PushButton::paintInSystemColours(const ui::SystemColours& desktop) {
 void PushButton::focusInEvent(QFocusEvent* event) {
     cue_.focusIn(event->reason());
     QPushButton::focusInEvent(event);
-}
-
-void PushButton::focusOutEvent(QFocusEvent* event) {
-    cue_.focusOut(event->reason());
-    QPushButton::focusOutEvent(event);
 }
 
 bool PushButton::focusNextPrevChild(bool next) {

@@ -14,13 +14,13 @@ namespace quillora::qt {
 // the system's colours under high contrast.
 class PushButton : public QPushButton {
   public:
-    PushButton(const QString& caption, ui::Colour window, QWidget* parent);
+    PushButton(const QString& caption, ui::Colour window, app::WindowEvents& events,
+               QWidget* parent);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
   private:
