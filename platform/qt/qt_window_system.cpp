@@ -38,7 +38,7 @@ FormWindow* QtWindowSystem::window(std::string_view name) const {
     return nullptr;
 }
 
-void QtWindowSystem::open(ui::LiveWindow& live, const ui::LiveWindow*) {
+void QtWindowSystem::open(ui::LiveWindow& live) {
     auto* w = new FormWindow(live, *events_);
     windows_[&live] = w;
     // Every window is a top-level of its own, owned by no other, on every

@@ -107,7 +107,7 @@ HWND Win32WindowSystem::shownNotice(const ui::LiveWindow& window) const {
 
 // Windows places each window at its described position itself, so the
 // window it was shown by plays no part.
-void Win32WindowSystem::open(ui::LiveWindow& window, const ui::LiveWindow*) {
+void Win32WindowSystem::open(ui::LiveWindow& window) {
     forms_.push_back(std::make_unique<FormWindow>(*this, window));
     forms_.back()->create(formClass(window.description()));
 }

@@ -32,14 +32,15 @@ px_make_reference() {
     QT_QPA_PLATFORM=offscreen "$1" "$px_reference" >/dev/null
 }
 
-# Blackens the boxes that are not compared: push buttons and example
-# objects are the desktop's or drawn with a focus cue, the OCR titles use
-# whichever OCR face each desktop has.
+# Blackens the boxes that are not compared: push buttons are the
+# desktop's, the OCR titles use whichever OCR face each desktop has. The
+# example object is compared unless px_keyboard is set: a window that a key
+# opened shows the focus ring on it.
 px_mask_args() {
     local name=$1 key m x y w h n
     for key in "${!px_control[@]}"; do
         [ "${key%%.*}" = "$name" ] || continue
-        [[ "$key" == *.OLE1 ]] && continue
+        [[ "$key" == *.OLE1 ]] && [ -z "${px_keyboard:-}" ] && continue
         read -r x y w h <<<"${px_control[$key]}"
         printf -- '-draw\nrectangle %d,%d %d,%d\n' "$x" "$y" $((x + w - 1)) $((y + h - 1))
     done

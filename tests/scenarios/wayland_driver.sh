@@ -26,6 +26,8 @@ wd_setup() {
     mkdir -m 0700 "$x11_work/tmp"
     "$wd_describe" >"$x11_work/describe.txt"
     px_read_layout "$x11_work/describe.txt"
+    # Keys open every window.
+    px_keyboard=1
     c_start
     # F10 opens the menu on its first item, Start Program; Down reaches About.
     d_about_keys=(F10 Down Return)
@@ -140,7 +142,12 @@ d_window_shot() {
 
 d_expect_exit() { wl_expect_exit "$1"; }
 
-d_placed() { c_placed "$@"; }
+# The place each window was given goes into the test's output, for the
+# record of what each desktop does.
+d_placed() {
+    c_placed "$@"
+    echo "placed: $1 at $(wd_view "$2" '.rect | "\(.x),\(.y) \(.width)x\(.height)"' | tr -d '"')"
+}
 
 # The size last configured for the newest toplevel titled $1, as the
 # protocol log has it: "WIDTHxHEIGHT".
@@ -190,10 +197,10 @@ d_request() {
 }
 
 # The handler's start number $1 got an activation token that the compositor
-# made for the program, and no startup id of X11.
+# made for the program, under both names.
 d_check_token() {
     local token
-    token=$(sed -n "$1s/^XDG_ACTIVATION_TOKEN=\([^ ]*\) DESKTOP_STARTUP_ID=\$/\1/p" "$wd_opened.tokens")
+    token=$(sed -n "$1s/^XDG_ACTIVATION_TOKEN=\([^ ]*\) DESKTOP_STARTUP_ID=\1\$/\1/p" "$wd_opened.tokens")
     [ -n "$token" ] || x11_fail "the handler got no activation token: $(cat "$wd_opened.tokens")"
     grep -qF ".done(\"$token\")" "$x11_work/program.log" ||
         x11_fail "the compositor never gave the program the token '$token'"
