@@ -172,7 +172,10 @@ scenario_example_page() {
     d_expect_exit "closing the last lesson"
 }
 
-for scenario in windows tab_order menu_about end example_page "${d_scenarios[@]}"; do
+scenarios=(windows tab_order menu_about end example_page "${d_scenarios[@]}")
+# QUILLORA_SCENARIOS names some of them, for a run by hand.
+[ -z "${QUILLORA_SCENARIOS:-}" ] || read -ra scenarios <<<"$QUILLORA_SCENARIOS"
+for scenario in "${scenarios[@]}"; do
     "scenario_$scenario"
 done
 echo "PASS: the scenarios on $d_name; screenshots in $out"

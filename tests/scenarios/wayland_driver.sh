@@ -34,7 +34,9 @@ wd_setup() {
     d_scenarios=()
 }
 
+# Each run counts its requests from the first.
 d_start() {
+    rm -f "$wd_opened" "$wd_opened.tokens"
     wl_start_program "$wd_program" TMPDIR="$x11_work/tmp" WAYLAND_DEBUG=1
 }
 
