@@ -57,4 +57,22 @@ FocusCue focusCue(Colour face, Colour window) {
     return {blackOrWhite(window), blackOrWhite(face)};
 }
 
+bool FocusCueRule::input(InputKind kind) {
+    const bool changed = kind != last_;
+    last_ = kind;
+    return changed;
+}
+
+bool FocusCueRule::focusMoved(FocusReason reason) {
+    switch (reason) {
+    case FocusReason::Keyboard:
+        return input(InputKind::Keyboard);
+    case FocusReason::Pointer:
+        return input(InputKind::Pointer);
+    case FocusReason::Program:
+        break;
+    }
+    return false;
+}
+
 } // namespace quillora::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/colour.h"
+#include "ui/input.h"
 #include "ui/paint_ops.h"
 #include "ui/units.h"
 
@@ -27,5 +28,29 @@ FocusCue focusCue(Colour face, Colour window);
 // on): the outer ring along the box's edges, the inner ring inside it where
 // its colour differs. Nothing for a box too small to hold a ring.
 PaintList focusCuePaint(Rect box, const FocusCue& cue);
+
+// What the user did last in the program: pressed a key, or a pointer button.
+enum class InputKind { Keyboard, Pointer };
+
+// Whether the control with the keyboard focus shows the cue. This is the
+// program's state, not a window's: the cue shows from a key press on and
+// goes with a pointer press, in whichever window either happened, so a
+// window that a key opened or brought back shows the ring on its focused
+// control at once, and one opened by a click does not. Before the first
+// input nothing shows.
+class FocusCueRule {
+  public:
+    // A key or a pointer button went down. True when the cue changed, so
+    // that the focused control is drawn again.
+    bool input(InputKind kind);
+    // The focus moved: by Tab it counts as keyboard input, by a click as
+    // pointer input; moved by the program (a window opened, or activated
+    // again) it leaves the cue as the last input left it.
+    bool focusMoved(FocusReason reason);
+    bool shown() const { return last_ == InputKind::Keyboard; }
+
+  private:
+    InputKind last_ = InputKind::Pointer;
+};
 
 } // namespace quillora::ui

@@ -15,7 +15,7 @@ ExampleWidget::ExampleWidget(const ui::ExamplePage& page, app::WindowEvents& eve
                              std::string_view window, std::size_t control, ui::Colour face,
                              ui::Colour windowColour, QWidget* parent)
     : QWidget(parent), page_(page), events_(events), window_(window), control_(control),
-      focusCue_(ui::focusCue(face, windowColour)) {
+      focusCue_(ui::focusCue(face, windowColour)), cue_(events) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -81,7 +81,6 @@ void ExampleWidget::focusInEvent(QFocusEvent* event) {
 }
 
 void ExampleWidget::focusOutEvent(QFocusEvent* event) {
-    cue_.focusOut(event->reason());
     update();
     QWidget::focusOutEvent(event);
 }

@@ -44,7 +44,7 @@ FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
         const ui::ControlDescription& c = d.controls[i];
         QWidget* w = nullptr;
         if (c.kind == ui::Kind::CommandButton) {
-            auto* b = new PushButton(toQString(c.caption), d.backColor, canvas_);
+            auto* b = new PushButton(toQString(c.caption), d.backColor, events_, canvas_);
             b->setFont(buttonFont);
             const std::string_view window = name_;
             const std::string_view control = c.name;

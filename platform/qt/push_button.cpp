@@ -8,8 +8,9 @@
 
 namespace quillora::qt {
 
-PushButton::PushButton(const QString& caption, ui::Colour window, QWidget* parent)
-    : QPushButton(caption, parent), window_(window) {
+PushButton::PushButton(const QString& caption, ui::Colour window, app::WindowEvents& events,
+                       QWidget* parent)
+    : QPushButton(caption, parent), window_(window), cue_(events) {
     setAutoDefault(false);
     setDefault(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -26,11 +27,6 @@ void PushButton::paintEvent(QPaintEvent* event) {
 void PushButton::focusInEvent(QFocusEvent* event) {
     cue_.focusIn(event->reason());
     QPushButton::focusInEvent(event);
-}
-
-void PushButton::focusOutEvent(QFocusEvent* event) {
-    cue_.focusOut(event->reason());
-    QPushButton::focusOutEvent(event);
 }
 
 bool PushButton::focusNextPrevChild(bool next) {

@@ -12,13 +12,13 @@ namespace quillora::qt {
 // shows the focus cue over the toolkit's look.
 class PushButton : public QPushButton {
   public:
-    PushButton(const QString& caption, ui::Colour window, QWidget* parent);
+    PushButton(const QString& caption, ui::Colour window, app::WindowEvents& events,
+               QWidget* parent);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
   private:

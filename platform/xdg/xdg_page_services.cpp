@@ -22,8 +22,8 @@ XdgPageServices::XdgPageServices(LaunchTokenSource tokens, HtmlOpener::Timing ti
     opener_.setEnvironmentSource([this] { return launchEnvironment(); });
 }
 
-std::optional<std::string> XdgPageServices::writePage(const ui::ExamplePage& page) {
-    std::optional<std::string> path = writer_.write(page);
+ui::PageWrite XdgPageServices::writePage(const ui::ExamplePage& page) {
+    ui::PageWrite path = writer_.write(page);
     if (!path && std::getenv("QUILLORA_DEBUG") != nullptr) {
         const int error = writer_.lastError();
         std::fprintf(stderr, "quillora: %.*s was not written: %s\n",

@@ -35,7 +35,7 @@ class XdgPageServices : public app::PageServices {
 
     void setLaunchTokenSource(LaunchTokenSource tokens) { tokens_ = std::move(tokens); }
 
-    std::optional<std::string> writePage(const ui::ExamplePage& page) override;
+    ui::PageWrite writePage(const ui::ExamplePage& page) override;
     void openPage(const std::string& path, std::function<void(bool opened)> done) override;
 
   private:

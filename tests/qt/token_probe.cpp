@@ -6,7 +6,7 @@
 //   time <the key event's timestamp>
 // then ends. The token tests on X11 and Wayland type into it.
 #include "platform/qt/launch_token.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window_system.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -382,7 +382,7 @@ class XdgPageServicesTest : public QObject {
         ::setrlimit(RLIMIT_FSIZE, &low);
 
         XdgPageServices pages;
-        const std::optional<std::string> path = pages.writePage(quillora::content::optimizePage);
+        const quillora::ui::PageWrite path = pages.writePage(quillora::content::optimizePage);
 
         ::setrlimit(RLIMIT_FSIZE, &saved);
         ::dup2(savedStderr, STDERR_FILENO);
@@ -395,7 +395,8 @@ class XdgPageServicesTest : public QObject {
         qputenv("TMPDIR", tmpdir);
         const QByteArray said = n > 0 ? QByteArray(buffer, n) : QByteArray();
 
-        QCOMPARE(path, std::nullopt);
+        QVERIFY(!path);
+        QCOMPARE(path.failure(), quillora::ui::PageWriteFailure::FileTooLarge);
         if (debug) {
             QVERIFY2(said.contains("homepage.html"), said.constData());
             QVERIFY2(said.contains(std::strerror(EFBIG)), said.constData());

@@ -208,3 +208,23 @@ wl_screenshot() {
     done
     cp "$now" "$1"
 }
+
+# Starts weston on its headless backend, which has no input seat at all (no
+# keyboard, pointer or touch, not even a seat global), as the user running
+# the script, and waits until its Wayland socket takes connections. Without a
+# seat no key can be sent: such tests drive the program over AT-SPI.
+wl_start_weston() {
+    command -v weston >/dev/null || x11_fail "weston is missing"
+    export WAYLAND_DISPLAY=quillora-weston
+    weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 \
+        --idle-time=0 >"$x11_work/weston.log" 2>&1 &
+    x11_pids+=($!)
+    local weston=$!
+    for _ in $(seq 300); do
+        [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] &&
+            grep -q "launching '.*weston-desktop-shell'" "$x11_work/weston.log" && return 0
+        kill -0 "$weston" 2>/dev/null || x11_fail "weston ended: $(tail -5 "$x11_work/weston.log")"
+        sleep 0.1
+    done
+    x11_fail "weston did not start: $(tail -5 "$x11_work/weston.log")"
+}
