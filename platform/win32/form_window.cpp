@@ -159,7 +159,8 @@ void FormWindow::captionChanged(std::size_t control) {
     // The label is painted on the client area: only its box is drawn again.
     const ui::Rect b = ui::pixelBox(live_->description().controls[control], windowSystem_.dpi());
     const RECT r{b.x - scroll_.x, b.y - scroll_.y, b.right() - scroll_.x, b.bottom() - scroll_.y};
-    InvalidateRect(hwnd_, &r, FALSE);
+    // An example object over the label paints it too.
+    RedrawWindow(hwnd_, &r, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     // A screen reader hears the new text (About's greeting): the label is
     // renamed, and the text is announced, since the label has no focus.
     const std::vector<AccessibleChild> children = formChildren(*this);
@@ -319,30 +320,6 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void FormWindow::paint() {
-    GdiFonts& fonts = windowSystem_.fonts();
-    paintBuffered(hwnd_, [&](HDC dc, const RECT& client) {
-        // An enlarged window shows its background in the new area.
-        SetDCBrushColor(dc, toColorRef(ui::black));
-        if (live_) {
-            SetDCBrushColor(dc, toColorRef(live_->description().backColor));
-            FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-            if (revision_ != live_->revision()) {
-                const ui::SystemColours colours{
-                    {static_cast<std::uint32_t>(GetSysColor(COLOR_WINDOWTEXT))}};
-                ops_ = ui::paintClientArea(*live_, fonts, colours, windowSystem_.dpi());
-                revision_ = live_->revision();
-            }
-            // The content as scrolled; the buffer is copied out unshifted.
-            SetViewportOrgEx(dc, -scroll_.x, -scroll_.y, nullptr);
-            execute(dc, ops_, fonts);
-            SetViewportOrgEx(dc, 0, 0, nullptr);
-        } else {
-            FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-        }
-    });
-}
-
 LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
@@ -354,7 +331,7 @@ LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
         // Lines and shapes without a colour of their own follow the
         // desktop's text colour: the paint list is made again.
         revision_.reset();
-        InvalidateRect(hwnd_, nullptr, FALSE);
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
         break;
     case WM_COMMAND:
         command(wParam, lParam);
