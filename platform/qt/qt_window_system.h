@@ -29,10 +29,6 @@ class QtWindowSystem : public app::WindowSystem {
     QtWindowSystem(const QtWindowSystem&) = delete;
     QtWindowSystem& operator=(const QtWindowSystem&) = delete;
 
-    // The sink of the windows' events (the program); set once, before the
-    // first window opens. Until then events go nowhere.
-    void attach(app::WindowEvents& events) { events_ = &events; }
-
     FormWindow* window(std::string_view name) const;
 
     // app::WindowSystem
@@ -45,8 +41,6 @@ class QtWindowSystem : public app::WindowSystem {
     bool quitRequested() const { return quitRequested_; }
 
   private:
-    app::NoWindowEvents nowhere_;
-    app::WindowEvents* events_ = &nowhere_;
     std::map<const ui::LiveWindow*, FormWindow*> windows_;
     bool quitRequested_ = false;
 };
