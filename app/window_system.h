@@ -20,7 +20,7 @@ class WindowSystem {
 
     // Where the windows send the user's actions: the program, attached once
     // before the first window opens. Until then they go nowhere.
-    void attach(WindowEvents& events) { events_ = &events; }
+    virtual void attach(WindowEvents& events) { events_ = &events; }
     WindowEvents& events() const { return *events_; }
 
     // Builds the top-level window and its controls for a new live window,

@@ -22,6 +22,11 @@ void leaveBeforeToolkitTeardown(int status) {
     std::_Exit(status);
 }
 
+void QtWindowSystem::attach(app::WindowEvents& events) {
+    app::WindowSystem::attach(events);
+    inputs_ = std::make_unique<InputWatcher>(events);
+}
+
 QtWindowSystem::~QtWindowSystem() {
     for (auto& [live, w] : windows_) {
         w->detach();

@@ -2,9 +2,11 @@
 
 #include "app/events.h"
 #include "app/window_system.h"
+#include "platform/qt/focus_cue_state.h"
 #include "platform/qt/form_window.h"
 
 #include <map>
+#include <memory>
 
 namespace quillora::qt {
 
@@ -29,6 +31,9 @@ class QtWindowSystem : public app::WindowSystem {
     QtWindowSystem(const QtWindowSystem&) = delete;
     QtWindowSystem& operator=(const QtWindowSystem&) = delete;
 
+    // Also watches every key and pointer press of the application for it.
+    void attach(app::WindowEvents& events) override;
+
     FormWindow* window(std::string_view name) const;
 
     // app::WindowSystem
@@ -41,6 +46,8 @@ class QtWindowSystem : public app::WindowSystem {
     bool quitRequested() const { return quitRequested_; }
 
   private:
+    // Every key and pointer press of the application, for the focus cue.
+    std::unique_ptr<InputWatcher> inputs_;
     std::map<const ui::LiveWindow*, FormWindow*> windows_;
     bool quitRequested_ = false;
 };

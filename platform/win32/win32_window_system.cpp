@@ -5,6 +5,8 @@
 #include "platform/win32/icons.h"
 #include "platform/win32/text_conversion.h"
 
+#include <optional>
+
 namespace quillora::win32 {
 
 Win32WindowSystem::Win32WindowSystem(HINSTANCE instance, int dpi)
@@ -153,9 +155,44 @@ void Win32WindowSystem::destroyOpen() {
         f->detach();
 }
 
+namespace {
+
+// A key or a mouse button that went down, as the focus cue counts them.
+std::optional<ui::InputKind> inputKind(const MSG& msg) {
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        return ui::InputKind::Keyboard;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+        return ui::InputKind::Pointer;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void Win32WindowSystem::input(ui::InputKind kind) {
+    // The control with the focus, in whichever window, shows the cue or
+    // stops showing it.
+    if (events_ && events_->focusCue().input(kind))
+        if (const HWND focus = GetFocus(); focus && formOf(focus))
+            InvalidateRect(focus, nullptr, FALSE);
+}
+
 bool Win32WindowSystem::preTranslate(const MSG& msg) {
     FormWindow* form = formOf(msg.hwnd);
-    return form && form->preTranslate(msg);
+    if (!form)
+        return false;
+    if (const auto kind = inputKind(msg))
+        input(*kind);
+    return form->preTranslate(msg);
 }
 
 namespace {

@@ -60,8 +60,12 @@ class Win32WindowSystem : public app::WindowSystem {
     HWND shownNotice(const ui::LiveWindow& window) const;
 
     // Handles the keys that this layer decides itself before the dialog
-    // manager sees them; true when the message is used up.
+    // manager sees them; true when the message is used up. Every key and
+    // mouse button pressed in a window of the program is an input of the
+    // program's focus cue.
     bool preTranslate(const MSG& msg);
+    // A key or mouse button went down in one of the program's windows.
+    void input(ui::InputKind kind);
 
   private:
     FormWindow* formOf(HWND anyWindowInIt) const;

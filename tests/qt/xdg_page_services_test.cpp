@@ -212,8 +212,9 @@ class XdgPageServicesTest : public QObject {
     }
 
     // The token source is asked at each start; what it gives reaches the
-    // application's environment in the variables its protocol names, and an
-    // empty token never does.
+    // application's environment in the variables its protocol names (a
+    // Wayland token under both, for GTK 3 reads only DESKTOP_STARTUP_ID),
+    // and an empty token never does.
     void passesTheLaunchTokenOn_data() {
         QTest::addColumn<int>("protocol"); // -1: no token
         QTest::addColumn<QByteArray>("value");
@@ -221,8 +222,9 @@ class XdgPageServicesTest : public QObject {
         QTest::addColumn<QByteArrayList>("variables"); // those that carry the value
         constexpr int wayland = int(Protocol::XdgActivation);
         constexpr int x11 = int(Protocol::StartupNotification);
-        QTest::newRow("Wayland token") << wayland << QByteArray("token-1") << QByteArray("-")
-                                       << QByteArrayList{"XDG_ACTIVATION_TOKEN"};
+        QTest::newRow("Wayland token")
+            << wayland << QByteArray("token-1") << QByteArray("-")
+            << QByteArrayList{"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"};
         QTest::newRow("X11 startup id") << x11 << QByteArray("id_TIME1") << QByteArray("-")
                                         << QByteArrayList{"DESKTOP_STARTUP_ID"};
         QTest::newRow("empty token")
@@ -232,7 +234,7 @@ class XdgPageServicesTest : public QObject {
             << -1 << QByteArray() << QByteArray("") << QByteArrayList{};
         QTest::newRow("a token over an empty one of this process's")
             << wayland << QByteArray("token-2") << QByteArray("")
-            << QByteArrayList{"XDG_ACTIVATION_TOKEN"};
+            << QByteArrayList{"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"};
     }
     void passesTheLaunchTokenOn() {
         QFETCH(int, protocol);
@@ -382,7 +384,7 @@ class XdgPageServicesTest : public QObject {
         ::setrlimit(RLIMIT_FSIZE, &low);
 
         XdgPageServices pages;
-        const std::optional<std::string> path = pages.writePage(quillora::content::optimizePage);
+        const quillora::ui::PageWrite path = pages.writePage(quillora::content::optimizePage);
 
         ::setrlimit(RLIMIT_FSIZE, &saved);
         ::dup2(savedStderr, STDERR_FILENO);
@@ -395,7 +397,8 @@ class XdgPageServicesTest : public QObject {
         qputenv("TMPDIR", tmpdir);
         const QByteArray said = n > 0 ? QByteArray(buffer, n) : QByteArray();
 
-        QCOMPARE(path, std::nullopt);
+        QVERIFY(!path);
+        QCOMPARE(path.failure(), quillora::ui::PageWriteFailure::FileTooLarge);
         if (debug) {
             QVERIFY2(said.contains("homepage.html"), said.constData());
             QVERIFY2(said.contains(std::strerror(EFBIG)), said.constData());

@@ -365,8 +365,9 @@ bool ownPixel(HWND control, int x, int y) {
 // cue: every pixel of the outer two-pixel ring that is the control's own
 // has the ring's colour, and no pixel inside it changed. The ring stands
 // out by 3:1 from the control's face and from the window around it.
-void expectRing(HWND control, const Surface& plain) {
-    const auto ringed = shot(control);
+void expectRing(HWND control, const Surface& plain, std::unique_ptr<Surface> ringed = nullptr) {
+    if (!ringed)
+        ringed = shot(control);
     const std::uint32_t ring = ringed->at(0, ringed->height() / 2);
     int offRing = 0, offInside = 0;
     for (int y = 0; y < ringed->height(); ++y)
@@ -435,6 +436,57 @@ TEST_F(WindowSystemTest, TabShowsTheRingOnALessonsOnlyControlUntilAClick) {
     expectRing(object, *plain);
     SendMessageW(object, WM_LBUTTONDOWN, MK_LBUTTON, 0);
     EXPECT_EQ(changed(*shot(object), *plain), 0);
+}
+
+// The cue follows the program's last input, not the window's: a window that
+// a key opened, or brought back, shows the ring on its focused control at
+// once; a click takes it away.
+TEST_F(DesktopTest, AWindowAKeyOpenedOrBroughtBackShowsTheRingAtOnce) {
+    table_.start();
+    const auto deliver = [&](HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
+        MSG msg{to, message, wParam, lParam, 0, {}};
+        windowSystem_.dispatch(msg);
+        pump();
+    };
+    const auto click = [&](HWND at) {
+        deliver(at, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        deliver(at, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    };
+    deliver(control("Form1", "Command2"), WM_KEYDOWN, VK_RETURN, 1);
+    const HWND first = control("Form2", "Command1");
+    ASSERT_EQ(GetFocus(), first);
+    auto firstRinged = shot(first);
+    // Tab to the lesson "starting", whose window Return opens.
+    const HWND button = control("Form2", "Command2");
+    EXPECT_TRUE(key(VK_TAB));
+    ASSERT_EQ(GetFocus(), button);
+    deliver(button, WM_KEYDOWN, VK_RETURN, 1);
+    const HWND object = control("starting", "OLE1");
+    ASSERT_EQ(GetFocus(), object);
+    auto objectRinged = shot(object);
+    click(object);
+    ASSERT_EQ(GetFocus(), object);
+    {
+        SCOPED_TRACE("the example object after Return on its lesson's button");
+        expectRing(object, *shot(object), std::move(objectRinged));
+    }
+    // Alt+F4, bit 29 saying that Alt is down: the lesson closes and the
+    // lesson menu is active again, its button with the focus.
+    deliver(window("starting"), WM_SYSKEYDOWN, VK_F4, 1 | (1 << 29));
+    ASSERT_EQ(window("starting"), nullptr);
+    ASSERT_EQ(GetFocus(), button);
+    auto buttonBack = shot(button);
+    // A click on the window's background: the focus stays, the ring goes.
+    click(window("Form2"));
+    ASSERT_EQ(GetFocus(), button);
+    {
+        SCOPED_TRACE("the lesson button after Alt+F4 on the lesson");
+        expectRing(button, *shot(button), std::move(buttonBack));
+    }
+    {
+        SCOPED_TRACE("the first lesson button after Return on Start Program");
+        expectRing(first, *shot(first), std::move(firstRinged));
+    }
 }
 
 // A mouse click gives a button the focus without a cue, and takes the cue
