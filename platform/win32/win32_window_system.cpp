@@ -181,7 +181,7 @@ std::optional<ui::InputKind> inputKind(const MSG& msg) {
 void Win32WindowSystem::input(ui::InputKind kind) {
     // The control with the focus, in whichever window, shows the cue or
     // stops showing it.
-    if (events_ && events_->focusCue().input(kind))
+    if (events().focusCue().input(kind))
         if (const HWND focus = GetFocus(); focus && formOf(focus))
             InvalidateRect(focus, nullptr, FALSE);
 }

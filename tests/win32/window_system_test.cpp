@@ -441,7 +441,7 @@ TEST_F(WindowSystemTest, TabShowsTheRingOnALessonsOnlyControlUntilAClick) {
 // The cue follows the program's last input, not the window's: a window that
 // a key opened, or brought back, shows the ring on its focused control at
 // once; a click takes it away.
-TEST_F(DesktopTest, AWindowAKeyOpenedOrBroughtBackShowsTheRingAtOnce) {
+TEST_F(WindowSystemTest, AWindowAKeyOpenedOrBroughtBackShowsTheRingAtOnce) {
     table_.start();
     const auto deliver = [&](HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
         MSG msg{to, message, wParam, lParam, 0, {}};
