@@ -3,11 +3,14 @@
 #include "app/program.h"
 #include "forms/forms.h"
 #include "platform/win32/page_services.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/windows_api.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     using namespace quillora;
+    // Before anything is loaded at run time.
+    win32::restrictDllSearch();
     win32::Win32PageServices pages;
     win32::Win32Platform platform(instance, win32::Win32Platform::systemDpi());
     app::Program program(forms::programWindows(), platform, pages);
