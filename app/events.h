@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/focus_cue.h"
+
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -23,6 +25,15 @@ class WindowEvents {
     // open its page: a left double-click, a key that keyEffect() says opens
     // it, or the accessible Press action.
     virtual void openExample(std::string_view window, std::size_t control) = 0;
+
+    // The program's last input, which every window's focus cue follows: the
+    // platform reports each key and pointer press in any of its windows and
+    // asks it whether the focused control shows the cue.
+    ui::FocusCueRule& focusCue() { return focusCue_; }
+    const ui::FocusCueRule& focusCue() const { return focusCue_; }
+
+  private:
+    ui::FocusCueRule focusCue_;
 };
 
 // Events that go nowhere, for drawing windows that nobody uses: the

@@ -11,11 +11,11 @@ void HandlerContext::setCaption(std::string_view control, std::string_view text)
     if (table_.ended() || table_.live(self_.name()) != &self_)
         return;
     if (const auto i = self_.find(control); i && self_.setCaption(control, text))
-        table_.platform_.captionChanged(self_, *i);
+        table_.windowSystem_.captionChanged(self_, *i);
 }
 
-FormTable::FormTable(std::span<const WindowEntry> entries, Platform& platform)
-    : platform_(platform) {
+FormTable::FormTable(std::span<const WindowEntry> entries, WindowSystem& windowSystem)
+    : windowSystem_(windowSystem) {
     slots_.reserve(entries.size());
     for (const WindowEntry& e : entries)
         slots_.push_back(Slot{&e, nullptr});
@@ -57,11 +57,11 @@ void FormTable::show(std::string_view window, const ui::LiveWindow* shownBy) {
     if (ended_ || !s)
         return;
     if (s->live) {
-        platform_.raise(*s->live);
+        windowSystem_.raise(*s->live);
         return;
     }
     s->live = std::make_unique<ui::LiveWindow>(*s->entry->description);
-    platform_.open(*s->live, shownBy);
+    windowSystem_.open(*s->live, shownBy);
 }
 
 void FormTable::unload(std::string_view window) {
@@ -70,14 +70,14 @@ void FormTable::unload(std::string_view window) {
 }
 
 void FormTable::unload(Slot& s) {
-    platform_.close(*s.live);
+    windowSystem_.close(*s.live);
     unloaded_.push_back(std::move(s.live));
     for (const Slot& other : slots_)
         if (other.live)
             return;
     // No window is left: the program is over.
     ended_ = true;
-    platform_.quit();
+    windowSystem_.quit();
     releaseUnloaded();
 }
 
@@ -87,10 +87,10 @@ void FormTable::end() {
     ended_ = true;
     for (Slot& s : slots_)
         if (s.live) {
-            platform_.close(*s.live);
+            windowSystem_.close(*s.live);
             unloaded_.push_back(std::move(s.live));
         }
-    platform_.quit();
+    windowSystem_.quit();
     releaseUnloaded();
 }
 

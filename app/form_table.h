@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/platform.h"
+#include "app/window_system.h"
 #include "ui/description.h"
 #include "ui/live_window.h"
 
@@ -51,7 +51,7 @@ class FormTable {
     friend class HandlerContext;
 
   public:
-    FormTable(std::span<const WindowEntry> entries, Platform& platform);
+    FormTable(std::span<const WindowEntry> entries, WindowSystem& windowSystem);
     ~FormTable();
     FormTable(const FormTable&) = delete;
     FormTable& operator=(const FormTable&) = delete;
@@ -86,7 +86,7 @@ class FormTable {
     void releaseUnloaded();
 
     std::vector<Slot> slots_;
-    Platform& platform_;
+    WindowSystem& windowSystem_;
     std::vector<std::unique_ptr<ui::LiveWindow>> unloaded_;
     bool ended_ = false;
     int dispatchDepth_ = 0;

@@ -3,7 +3,7 @@
 #include "app/events.h"
 #include "app/form_table.h"
 #include "app/page_services.h"
-#include "app/platform.h"
+#include "app/window_system.h"
 
 #include <cstddef>
 #include <memory>
@@ -18,7 +18,8 @@ namespace quillora::app {
 // example pages, behind the one sink that every user action is reported to.
 class Program : public WindowEvents {
   public:
-    Program(std::span<const WindowEntry> windows, Platform& platform, PageServices& services);
+    Program(std::span<const WindowEntry> windows, WindowSystem& windowSystem,
+            PageServices& services);
     ~Program() override;
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -35,7 +36,9 @@ class Program : public WindowEvents {
     void closeCommand(std::string_view window) override;
 
     // Writes the object's page and hands it to the desktop, but only if it
-    // was written. If no application could open it, the object tells where
+    // was written; if it was not, the object tells why at once, the same way
+    // as a failed open (the desktop hears of it after every failure). If no
+    // application could open it, the object tells where
     // the page was saved, for as long as that window stays open, and the
     // desktop hears of it after every failed open; a later successful open
     // takes the notice away again. Ignored once the program
@@ -48,7 +51,7 @@ class Program : public WindowEvents {
                 std::size_t control, const std::string& path, bool success);
 
     FormTable table_;
-    Platform& platform_;
+    WindowSystem& windowSystem_;
     PageServices& services_;
     // Answers of the desktop that arrive after the program is gone are
     // dropped: they hold only a weak reference to this.
@@ -59,5 +62,9 @@ class Program : public WindowEvents {
 // nothing could open it: where the page is, and how to see it anyway, in the
 // page's own words.
 std::string pageNotice(const ui::ExamplePage& page, std::string_view path);
+
+// The notice an example object shows when its page could not be written:
+// that it was not saved, and why, in the page's own words.
+std::string pageNotSavedNotice(const ui::ExamplePage& page, ui::PageWriteFailure why);
 
 } // namespace quillora::app

@@ -16,7 +16,7 @@
 #include "forms/forms.h"
 #include "platform/posix/page_file.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window_system.h"
 #include "platform/xdg/xdg_page_services.h"
 #include "tests/support/fake_browser.h"
 
@@ -62,9 +62,7 @@ class CountedPages : public app::PageServices {
     long answers = 0;
     long opened = 0;
 
-    std::optional<std::string> writePage(const ui::ExamplePage& page) override {
-        return pages_.writePage(page);
-    }
+    ui::PageWrite writePage(const ui::ExamplePage& page) override { return pages_.writePage(page); }
     void openPage(const std::string& path, std::function<void(bool)> done) override {
         pages_.openPage(path, [this, done = std::move(done)](bool ok) {
             ++answers;
@@ -80,17 +78,17 @@ class CountedPages : public app::PageServices {
 // The program past the welcome window with "continuing" open.
 struct Lesson {
     CountedPages pages;
-    qt::QtPlatform desktop;
-    app::Program program{forms::programWindows(), desktop, pages};
+    qt::QtWindowSystem windowSystem;
+    app::Program program{forms::programWindows(), windowSystem, pages};
     QWidget* object = nullptr;
 
     Lesson() {
-        desktop.attach(program);
+        windowSystem.attach(program);
         program.start();
         program.table().click("Form1", "Command2");
         program.table().click("Form2", "Command3");
         QCoreApplication::processEvents();
-        object = desktop.window("continuing")->findChild<QWidget*>("OLE1");
+        object = windowSystem.window("continuing")->findChild<QWidget*>("OLE1");
     }
     void doubleClick() {
         const QPointF local = QRectF(object->rect()).center();
@@ -158,7 +156,7 @@ void writeAlone(benchmark::State& state) {
             state.SkipWithError("the page could not be written");
             return;
         }
-        benchmark::DoNotOptimize(path->data());
+        benchmark::DoNotOptimize(path.path().data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<long>(page.document.size()));
     times.report(state);

@@ -9,7 +9,7 @@
 #include "forms/forms.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window_system.h"
 #include "tests/support/lesson_map.h"
 #include "tests/support/qt_program.h"
 
@@ -91,7 +91,8 @@ void lessonButtonToPaint(benchmark::State& state, std::string button, QString le
     Program p;
     p.table.click("Form1", "Command2");
     Program::settle();
-    QWidget* press = p.desktop.window("Form2")->findChild<QWidget*>(QString::fromStdString(button));
+    QWidget* press =
+        p.windowSystem.window("Form2")->findChild<QWidget*>(QString::fromStdString(button));
     for (auto _ : state) {
         PaintWatch watch(lesson);
         const auto start = Clock::now();
@@ -99,7 +100,7 @@ void lessonButtonToPaint(benchmark::State& state, std::string button, QString le
         watch.waitForPaint();
         const auto end = Clock::now();
         state.SetIterationTime(seconds(start, end));
-        p.desktop.window(lesson.toStdString())->close();
+        p.windowSystem.window(lesson.toStdString())->close();
         Program::settle();
     }
 }
@@ -109,7 +110,7 @@ void aboutToRepaint(benchmark::State& state) {
         PaintWatch shown(QStringLiteral("Form1"));
         Program p;
         shown.waitForPaint();
-        auto* about = p.desktop.window("Form1")->findChild<QAction*>(QStringLiteral("about"));
+        auto* about = p.windowSystem.window("Form1")->findChild<QAction*>(QStringLiteral("about"));
         PaintWatch watch(QStringLiteral("Form1"));
         const auto start = Clock::now();
         about->trigger();

@@ -14,13 +14,16 @@ quillora_packages_build=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgli
 # Qt's Wayland platform plugin runs the program natively on a Wayland desktop.
 quillora_packages_run=(xdg-utils file qt6-wayland)
 # The Wayland tests: sway's headless compositor, a virtual keyboard (wtype),
-# screenshots (grim) and jq to read sway's window tree. DejaVu Sans is the
+# screenshots (grim) and jq to read sway's window tree; weston's headless
+# compositor, which has no input seat; GTK 3 for Python, for a handler
+# window made as GTK 3 applications are. DejaVu Sans is the
 # toolkit's face for the menu bar in docs/screenshots; without it fontconfig
 # picks another face of another height and the pictures shift.
 quillora_packages_test=(googletest libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool
     imagemagick desktop-file-utils appstream chromium dbus xdg-desktop-portal fuse3 reuse git
     at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
-    sway wtype grim jq qt6-wayland fonts-dejavu-core)
+    sway wtype grim jq qt6-wayland fonts-dejavu-core weston
+    python3-gi gir1.2-gtk-3.0)
 # The Windows program: cross-built with mingw-w64 and run under Wine.
 quillora_packages_windows=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest
     wine wine64 fonts-wine fonts-ocr-a)

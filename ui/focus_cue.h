@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ui/colour.h"
+#include "ui/input.h"
 #include "ui/paint_ops.h"
+#include "ui/system_colours.h"
 #include "ui/units.h"
 
 namespace quillora::ui {
@@ -23,9 +25,38 @@ struct FocusCue {
 
 FocusCue focusCue(Colour face, Colour window);
 
+// The same under the desktop's colours: where it asks for high contrast,
+// each ring is its highlight colour where that stands out by 3:1 from what
+// the ring meets, else black or white; otherwise as above.
+FocusCue focusCue(Colour face, Colour window, const SystemColours& desktop);
+
 // The cue drawn over a control of `box` (pixels of the surface it is painted
 // on): the outer ring along the box's edges, the inner ring inside it where
 // its colour differs. Nothing for a box too small to hold a ring.
 PaintList focusCuePaint(Rect box, const FocusCue& cue);
+
+// What the user did last in the program: pressed a key, or a pointer button.
+enum class InputKind { Keyboard, Pointer };
+
+// Whether the control with the keyboard focus shows the cue. This is the
+// program's state, not a window's: the cue shows from a key press on and
+// goes with a pointer press, in whichever window either happened, so a
+// window that a key opened or brought back shows the ring on its focused
+// control at once, and one opened by a click does not. Before the first
+// input nothing shows.
+class FocusCueRule {
+  public:
+    // A key or a pointer button went down. True when the cue changed, so
+    // that the focused control is drawn again.
+    bool input(InputKind kind);
+    // The focus moved: by Tab it counts as keyboard input, by a click as
+    // pointer input; moved by the program (a window opened, or activated
+    // again) it leaves the cue as the last input left it.
+    bool focusMoved(FocusReason reason);
+    bool shown() const { return last_ == InputKind::Keyboard; }
+
+  private:
+    InputKind last_ = InputKind::Pointer;
+};
 
 } // namespace quillora::ui

@@ -15,6 +15,4 @@ KeyEffect keyEffect(Kind focusedKind, KeyPress press) {
 
 bool doubleClickOpens(PointerButton button) { return button == PointerButton::Left; }
 
-bool showsFocusCue(FocusReason reason) { return reason == FocusReason::Keyboard; }
-
 } // namespace quillora::ui

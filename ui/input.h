@@ -35,11 +35,8 @@ enum class PointerButton { Left, Middle, Right };
 // Only a double-click with the left button opens an example object.
 bool doubleClickOpens(PointerButton button);
 
-// How a control got the focus.
+// How a control got the focus; ui::FocusCueRule says what it does to the
+// focus cue.
 enum class FocusReason { Keyboard, Pointer, Program };
-
-// The focus cue (the ring of ui/focus_cue.h) shows only when the keyboard
-// moved the focus, so a mouse user never sees it.
-bool showsFocusCue(FocusReason reason);
 
 } // namespace quillora::ui

@@ -29,6 +29,7 @@ struct TokenRequest {
     wl_registry* registry = nullptr;
     xdg_activation_v1* activation = nullptr;
     xdg_activation_token_v1* token = nullptr;
+    bool seat = false;
     std::optional<std::string> value;
 
     ~TokenRequest() {
@@ -48,6 +49,8 @@ struct TokenRequest {
 void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
             std::uint32_t) {
     auto* request = static_cast<TokenRequest*>(data);
+    if (std::strcmp(interface, wl_seat_interface.name) == 0)
+        request->seat = true;
     if (!request->activation && std::strcmp(interface, xdg_activation_v1_interface.name) == 0)
         request->activation = static_cast<xdg_activation_v1*>(
             wl_registry_bind(registry, name, &xdg_activation_v1_interface, 1));
@@ -63,17 +66,11 @@ void done(void* data, xdg_activation_token_v1*, const char* token) {
 
 constexpr xdg_activation_token_v1_listener tokenListener{done};
 
-std::optional<ActivationToken> waylandToken(QPlatformNativeInterface& native) {
+std::optional<app::ActivationToken> waylandToken(QPlatformNativeInterface& native) {
     auto* display = static_cast<wl_display*>(
         native.nativeResourceForIntegration(QByteArrayLiteral("wl_display")));
-    auto* seat =
-        static_cast<wl_seat*>(native.nativeResourceForIntegration(QByteArrayLiteral("wl_seat")));
-    // The serial of the latest key press, click or touch on that seat.
-    const auto serial = static_cast<std::uint32_t>(reinterpret_cast<quintptr>(
-        native.nativeResourceForIntegration(QByteArrayLiteral("serial"))));
-    if (!display || !seat || serial == 0)
+    if (!display)
         return std::nullopt;
-
     TokenRequest request;
     request.queue = wl_display_create_queue(display);
     request.wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
@@ -82,7 +79,18 @@ std::optional<ActivationToken> waylandToken(QPlatformNativeInterface& native) {
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(request.wrapper), request.queue);
     request.registry = wl_display_get_registry(request.wrapper);
     wl_registry_add_listener(request.registry, &registryListener, &request);
-    if (wl_display_roundtrip_queue(display, request.queue) < 0 || !request.activation)
+    // A compositor may have no seat at all (weston's headless one): the
+    // toolkit then has no input device, and asking it for the seat or the
+    // serial would read through a null one.
+    if (wl_display_roundtrip_queue(display, request.queue) < 0 || !request.activation ||
+        !request.seat)
+        return std::nullopt;
+    auto* seat =
+        static_cast<wl_seat*>(native.nativeResourceForIntegration(QByteArrayLiteral("wl_seat")));
+    // The serial of the latest key press, click or touch on that seat.
+    const auto serial = static_cast<std::uint32_t>(reinterpret_cast<quintptr>(
+        native.nativeResourceForIntegration(QByteArrayLiteral("serial"))));
+    if (!seat || serial == 0)
         return std::nullopt;
 
     request.token = xdg_activation_v1_get_activation_token(request.activation);
@@ -98,7 +106,7 @@ std::optional<ActivationToken> waylandToken(QPlatformNativeInterface& native) {
     if (wl_display_roundtrip_queue(display, request.queue) < 0 || !request.value ||
         request.value->empty())
         return std::nullopt;
-    return ActivationToken{"XDG_ACTIVATION_TOKEN", *request.value};
+    return app::ActivationToken{app::ActivationToken::Protocol::XdgActivation, *request.value};
 }
 
 // A startup id of the X11 startup notification protocol: unique for this
@@ -114,7 +122,7 @@ std::string startupId(std::string_view host, long pid, unsigned sequence, std::u
            "-" + std::to_string(sequence) + "_TIME" + std::to_string(time);
 }
 
-std::optional<ActivationToken> x11Token(QPlatformNativeInterface& native) {
+std::optional<app::ActivationToken> x11Token(QPlatformNativeInterface& native) {
     // The X server time of the latest key press or click that the program got.
     const auto time =
         static_cast<std::uint32_t>(reinterpret_cast<quintptr>(native.nativeResourceForScreen(
@@ -125,13 +133,13 @@ std::optional<ActivationToken> x11Token(QPlatformNativeInterface& native) {
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) != 0)
         host[0] = '\0';
-    return ActivationToken{"DESKTOP_STARTUP_ID",
-                           startupId(host, static_cast<long>(getpid()), ++launches, time)};
+    return app::ActivationToken{app::ActivationToken::Protocol::StartupNotification,
+                                startupId(host, static_cast<long>(getpid()), ++launches, time)};
 }
 
 } // namespace
 
-std::optional<ActivationToken> activationToken() {
+std::optional<app::ActivationToken> activationToken() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     QPlatformNativeInterface* native = app ? app->platformNativeInterface() : nullptr;
     if (!native)

@@ -4,7 +4,7 @@
 #include "forms/forms.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/launch_token.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window_system.h"
 #include "platform/xdg/xdg_page_services.h"
 
 #include <QApplication>
@@ -24,14 +24,10 @@ int main(int argc, char** argv) {
 
     // The browser gets the desktop's token for the key press or click that
     // asked for the page, so that it may come to the front.
-    xdg::XdgPageServices pages([]() -> std::optional<xdg::LaunchToken> {
-        if (std::optional<qt::ActivationToken> token = qt::activationToken())
-            return xdg::LaunchToken{std::move(token->variable), std::move(token->value)};
-        return std::nullopt;
-    });
-    qt::QtPlatform platform;
-    app::Program program(forms::programWindows(), platform, pages);
-    platform.attach(program);
+    xdg::XdgPageServices pages(qt::activationToken);
+    qt::QtWindowSystem windowSystem;
+    app::Program program(forms::programWindows(), windowSystem, pages);
+    windowSystem.attach(program);
     program.start();
     int status = 0;
     if (!program.table().ended())

@@ -6,7 +6,7 @@
 #include "platform/win32/gdi_painter.h"
 #include "platform/win32/keyboard_focus.h"
 #include "platform/win32/text_conversion.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_window_system.h"
 #include "platform/win32/window_procedure.h"
 #include "ui/example_object.h"
 #include "ui/input.h"
@@ -50,11 +50,11 @@ LRESULT CALLBACK ExampleWindow::procedure(HWND hwnd, UINT message, WPARAM wParam
 void ExampleWindow::open() { form_.openExample(control_); }
 
 void ExampleWindow::paint() {
-    GdiFonts& fonts = form_.desktop().fonts();
+    GdiFonts& fonts = form_.windowSystem().fonts();
     paintBuffered(hwnd_, [&](HDC dc, const RECT& client) {
         if (ops_.empty())
             ops_ = ui::paintExampleObject(page_, client.right, client.bottom, fonts,
-                                          form_.desktop().dpi());
+                                          form_.windowSystem().dpi());
         execute(dc, ops_, fonts);
         form_.drawFocusCue(dc, client, control_);
     });

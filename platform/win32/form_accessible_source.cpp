@@ -2,7 +2,7 @@
 
 #include "platform/win32/form_window.h"
 #include "platform/win32/text_conversion.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_window_system.h"
 #include "ui/accessibility.h"
 
 #include <commctrl.h>
@@ -80,7 +80,8 @@ std::vector<AccessibleChild> formChildren(const FormWindow& form) {
     std::vector<AccessibleChild> out;
     if (!form.live())
         return out;
-    for (const ui::AccessibleItem& item : ui::accessibleItems(*form.live(), form.desktop().dpi())) {
+    for (const ui::AccessibleItem& item :
+         ui::accessibleItems(*form.live(), form.windowSystem().dpi())) {
         AccessibleChild c;
         c.control = item.control;
         c.role = accessibleRole(item.role);

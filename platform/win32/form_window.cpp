@@ -5,7 +5,7 @@
 #include "platform/win32/gdi_painter.h"
 #include "platform/win32/push_button.h"
 #include "platform/win32/text_conversion.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_window_system.h"
 #include "platform/win32/window_procedure.h"
 #include "ui/accessibility.h"
 #include "ui/focus_cue.h"
@@ -27,8 +27,8 @@ constexpr DWORD formStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 } // namespace
 
-FormWindow::FormWindow(Win32Platform& desktop, ui::LiveWindow& live)
-    : desktop_(desktop), live_(&live), name_(live.description().name),
+FormWindow::FormWindow(Win32WindowSystem& windowSystem, ui::LiveWindow& live)
+    : windowSystem_(windowSystem), live_(&live), name_(live.description().name),
       controls_(live.description().controls.size(), nullptr) {}
 
 FormWindow::~FormWindow() = default;
@@ -63,7 +63,7 @@ void FormWindow::buildMenu(const ui::WindowDescription& d) {
 
 void FormWindow::create(const wchar_t* windowClass) {
     const ui::WindowDescription& d = live_->description();
-    const int dpi = desktop_.dpi();
+    const int dpi = windowSystem_.dpi();
     if (!d.menu.empty())
         buildMenu(d);
 
@@ -92,7 +92,7 @@ void FormWindow::create(const wchar_t* windowClass) {
         style |= WS_VSCROLL;
     HWND hwnd = CreateWindowExW(0, windowClass, cp1252ToWide(d.caption).c_str(), style, frame.left,
                                 frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                                nullptr, menu_, desktop_.instance(), this);
+                                nullptr, menu_, windowSystem_.instance(), this);
     // The class's icons, made when it was registered, also as the window's own.
     SendMessageW(hwnd, WM_SETICON, ICON_BIG,
                  static_cast<LPARAM>(GetClassLongPtrW(hwnd, GCLP_HICON)));
@@ -111,8 +111,8 @@ void FormWindow::create(const wchar_t* windowClass) {
 }
 
 void FormWindow::createControls(const ui::WindowDescription& d) {
-    const int dpi = desktop_.dpi();
-    const HINSTANCE instance = desktop_.instance();
+    const int dpi = windowSystem_.dpi();
+    const HINSTANCE instance = windowSystem_.instance();
     // A child window created later lies behind those created before it, so
     // creating the windowed controls in list order puts the earlier listed
     // in front.
@@ -146,7 +146,7 @@ void FormWindow::drawFocusCue(HDC dc, const RECT& client, std::size_t control) c
                                 ? ui::Colour{static_cast<std::uint32_t>(GetSysColor(COLOR_BTNFACE))}
                                 : c.backColor.value_or(d.backColor);
     const ui::FocusCue cue = ui::focusCue(face, d.backColor);
-    execute(dc, ui::focusCuePaint({0, 0, client.right, client.bottom}, cue), desktop_.fonts());
+    execute(dc, ui::focusCuePaint({0, 0, client.right, client.bottom}, cue), windowSystem_.fonts());
 }
 
 void FormWindow::captionChanged(std::size_t control) {
@@ -157,7 +157,7 @@ void FormWindow::captionChanged(std::size_t control) {
         return;
     }
     // The label is painted on the client area: only its box is drawn again.
-    const ui::Rect b = ui::pixelBox(live_->description().controls[control], desktop_.dpi());
+    const ui::Rect b = ui::pixelBox(live_->description().controls[control], windowSystem_.dpi());
     const RECT r{b.x - scroll_.x, b.y - scroll_.y, b.right() - scroll_.x, b.bottom() - scroll_.y};
     InvalidateRect(hwnd_, &r, FALSE);
     // A screen reader hears the new text (About's greeting): the label is
@@ -218,7 +218,7 @@ void FormWindow::scrollBy(int bar, WPARAM request) {
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
     GetScrollInfo(hwnd_, bar, &info);
-    const int line = MulDiv(16, desktop_.dpi(), 96);
+    const int line = MulDiv(16, windowSystem_.dpi(), 96);
     int at = info.nPos;
     switch (LOWORD(request)) {
     case SB_LINEUP:
@@ -255,7 +255,7 @@ void FormWindow::scrollBy(int bar, WPARAM request) {
 void FormWindow::scrollIntoView(std::size_t control) {
     if (!live_ || !(GetWindowLongW(hwnd_, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)))
         return;
-    const ui::Rect b = ui::pixelBox(live_->description().controls[control], desktop_.dpi());
+    const ui::Rect b = ui::pixelBox(live_->description().controls[control], windowSystem_.dpi());
     RECT client;
     GetClientRect(hwnd_, &client);
     // The least scrolling that shows it.
@@ -279,7 +279,7 @@ void FormWindow::noticeChanged(std::size_t control) {
     if (!live_ || !controls_[control])
         return;
     std::wstring notice = utf8ToWide(live_->notice(control));
-    tip_.set(hwnd_, controls_[control], notice, desktop_.instance(), desktop_.dpi());
+    tip_.set(hwnd_, controls_[control], notice, windowSystem_.instance(), windowSystem_.dpi());
     // The object's description is the notice; a screen reader hears it as
     // it appears.
     notifyDescriptionChange(controls_[control]);
@@ -288,12 +288,12 @@ void FormWindow::noticeChanged(std::size_t control) {
 }
 
 void FormWindow::openExample(std::size_t control) {
-    if (live_ && desktop_.events())
-        desktop_.events()->openExample(name_, control);
+    if (live_ && windowSystem_.events())
+        windowSystem_.events()->openExample(name_, control);
 }
 
 void FormWindow::command(WPARAM wParam, LPARAM lParam) {
-    app::WindowEvents* events = desktop_.events();
+    app::WindowEvents* events = windowSystem_.events();
     if (!live_ || !events)
         return;
     const int id = LOWORD(wParam);
@@ -320,7 +320,7 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
 }
 
 void FormWindow::paint() {
-    GdiFonts& fonts = desktop_.fonts();
+    GdiFonts& fonts = windowSystem_.fonts();
     paintBuffered(hwnd_, [&](HDC dc, const RECT& client) {
         // An enlarged window shows its background in the new area.
         SetDCBrushColor(dc, toColorRef(ui::black));
@@ -330,7 +330,7 @@ void FormWindow::paint() {
             if (revision_ != live_->revision()) {
                 const ui::SystemColours colours{
                     {static_cast<std::uint32_t>(GetSysColor(COLOR_WINDOWTEXT))}};
-                ops_ = ui::paintClientArea(*live_, fonts, colours, desktop_.dpi());
+                ops_ = ui::paintClientArea(*live_, fonts, colours, windowSystem_.dpi());
                 revision_ = live_->revision();
             }
             // The content as scrolled; the buffer is copied out unshifted.
@@ -371,7 +371,7 @@ LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
         if (GetWindowLongW(hwnd_, GWL_STYLE) & WS_VSCROLL) {
             const int lines = -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
-            scrollTo(scroll_.x, scroll_.y + lines * MulDiv(16, desktop_.dpi(), 96));
+            scrollTo(scroll_.x, scroll_.y + lines * MulDiv(16, windowSystem_.dpi(), 96));
             return 0;
         }
         break;
@@ -388,8 +388,8 @@ LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         // The close box, the window menu's Close and Alt+F4: the window table
         // unloads the window, which ends the program with the last one.
-        if (live_ && desktop_.events())
-            desktop_.events()->closeCommand(name_);
+        if (live_ && windowSystem_.events())
+            windowSystem_.events()->closeCommand(name_);
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE)

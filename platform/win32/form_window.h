@@ -18,14 +18,14 @@
 namespace quillora::win32 {
 
 class ExampleWindow;
-class Win32Platform;
+class Win32WindowSystem;
 
 // One open window of the program: a top-level window of a class of its own,
 // its menu bar, BUTTON children for the push buttons and example windows for
 // the example objects. The client area is painted from the core's paint list.
 class FormWindow {
   public:
-    FormWindow(Win32Platform& desktop, ui::LiveWindow& live);
+    FormWindow(Win32WindowSystem& windowSystem, ui::LiveWindow& live);
     ~FormWindow();
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
@@ -39,7 +39,7 @@ class FormWindow {
     HWND hwnd() const { return hwnd_; }
     ui::LiveWindow* live() const { return live_; } // null once closed
     std::string_view name() const { return name_; }
-    Win32Platform& desktop() const { return desktop_; }
+    Win32WindowSystem& windowSystem() const { return windowSystem_; }
     // The child window of a control, by description index; null for the
     // painted controls.
     HWND control(std::size_t index) const {
@@ -87,7 +87,7 @@ class FormWindow {
     void scrollTo(int x, int y);
     void scrollBy(int bar, WPARAM request);
 
-    Win32Platform& desktop_;
+    Win32WindowSystem& windowSystem_;
     ui::LiveWindow* live_; // null once closed
     std::string_view name_;
     HWND hwnd_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/win32/keyboard_focus.h"
 
 #include "platform/win32/form_window.h"
+#include "platform/win32/win32_window_system.h"
 #include "ui/live_window.h"
 
 namespace quillora::win32 {
@@ -34,10 +35,16 @@ std::optional<std::size_t> KeyboardFocus::focused() const {
     return std::nullopt;
 }
 
+bool KeyboardFocus::showsCue(std::size_t control) const {
+    const app::WindowEvents* events = form_.windowSystem().events();
+    return events && events->focusCue().shown() && focused() == control;
+}
+
 void KeyboardFocus::set(std::size_t control, ui::FocusReason reason) {
     const auto before = focused();
     kept_ = control;
-    cue_ = ui::showsFocusCue(reason);
+    if (app::WindowEvents* events = form_.windowSystem().events())
+        events->focusCue().focusMoved(reason);
     SetFocus(form_.control(control));
     // Both draw themselves again, with the cue or without it: the focus may
     // have stayed where it was, and a button does not learn that it has it.
@@ -46,7 +53,7 @@ void KeyboardFocus::set(std::size_t control, ui::FocusReason reason) {
     repaint(control);
     // A control the keyboard reaches comes into view; a window opens at
     // its top, whichever control has the focus.
-    if (ui::showsFocusCue(reason))
+    if (reason == ui::FocusReason::Keyboard)
         form_.scrollIntoView(control);
 }
 
@@ -55,12 +62,7 @@ void KeyboardFocus::giveToKept(ui::FocusReason reason) {
         set(*kept_, reason);
 }
 
-void KeyboardFocus::pointerPressed() {
-    if (!cue_)
-        return;
-    cue_ = false;
-    repaint(focused());
-}
+void KeyboardFocus::pointerPressed() { form_.windowSystem().input(ui::InputKind::Pointer); }
 
 void KeyboardFocus::repaint(std::optional<std::size_t> control) const {
     if (control && form_.control(*control))
@@ -110,8 +112,10 @@ void KeyboardFocus::deactivated() {
 bool KeyboardFocus::reactivated() {
     if (!form_.live() || !kept_ || !form_.control(*kept_))
         return false;
-    // Back to the control that had the focus when the window was left.
+    // Back to the control that had the focus when the window was left; it
+    // draws itself again, since a key may have brought the window back.
     SetFocus(form_.control(*kept_));
+    repaint(kept_);
     return true;
 }
 

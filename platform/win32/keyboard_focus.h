@@ -18,19 +18,19 @@ ui::KeyPress keyPress(const MSG& msg);
 // focus, Tab and Shift+Tab in the core's focus order, the keys this layer
 // takes before the dialog manager, the control the focus goes back to when
 // the window is activated again, and whether the focused control shows the
-// focus cue. That last is kept here, by the core's rule, rather than in the
-// system's keyboard-cue state, which not every Windows keeps.
+// focus cue. That last follows the program's ui::FocusCueRule rather than
+// the system's keyboard-cue state, which not every Windows keeps.
 class KeyboardFocus {
   public:
     explicit KeyboardFocus(FormWindow& form) : form_(form) {}
 
     // The control with the keyboard focus, if it is one of this window's.
     std::optional<std::size_t> focused() const;
-    // Gives the control the focus; the cue shows if the reason is one that
-    // shows it, even where the control had the focus already.
+    // Gives the control the focus; the reason is an input of the focus cue,
+    // and the control draws itself again even where it had the focus already.
     void set(std::size_t control, ui::FocusReason reason);
     // Whether the control has the focus and shows the cue.
-    bool showsCue(std::size_t control) const { return cue_ && focused() == control; }
+    bool showsCue(std::size_t control) const;
     // A mouse button went down on one of the window's controls, which then
     // takes the focus itself: the cue goes.
     void pointerPressed();
@@ -44,8 +44,9 @@ class KeyboardFocus {
     bool preTranslate(const MSG& msg);
     // The window was left: the focused control is kept.
     void deactivated();
-    // The window is active again: the kept control gets the focus back, with
-    // the cue as it was; false when there is none.
+    // The window is active again: the kept control gets the focus back,
+    // with the cue as the program's last input left it; false when there is
+    // none.
     bool reactivated();
 
   private:
@@ -53,7 +54,6 @@ class KeyboardFocus {
 
     FormWindow& form_;
     std::optional<std::size_t> kept_; // the control to give the focus back to
-    bool cue_ = false;
 };
 
 } // namespace quillora::win32

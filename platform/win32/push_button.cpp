@@ -2,7 +2,7 @@
 
 #include "platform/win32/form_window.h"
 #include "platform/win32/gdi_painter.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_window_system.h"
 
 #include <commctrl.h>
 
@@ -79,14 +79,14 @@ LRESULT CALLBACK buttonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 
 HWND createPushButton(FormWindow& form, std::size_t control, const ui::Rect& box, int id,
                       const std::wstring& caption) {
-    Win32Platform& desktop = form.desktop();
+    Win32WindowSystem& windowSystem = form.windowSystem();
     HWND button = CreateWindowExW(
         0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_PUSHBUTTON,
         box.x, box.y, box.width, box.height, form.hwnd(),
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), desktop.instance(), nullptr);
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), windowSystem.instance(), nullptr);
     if (!button)
         return nullptr;
-    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(desktop.buttonFont()), FALSE);
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(windowSystem.buttonFont()), FALSE);
     SetWindowSubclass(button, buttonProcedure, control, reinterpret_cast<DWORD_PTR>(&form));
     return button;
 }

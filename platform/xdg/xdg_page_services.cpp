@@ -3,15 +3,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace quillora::xdg {
 
 namespace {
 
 constexpr const char* activationToken = "XDG_ACTIVATION_TOKEN";
+constexpr const char* startupId = "DESKTOP_STARTUP_ID";
 
-bool isVariableName(const std::string& name) {
-    return !name.empty() && name.find_first_of(std::string_view("=\0", 2)) == std::string::npos;
+// GTK 3 and GLib's applications read a Wayland token from DESKTOP_STARTUP_ID
+// only, as GLib's own launcher gives it to them; the others read
+// XDG_ACTIVATION_TOKEN. A startup id of X11 has the one name.
+std::vector<const char*> variablesOf(app::ActivationToken::Protocol protocol) {
+    if (protocol == app::ActivationToken::Protocol::XdgActivation)
+        return {activationToken, startupId};
+    return {startupId};
 }
 
 } // namespace
@@ -21,8 +28,8 @@ XdgPageServices::XdgPageServices(LaunchTokenSource tokens, HtmlOpener::Timing ti
     opener_.setEnvironmentSource([this] { return launchEnvironment(); });
 }
 
-std::optional<std::string> XdgPageServices::writePage(const ui::ExamplePage& page) {
-    std::optional<std::string> path = writer_.write(page);
+ui::PageWrite XdgPageServices::writePage(const ui::ExamplePage& page) {
+    ui::PageWrite path = writer_.write(page);
     if (!path && std::getenv("QUILLORA_DEBUG") != nullptr) {
         const int error = writer_.lastError();
         std::fprintf(stderr, "quillora: %.*s was not written: %s\n",
@@ -46,9 +53,9 @@ LaunchEnvironment XdgPageServices::launchEnvironment() const {
     if (!tokens_) {
         return environment;
     }
-    if (std::optional<LaunchToken> token = tokens_();
-        token && isVariableName(token->variable) && !token->value.empty()) {
-        environment.set.emplace_back(std::move(token->variable), std::move(token->value));
+    if (std::optional<app::ActivationToken> token = tokens_(); token && !token->value.empty()) {
+        for (const char* name : variablesOf(token->protocol))
+            environment.set.emplace_back(name, token->value);
     }
     return environment;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/activation_token.h"
 #include "app/page_services.h"
 #include "platform/posix/page_file.h"
 #include "platform/xdg/html_opener.h"
@@ -10,14 +11,8 @@
 
 namespace quillora::xdg {
 
-// A token that lets the started browser take the focus: the variable the
-// browser reads it from (XDG_ACTIVATION_TOKEN on Wayland, DESKTOP_STARTUP_ID
-// on X11) and its value.
-struct LaunchToken {
-    std::string variable;
-    std::string value;
-};
-using LaunchTokenSource = std::function<std::optional<LaunchToken>()>;
+// Where the token that lets the started browser take the focus comes from.
+using LaunchTokenSource = std::function<std::optional<app::ActivationToken>()>;
 
 // The example pages on a free desktop: written by the POSIX page writer into
 // the user's private folder in the temporary folder, and opened by the
@@ -26,8 +21,10 @@ using LaunchTokenSource = std::function<std::optional<LaunchToken>()>;
 // in use.
 //
 // The token source, when set, is asked just before each browser is started;
-// a token it gives goes into that browser's environment. An empty token is
-// never passed on, nor an empty XDG_ACTIVATION_TOKEN of this process's own.
+// a token it gives goes into that browser's environment: an xdg-activation
+// token as XDG_ACTIVATION_TOKEN and as DESKTOP_STARTUP_ID (the same value),
+// a startup id of X11 as DESKTOP_STARTUP_ID. An empty token is never passed on, nor an empty
+// XDG_ACTIVATION_TOKEN of this process's own.
 //
 // With QUILLORA_DEBUG set in the environment, a page that could not be
 // written is reported on standard error with the system's reason.
@@ -38,7 +35,7 @@ class XdgPageServices : public app::PageServices {
 
     void setLaunchTokenSource(LaunchTokenSource tokens) { tokens_ = std::move(tokens); }
 
-    std::optional<std::string> writePage(const ui::ExamplePage& page) override;
+    ui::PageWrite writePage(const ui::ExamplePage& page) override;
     void openPage(const std::string& path, std::function<void(bool opened)> done) override;
 
   private:

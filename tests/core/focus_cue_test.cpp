@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -81,6 +82,43 @@ TEST(FocusCue, TwoPixelRingsAlongTheEdges) {
     ASSERT_FALSE(moved.empty());
     EXPECT_EQ(std::get<FillRect>(moved.front()).rect, (Rect{3, 4, 5, 2}));
     EXPECT_TRUE(focusCuePaint({0, 0, 3, 10}, one).empty());
+}
+
+// The cue follows the program's last input, whatever window it went to:
+// each step is an input or a move of the focus, then whether the focused
+// control shows the cue and whether that changed.
+TEST(FocusCueRule, FollowsTheLastInputOfTheWholeProgram) {
+    struct Step {
+        const char* what;
+        std::variant<InputKind, FocusReason> event;
+        bool shown;
+        bool changed;
+    };
+    const std::vector<Step> steps = {
+        {"a window opens at start-up", FocusReason::Program, false, false},
+        {"Return opens the next window", InputKind::Keyboard, true, true},
+        {"its first control takes the focus", FocusReason::Program, true, false},
+        {"another key", InputKind::Keyboard, true, false},
+        {"a click", InputKind::Pointer, false, true},
+        {"the focus comes with the click", FocusReason::Pointer, false, false},
+        {"the window is activated again", FocusReason::Program, false, false},
+        {"Tab, as a move of the focus alone", FocusReason::Keyboard, true, true},
+        {"a click brings the focus without a press", FocusReason::Pointer, false, true},
+    };
+    FocusCueRule rule;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const bool changed = std::visit(
+            [&](auto e) {
+                if constexpr (std::is_same_v<decltype(e), InputKind>)
+                    return rule.input(e);
+                else
+                    return rule.focusMoved(e);
+            },
+            step.event);
+        EXPECT_EQ(rule.shown(), step.shown);
+        EXPECT_EQ(changed, step.changed);
+    }
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "content/texts.h"
 #include "forms/forms.h"
 #include "tests/support/lesson_map.h"
-#include "tests/support/recording_platform.h"
+#include "tests/support/recording_window_system.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ using Names = std::set<std::string>;
 
 class ProgramWindows : public ::testing::Test {
   protected:
-    testing::RecordingPlatform desktop;
-    app::FormTable table{forms::programWindows(), desktop};
+    testing::RecordingWindowSystem windowSystem;
+    app::FormTable table{forms::programWindows(), windowSystem};
 
     Names open() const {
         Names names;
@@ -36,7 +36,7 @@ class ProgramWindows : public ::testing::Test {
 // the program would find itself without windows and end.
 TEST_F(ProgramWindows, StartProgramShowsLessonMenuThenUnloadsWelcome) {
     for (const char* control : {"start", "Command2"}) {
-        testing::RecordingPlatform d;
+        testing::RecordingWindowSystem d;
         app::FormTable t(forms::programWindows(), d);
         t.start();
         t.click("Form1", control);
@@ -137,8 +137,8 @@ std::vector<NavigationCase> navigationCases() {
 class Navigation : public ::testing::TestWithParam<NavigationCase> {};
 
 TEST_P(Navigation, StepsLeaveTheseWindowsOpen) {
-    testing::RecordingPlatform desktop;
-    app::FormTable table(forms::programWindows(), desktop);
+    testing::RecordingWindowSystem windowSystem;
+    app::FormTable table(forms::programWindows(), windowSystem);
     table.start();
     for (const Step& step : GetParam().steps) {
         if (step.control.empty())
@@ -151,10 +151,10 @@ TEST_P(Navigation, StepsLeaveTheseWindowsOpen) {
         names.emplace(n);
     EXPECT_EQ(names, GetParam().open);
     EXPECT_EQ(table.ended(), GetParam().ended);
-    EXPECT_EQ(desktop.quitCalled, GetParam().ended);
-    // The desktop shows exactly the windows the table has open.
+    EXPECT_EQ(windowSystem.quitCalled, GetParam().ended);
+    // The window system shows exactly the windows the table has open.
     std::multiset<std::string> shown;
-    for (const ui::LiveWindow* w : desktop.open_)
+    for (const ui::LiveWindow* w : windowSystem.open_)
         shown.emplace(w->name());
     EXPECT_EQ(shown, std::multiset<std::string>(names.begin(), names.end()));
 }
@@ -178,7 +178,7 @@ TEST_F(ProgramWindows, EachWindowOpensOverTheWindowThatShowedIt) {
         table.click("Form2", std::string(l.button));
         expected.emplace_back("Form2");
     }
-    EXPECT_EQ(desktop.shownBy, expected);
+    EXPECT_EQ(windowSystem.shownBy, expected);
 }
 
 TEST_F(ProgramWindows, ShowOfAnOpenWindowRaisesItWithoutRebuilding) {
@@ -187,7 +187,7 @@ TEST_F(ProgramWindows, ShowOfAnOpenWindowRaisesItWithoutRebuilding) {
     ui::LiveWindow* first = table.live("starting");
     table.click("Form2", "Command2");
     EXPECT_EQ(table.live("starting"), first);
-    EXPECT_EQ(desktop.log.back(), "raise starting");
+    EXPECT_EQ(windowSystem.log.back(), "raise starting");
 }
 
 TEST_F(ProgramWindows, AboutReplacesTheGreetingAndStaysReplaced) {
@@ -198,7 +198,7 @@ TEST_F(ProgramWindows, AboutReplacesTheGreetingAndStaysReplaced) {
     table.click("Form1", "about");
     table.click("Form1", "about");
     EXPECT_EQ(form1.caption(active), content::aboutText);
-    EXPECT_EQ(desktop.log.back(), "caption Form1 active");
+    EXPECT_EQ(windowSystem.log.back(), "caption Form1 active");
     EXPECT_EQ(open(), Names{"Form1"});
 }
 
@@ -206,13 +206,13 @@ TEST_F(ProgramWindows, EndOnWelcomeWindowEndsAtOnceAndNothingRunsAfter) {
     table.start();
     table.click("Form1", "Command3");
     EXPECT_TRUE(table.ended());
-    EXPECT_TRUE(desktop.quitCalled);
+    EXPECT_TRUE(windowSystem.quitCalled);
     EXPECT_TRUE(open().empty());
-    const auto logAtEnd = desktop.log;
+    const auto logAtEnd = windowSystem.log;
     table.click("Form1", "Command2");
     table.closeCommand("Form1");
     table.show("Form2");
-    EXPECT_EQ(desktop.log, logAtEnd);
+    EXPECT_EQ(windowSystem.log, logAtEnd);
 }
 
 // A handler that unloads its own window and then touches it again must
@@ -235,13 +235,13 @@ TEST(FormTableLifetime, UnloadedWindowOutlivesItsHandler) {
         "W", "W", 0, 0, 300, 300, ui::black, art::PictureId::None, controls, {}};
     static constexpr app::HandlerBinding handlers[] = {{"Command1", UnloadThenTouch::handler}};
     static const app::WindowEntry entries[] = {{&w, handlers}};
-    testing::RecordingPlatform desktop;
-    app::FormTable table(entries, desktop);
+    testing::RecordingWindowSystem windowSystem;
+    app::FormTable table(entries, windowSystem);
     table.start();
     table.click("W", "Command1");
     EXPECT_TRUE(UnloadThenTouch::touched);
     EXPECT_TRUE(table.ended());
-    EXPECT_EQ(desktop.log, (std::vector<std::string>{"open W", "close W", "quit"}));
+    EXPECT_EQ(windowSystem.log, (std::vector<std::string>{"open W", "close W", "quit"}));
 }
 
 // A window closed and shown again is built afresh: a caption that a handler
@@ -261,8 +261,8 @@ TEST(FormTableLifetime, ReopenedWindowStartsFromItsDescription) {
         {"Open", [](app::HandlerContext& self) { self.show("Other"); }},
     };
     static const app::WindowEntry entries[] = {{&hub, handlers}, {&other, handlers}};
-    testing::RecordingPlatform desktop;
-    app::FormTable table(entries, desktop);
+    testing::RecordingWindowSystem windowSystem;
+    app::FormTable table(entries, windowSystem);
     table.start();
     table.click("Hub", "Open");
     table.click("Other", "Change");

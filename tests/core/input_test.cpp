@@ -34,13 +34,10 @@ TEST(InputRules, WhatAKeyDoesToTheFocusedControl) {
         EXPECT_EQ(keyEffect(c.kind, c.press), c.effect) << c.name;
 }
 
-TEST(InputRules, OnlyTheLeftButtonOpensAndOnlyTheKeyboardShowsTheFocus) {
+TEST(InputRules, OnlyTheLeftButtonOpens) {
     EXPECT_TRUE(doubleClickOpens(PointerButton::Left));
     EXPECT_FALSE(doubleClickOpens(PointerButton::Middle));
     EXPECT_FALSE(doubleClickOpens(PointerButton::Right));
-    EXPECT_TRUE(showsFocusCue(FocusReason::Keyboard));
-    EXPECT_FALSE(showsFocusCue(FocusReason::Pointer));
-    EXPECT_FALSE(showsFocusCue(FocusReason::Program));
 }
 
 } // namespace

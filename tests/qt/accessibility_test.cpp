@@ -214,8 +214,8 @@ class AccessibilityTest : public QObject {
     // The example object is a button whose Press action opens its page, as
     // Enter and a double-click do.
     void exampleObjectIsAButtonThatOpensItsPage() {
-        auto owned = std::make_unique<quillora::testing::RecordingPages>();
-        quillora::testing::RecordingPages& pages = *owned;
+        auto owned = std::make_unique<quillora::testing::RecordingPageServices>();
+        quillora::testing::RecordingPageServices& pages = *owned;
         Program p(std::move(owned));
         openLesson(p, "Command2");
         QAccessibleInterface* object =

@@ -18,7 +18,7 @@
 #include "platform/posix/page_file.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window_system.h"
 #include "tests/support/lesson_map.h"
 #include "tests/support/qt_program.h"
 
@@ -212,7 +212,9 @@ class EventStormTest : public QObject {
         return open[static_cast<std::size_t>(pick(static_cast<int>(open.size())))];
     }
 
-    qt::FormWindow* window(const std::string& name) const { return program_->desktop.window(name); }
+    qt::FormWindow* window(const std::string& name) const {
+        return program_->windowSystem.window(name);
+    }
 
     void event() {
         const std::string name = anyOpenWindow();
@@ -374,7 +376,7 @@ class EventStormTest : public QObject {
         const app::FormTable& table = program_->table;
         if (table.ended() != model_.ended)
             return model_.ended ? "the program goes on with no window" : "the program ended";
-        if (program_->desktop.quitRequested() != model_.ended)
+        if (program_->windowSystem.quitRequested() != model_.ended)
             return "the event loop was asked to quit at the wrong time";
         const auto names = table.openWindows();
         const std::set<std::string> open(names.begin(), names.end());
@@ -400,7 +402,7 @@ class EventStormTest : public QObject {
     }
 
     // The program has ended: nothing of it may run any more, whatever still
-    // reaches the table or the desktop.
+    // reaches the table or the window system.
     void afterEnd() {
         log("after the end");
         const std::size_t asked = pages_->asked.size();

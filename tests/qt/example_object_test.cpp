@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 
 #include <memory>
 #include <vector>
@@ -146,7 +147,7 @@ struct LessonProgram {
     std::unique_ptr<testing::ShippedPages> pages = quillora::testing::realPageServices();
     testing::ShippedPages* services = pages.get();
     Program program{std::move(pages)};
-    qt::QtPlatform& desktop = program.desktop;
+    qt::QtWindowSystem& windowSystem = program.windowSystem;
     app::FormTable& table = program.table;
 
     LessonProgram() {
@@ -168,7 +169,7 @@ struct LessonProgram {
         return object(window);
     }
     QWidget* object(const QString& window) const {
-        qt::FormWindow* w = desktop.window(window.toStdString());
+        qt::FormWindow* w = windowSystem.window(window.toStdString());
         return w ? w->findChild<QWidget*>(QStringLiteral("OLE1")) : nullptr;
     }
 };
@@ -347,7 +348,7 @@ class ExampleObjectTest : public QObject {
             QTest::keyClick(window, Qt::Key_Tab);
             QVERIFY(object->hasFocus());
         } else if (input == "focus by window activation") {
-            p.desktop.window("Form2")->activateWindow();
+            p.windowSystem.window("Form2")->activateWindow();
             Program::settle();
             window->activateWindow();
             Program::settle();
@@ -442,9 +443,10 @@ class ExampleObjectTest : public QObject {
     }
 
     // A page that cannot be written is not opened: a file-size limit below
-    // the page's size fails the write without ending the program. The window
+    // the page's size fails the write without ending the program. The
+    // object says why, as its tooltip and to screen readers; the window
     // stays as it was, the older page stays whole, and once the limit is
-    // lifted the next double-click works.
+    // lifted the next double-click works and takes the words away.
     void failedWriteOpensNothing() {
         QVERIFY(writeFile(pathOf("homepage.html"), "the older page"));
         LessonProgram p;
@@ -470,15 +472,21 @@ class ExampleObjectTest : public QObject {
             QDir(privateFolder())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList{"homepage.html"});
-        QCOMPARE(p.desktop.window("optimize"), window);
+        QCOMPARE(p.windowSystem.window("optimize"), window);
         QVERIFY(window->isVisible());
         QCOMPARE(window->geometry(), geometry);
         QCOMPARE(Program::visibleTopLevels(), windows);
         QVERIFY(p.table.live("optimize"));
+        const QString notice =
+            "Your page could not be saved, because it is larger than the files you may make.";
+        QCOMPARE(QTextDocumentFragment::fromHtml(object->toolTip()).toPlainText(), notice);
+        QCOMPARE(object->accessibleDescription(), notice);
 
         doubleClick(object);
         QCOMPARE(watch_->writes("homepage.html"), 1);
         checkRequests(0, 1, "homepage.html", content::optimizePage);
+        QVERIFY(object->toolTip().isEmpty());
+        QVERIFY(object->accessibleDescription().isEmpty());
     }
 
     // Where the private folder cannot be used, the page still opens, from a
@@ -558,9 +566,9 @@ class ExampleObjectTest : public QObject {
         QCOMPARE(readFile(path), bytesOf(content::startingPage.document));
         watch_->clear();
 
-        p.desktop.window("starting")->close();
+        p.windowSystem.window("starting")->close();
         Program::settle();
-        QVERIFY(!p.desktop.window("starting"));
+        QVERIFY(!p.windowSystem.window("starting"));
         QCOMPARE(watch_->changes(), 0);
         QCOMPARE(readFile(path), bytesOf(content::startingPage.document));
         QCOMPARE(recorder_.requests().size(), std::size_t(1));
@@ -697,7 +705,7 @@ class ExampleObjectTest : public QObject {
         LessonProgram p;
         QWidget* object = p.openLesson(window);
         object->clearFocus();
-        qt::ClientCanvas* canvas = p.desktop.window(window.toStdString())->canvas();
+        qt::ClientCanvas* canvas = p.windowSystem.window(window.toStdString())->canvas();
         const QRect box = object->geometry();
         const QImage own = grabbed(object);
         const QImage withObject = grabbed(canvas).copy(box);

@@ -1,11 +1,12 @@
 // A window that, at the first key press it gets, asks for the activation
 // token of an application started now and prints it with the key event's
 // time:
-//   token <variable> <value>      or   token none
+//   token <protocol> <value>      or   token none
+// where the protocol is xdg-activation or startup-notification
 //   time <the key event's timestamp>
 // then ends. The token tests on X11 and Wayland type into it.
 #include "platform/qt/launch_token.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window_system.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,8 +19,12 @@ namespace {
 class Probe : public QWidget {
   protected:
     void keyPressEvent(QKeyEvent* event) override {
+        using Protocol = quillora::app::ActivationToken::Protocol;
         if (const auto token = quillora::qt::activationToken())
-            std::printf("token %s %s\n", token->variable.c_str(), token->value.c_str());
+            std::printf("token %s %s\n",
+                        token->protocol == Protocol::XdgActivation ? "xdg-activation"
+                                                                   : "startup-notification",
+                        token->value.c_str());
         else
             std::printf("token none\n");
         std::printf("time %llu\n", static_cast<unsigned long long>(event->timestamp()));

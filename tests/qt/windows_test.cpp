@@ -263,7 +263,7 @@ class WindowsTest : public QObject {
             QTest::mouseClick(p.control("Form1", "Command3"), Qt::LeftButton);
         Program::settle();
         QVERIFY(p.table.ended());
-        QVERIFY(p.desktop.quitRequested());
+        QVERIFY(p.windowSystem.quitRequested());
         QCOMPARE(Program::visibleTopLevels(), 0);
     }
 
@@ -335,8 +335,8 @@ class WindowsTest : public QObject {
     // saved, as its tooltip and to screen readers; an open that works takes
     // the words away again.
     void failedOpenShowsWhereThePageIs() {
-        auto owned = std::make_unique<quillora::testing::RecordingPages>();
-        quillora::testing::RecordingPages& pages = *owned;
+        auto owned = std::make_unique<quillora::testing::RecordingPageServices>();
+        quillora::testing::RecordingPageServices& pages = *owned;
         Program p(std::move(owned));
         p.table.click("Form1", "Command2");
         p.table.click("Form2", "Command2");
@@ -383,7 +383,7 @@ class WindowsTest : public QObject {
     }
     void noticeShowsBesideTheObjectUntilTheNextInput() {
         QFETCH(QString, dismiss);
-        auto owned = std::make_unique<quillora::testing::RecordingPages>();
+        auto owned = std::make_unique<quillora::testing::RecordingPageServices>();
         owned->opens = false;
         Program p(std::move(owned));
         p.table.click("Form1", "Command2");

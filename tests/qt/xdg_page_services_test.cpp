@@ -27,10 +27,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+using quillora::app::ActivationToken;
 using quillora::testing::FakeBrowser;
 using quillora::testing::fakeBrowser;
+using Protocol = quillora::app::ActivationToken::Protocol;
 using quillora::xdg::HtmlOpener;
-using quillora::xdg::LaunchToken;
 using quillora::xdg::XdgPageServices;
 
 namespace {
@@ -211,37 +212,46 @@ class XdgPageServicesTest : public QObject {
     }
 
     // The token source is asked at each start; what it gives reaches the
-    // application's environment, and an empty token never does.
+    // application's environment in the variables its protocol names (a
+    // Wayland token under both, for GTK 3 reads only DESKTOP_STARTUP_ID),
+    // and an empty token never does.
     void passesTheLaunchTokenOn_data() {
-        QTest::addColumn<QByteArray>("variable"); // empty: no token
+        QTest::addColumn<int>("protocol"); // -1: no token
         QTest::addColumn<QByteArray>("value");
-        QTest::addColumn<QByteArray>("inherited"); // XDG_ACTIVATION_TOKEN here; "-": unset
+        QTest::addColumn<QByteArray>("inherited");     // XDG_ACTIVATION_TOKEN here; "-": unset
+        QTest::addColumn<QByteArrayList>("variables"); // those that carry the value
+        constexpr int wayland = int(Protocol::XdgActivation);
+        constexpr int x11 = int(Protocol::StartupNotification);
         QTest::newRow("Wayland token")
-            << QByteArray("XDG_ACTIVATION_TOKEN") << QByteArray("token-1") << QByteArray("-");
-        QTest::newRow("X11 startup id")
-            << QByteArray("DESKTOP_STARTUP_ID") << QByteArray("id_TIME1") << QByteArray("-");
+            << wayland << QByteArray("token-1") << QByteArray("-")
+            << QByteArrayList{"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"};
+        QTest::newRow("X11 startup id") << x11 << QByteArray("id_TIME1") << QByteArray("-")
+                                        << QByteArrayList{"DESKTOP_STARTUP_ID"};
         QTest::newRow("empty token")
-            << QByteArray("XDG_ACTIVATION_TOKEN") << QByteArray() << QByteArray("-");
-        QTest::newRow("no token") << QByteArray() << QByteArray() << QByteArray("-");
+            << wayland << QByteArray() << QByteArray("-") << QByteArrayList{};
+        QTest::newRow("no token") << -1 << QByteArray() << QByteArray("-") << QByteArrayList{};
         QTest::newRow("no token, an empty one of this process's")
-            << QByteArray() << QByteArray() << QByteArray("");
+            << -1 << QByteArray() << QByteArray("") << QByteArrayList{};
         QTest::newRow("a token over an empty one of this process's")
-            << QByteArray("XDG_ACTIVATION_TOKEN") << QByteArray("token-2") << QByteArray("");
+            << wayland << QByteArray("token-2") << QByteArray("")
+            << QByteArrayList{"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"};
     }
     void passesTheLaunchTokenOn() {
-        QFETCH(QByteArray, variable);
+        QFETCH(int, protocol);
         QFETCH(QByteArray, value);
         QFETCH(QByteArray, inherited);
+        QFETCH(QByteArrayList, variables);
         if (inherited == "-")
             qunsetenv("XDG_ACTIVATION_TOKEN");
         else
             qputenv("XDG_ACTIVATION_TOKEN", inherited);
+        qunsetenv("DESKTOP_STARTUP_ID");
         int asked = 0;
-        XdgPageServices pages([&]() -> std::optional<LaunchToken> {
+        XdgPageServices pages([&]() -> std::optional<ActivationToken> {
             ++asked;
-            if (variable.isEmpty())
+            if (protocol < 0)
                 return std::nullopt;
-            return LaunchToken{variable.toStdString(), value.toStdString()};
+            return ActivationToken{Protocol(protocol), value.toStdString()};
         });
 
         const std::optional<bool> answer = openAndWait(pages);
@@ -252,12 +262,11 @@ class XdgPageServicesTest : public QObject {
         const std::optional<FakeBrowser::Start> start = onlyStart();
         QVERIFY(start);
         const std::map<std::string, std::string>& env = start->environment;
-        if (!value.isEmpty()) {
-            QVERIFY(env.contains(variable.toStdString()));
-            QCOMPARE(env.at(variable.toStdString()), value.toStdString());
+        for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+            QVERIFY2(env.contains(name) == variables.contains(name), name);
+            if (env.contains(name))
+                QCOMPARE(env.at(name), value.toStdString());
         }
-        if (variable != "XDG_ACTIVATION_TOKEN" || value.isEmpty())
-            QVERIFY(!env.contains("XDG_ACTIVATION_TOKEN"));
     }
 
     // The application starts clean, whatever this process blocks or
@@ -375,7 +384,7 @@ class XdgPageServicesTest : public QObject {
         ::setrlimit(RLIMIT_FSIZE, &low);
 
         XdgPageServices pages;
-        const std::optional<std::string> path = pages.writePage(quillora::content::optimizePage);
+        const quillora::ui::PageWrite path = pages.writePage(quillora::content::optimizePage);
 
         ::setrlimit(RLIMIT_FSIZE, &saved);
         ::dup2(savedStderr, STDERR_FILENO);
@@ -388,7 +397,8 @@ class XdgPageServicesTest : public QObject {
         qputenv("TMPDIR", tmpdir);
         const QByteArray said = n > 0 ? QByteArray(buffer, n) : QByteArray();
 
-        QCOMPARE(path, std::nullopt);
+        QVERIFY(!path);
+        QCOMPARE(path.failure(), quillora::ui::PageWriteFailure::FileTooLarge);
         if (debug) {
             QVERIFY2(said.contains("homepage.html"), said.constData());
             QVERIFY2(said.contains(std::strerror(EFBIG)), said.constData());

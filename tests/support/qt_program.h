@@ -4,11 +4,11 @@
 #include "content/texts.h"
 #include "forms/forms.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window_system.h"
 #include "platform/xdg/xdg_page_services.h"
 #include "tests/support/fake_browser.h"
 #include "tests/support/offscreen_quiet.h"
-#include "tests/support/recording_pages.h"
+#include "tests/support/recording_page_services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,9 +32,7 @@ class ShippedPages : public app::PageServices {
     std::vector<std::string> asked;
     std::vector<bool> answers;
 
-    std::optional<std::string> writePage(const ui::ExamplePage& page) override {
-        return pages_.writePage(page);
-    }
+    ui::PageWrite writePage(const ui::ExamplePage& page) override { return pages_.writePage(page); }
     void openPage(const std::string& path, std::function<void(bool)> done) override {
         asked.push_back(path);
         pages_.openPage(path, [this, done = std::move(done)](bool opened) {
@@ -67,29 +65,29 @@ class ShippedPages : public app::PageServices {
 inline std::unique_ptr<ShippedPages> realPageServices() { return std::make_unique<ShippedPages>(); }
 
 // The whole program on real widgets, minus the event loop: the program with
-// its window table, and the Qt desktop. By default the example objects'
+// its window table, and the Qt window system. By default the example objects'
 // pages are only recorded by name; a run can pass the real services, or any
 // other, instead.
 struct Program {
     std::unique_ptr<app::PageServices> services;
-    qt::QtPlatform desktop;
+    qt::QtWindowSystem windowSystem;
     app::Program program;
     app::FormTable& table;
 
-    Program() : Program(std::make_unique<RecordingPages>()) {}
+    Program() : Program(std::make_unique<RecordingPageServices>()) {}
 
     explicit Program(std::unique_ptr<app::PageServices> pages)
-        : services(std::move(pages)), program(forms::programWindows(), desktop, *services),
+        : services(std::move(pages)), program(forms::programWindows(), windowSystem, *services),
           table(program.table()) {
-        desktop.attach(program);
+        windowSystem.attach(program);
         program.start();
         settle();
     }
 
-    qt::FormWindow* window(std::string_view name) const { return desktop.window(name); }
+    qt::FormWindow* window(std::string_view name) const { return windowSystem.window(name); }
 
     QWidget* control(std::string_view window, std::string_view name) const {
-        qt::FormWindow* w = desktop.window(window);
+        qt::FormWindow* w = windowSystem.window(window);
         return w ? w->findChild<QWidget*>(qt::toQString(name)) : nullptr;
     }
 

@@ -208,3 +208,54 @@ wl_screenshot() {
     done
     cp "$now" "$1"
 }
+
+# Starts weston on its headless backend, which has no input seat at all (no
+# keyboard, pointer or touch, not even a seat global), as the user running
+# the script, and waits until its Wayland socket takes connections. Without a
+# seat no key can be sent: such tests drive the program over AT-SPI.
+wl_start_weston() {
+    command -v weston >/dev/null || x11_fail "weston is missing"
+    export WAYLAND_DISPLAY=quillora-weston
+    weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 \
+        --idle-time=0 >"$x11_work/weston.log" 2>&1 &
+    x11_pids+=($!)
+    local weston=$!
+    for _ in $(seq 300); do
+        [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] &&
+            grep -q "launching '.*weston-desktop-shell'" "$x11_work/weston.log" && return 0
+        kill -0 "$weston" 2>/dev/null || x11_fail "weston ended: $(tail -5 "$x11_work/weston.log")"
+        sleep 0.1
+    done
+    x11_fail "weston did not start: $(tail -5 "$x11_work/weston.log")"
+}
+
+# A session bus of its own for the user everything runs as, started after
+# wl_start and ended on exit; its address is exported.
+wl_start_session_bus() {
+    local address="$x11_work/bus-address"
+    : >"$address"
+    [ "$(id -u)" -ne 0 ] || chown "$wl_uid:$wl_uid" "$address"
+    "${wl_user[@]}" dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" \
+        --print-address=1 >"$address" 2>"$x11_work/bus.log" &
+    x11_pids+=($!)
+    x11_until 100 test -s "$address" || x11_fail "the session bus did not start: $(cat "$x11_work/bus.log")"
+    DBUS_SESSION_BUS_ADDRESS=$(head -1 "$address")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+# From the start to the lesson "Continuing" by keys: Return on Start
+# Program, then the lesson's button on the lesson menu. Prints the lesson's
+# con id once it has the focus.
+wl_open_continuing() {
+    local form1 form2 lesson
+    form1=$(wl_window "$wl_title_main")
+    wl_wait_focused "$form1" Form1
+    wl_keys -k Return
+    wl_wait_gone "$form1"
+    form2=$(wl_window "$wl_title_main" "$form1")
+    wl_wait_focused "$form2" Form2
+    wl_keys -k Tab -k Tab -k space
+    lesson=$(wl_window Continuing)
+    wl_wait_focused "$lesson" continuing
+    echo "$lesson"
+}

@@ -21,8 +21,8 @@ wl_keys -k a
 wl_expect_exit "the probe"
 
 log="$x11_work/program.log"
-read -r _ variable value < <(grep '^token ' "$log") || x11_fail "the probe printed no token: $(grep -v '^\[' "$log")"
-[ "$variable" = XDG_ACTIVATION_TOKEN ] || x11_fail "the token's variable is '$variable'"
+read -r _ protocol value < <(grep '^token ' "$log") || x11_fail "the probe printed no token: $(grep -v '^\[' "$log")"
+[ "$protocol" = xdg-activation ] || x11_fail "the token's protocol is '$protocol'"
 grep -qF "xdg_activation_token_v1@" "$log" || x11_fail "no token was asked for"
 # The compositor's answer is what the probe printed.
 grep -qF ".done(\"$value\")" "$log" || x11_fail "the compositor never gave the token '$value'"

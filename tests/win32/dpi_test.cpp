@@ -5,7 +5,7 @@
 // resolution, against the core's boxes and against the same window at 96 dpi.
 #include "app/form_table.h"
 #include "forms/forms.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_window_system.h"
 #include "ui/units.h"
 
 #include <gtest/gtest.h>
@@ -55,23 +55,23 @@ void expectBox(const RECT& measured, const ui::Rect& at, const ui::Rect& at96, i
 class SystemDpiTest : public ::testing::TestWithParam<std::string_view> {
   protected:
     SystemDpiTest()
-        : desktop_(GetModuleHandleW(nullptr), win32::Win32Platform::systemDpi()),
-          table_(forms::programWindows(), desktop_) {}
+        : windowSystem_(GetModuleHandleW(nullptr), win32::Win32WindowSystem::systemDpi()),
+          table_(forms::programWindows(), windowSystem_) {}
 
-    win32::Win32Platform desktop_;
+    win32::Win32WindowSystem windowSystem_;
     app::FormTable table_;
 };
 
 TEST_P(SystemDpiTest, BoxesAndFontsScaleWithTheSystemResolution) {
-    const int dpi = win32::Win32Platform::systemDpi();
+    const int dpi = win32::Win32WindowSystem::systemDpi();
     ASSERT_NE(prefixDpi(), 0) << "run by tests/win32/dpi.sh, which sets the prefix's resolution";
     ASSERT_EQ(dpi, prefixDpi()) << "the prefix's resolution is not in force";
-    ASSERT_EQ(desktop_.dpi(), dpi);
+    ASSERT_EQ(windowSystem_.dpi(), dpi);
     table_.show(GetParam());
     const ui::LiveWindow* live = table_.live(GetParam());
     ASSERT_NE(live, nullptr);
     const ui::WindowDescription& d = live->description();
-    const HWND hwnd = desktop_.windowHandle(*live);
+    const HWND hwnd = windowSystem_.windowHandle(*live);
     ASSERT_NE(hwnd, nullptr);
 
     RECT client;
@@ -134,7 +134,7 @@ TEST_P(SystemDpiTest, BoxesAndFontsScaleWithTheSystemResolution) {
         GetScrollInfo(hwnd, SB_VERT, &info);
         EXPECT_EQ(info.nPos, scrolled);
         for (std::size_t i = 0; i < d.controls.size(); ++i)
-            if (const HWND child = desktop_.controlHandle(*live, i)) {
+            if (const HWND child = windowSystem_.controlHandle(*live, i)) {
                 RECT box;
                 GetWindowRect(child, &box);
                 MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&box), 2);
@@ -147,12 +147,12 @@ TEST_P(SystemDpiTest, BoxesAndFontsScaleWithTheSystemResolution) {
     // The larger sizes of the bitmap "MS Sans Serif" do not: the prefix's
     // face has no cell above 20 pixels, so 9.75 and 12 points stay there.
     win32::GdiFonts fonts96(96);
-    const int cell = desktop_.fonts().get(ui::defaultFont).lineHeight();
+    const int cell = windowSystem_.fonts().get(ui::defaultFont).lineHeight();
     expectScaled(cell, fonts96.get(ui::defaultFont).lineHeight(), dpi, "font cell height");
     for (std::size_t i = 0; i < d.controls.size(); ++i) {
         const ui::ControlDescription& c = d.controls[i];
         SCOPED_TRACE(std::string(c.name));
-        const HWND child = desktop_.controlHandle(*live, i);
+        const HWND child = windowSystem_.controlHandle(*live, i);
         if (!child)
             continue;
         RECT box;

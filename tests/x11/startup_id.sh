@@ -19,10 +19,10 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 wait "$x11_program_pid" || x11_fail "the probe failed: $(cat "$x11_work/program.log")"
-read -r _ variable value < <(grep '^token ' "$x11_work/program.log") ||
+read -r _ protocol value < <(grep '^token ' "$x11_work/program.log") ||
     x11_fail "the probe printed no token: $(cat "$x11_work/program.log")"
 read -r _ time < <(grep '^time ' "$x11_work/program.log")
-[ "$variable" = DESKTOP_STARTUP_ID ] || x11_fail "the token's variable is '$variable'"
+[ "$protocol" = startup-notification ] || x11_fail "the token's protocol is '$protocol'"
 [ "$time" -gt 0 ] || x11_fail "the key event has no time"
 [[ "$value" =~ ^quillora-${x11_program_pid}-[A-Za-z0-9._-]+-1_TIME${time}$ ]] ||
     x11_fail "startup id '$value' is not for this run's first launch at time $time"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/events.h"
-#include "app/platform.h"
+#include "app/window_system.h"
 #include "art/pictures.h"
 #include "platform/win32/gdi_fonts.h"
 #include "ui/live_window.h"
@@ -16,14 +16,14 @@ namespace quillora::win32 {
 
 class FormWindow;
 
-// The window table's platform on plain Win32: one FormWindow per live window,
+// The window system on plain Win32: one FormWindow per live window,
 // each of a window class of its own, and the message loop that serves them.
-class Win32Platform : public app::Platform {
+class Win32WindowSystem : public app::WindowSystem {
   public:
-    Win32Platform(HINSTANCE instance, int dpi);
-    ~Win32Platform() override;
-    Win32Platform(const Win32Platform&) = delete;
-    Win32Platform& operator=(const Win32Platform&) = delete;
+    Win32WindowSystem(HINSTANCE instance, int dpi);
+    ~Win32WindowSystem() override;
+    Win32WindowSystem(const Win32WindowSystem&) = delete;
+    Win32WindowSystem& operator=(const Win32WindowSystem&) = delete;
 
     // Where the user's actions go; set once, before the first window opens.
     void attach(app::WindowEvents& events) { events_ = &events; }
@@ -35,7 +35,7 @@ class Win32Platform : public app::Platform {
     // Delivers one message, then destroys the windows it closed.
     void dispatch(MSG& msg);
 
-    // app::Platform
+    // app::WindowSystem
     void open(ui::LiveWindow& window, const ui::LiveWindow* shownBy) override;
     void raise(ui::LiveWindow& window) override;
     void captionChanged(ui::LiveWindow& window, std::size_t control) override;
@@ -62,8 +62,12 @@ class Win32Platform : public app::Platform {
     HWND shownNotice(const ui::LiveWindow& window) const;
 
     // Handles the keys that this layer decides itself before the dialog
-    // manager sees them; true when the message is used up.
+    // manager sees them; true when the message is used up. Every key and
+    // mouse button pressed in a window of the program is an input of the
+    // program's focus cue.
     bool preTranslate(const MSG& msg);
+    // A key or mouse button went down in one of the program's windows.
+    void input(ui::InputKind kind);
 
   private:
     FormWindow* formOf(HWND anyWindowInIt) const;

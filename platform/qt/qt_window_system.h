@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/events.h"
-#include "app/platform.h"
+#include "app/window_system.h"
+#include "platform/qt/focus_cue_state.h"
 #include "platform/qt/form_window.h"
 
 #include <map>
+#include <memory>
 
 namespace quillora::qt {
 
@@ -20,22 +22,22 @@ bool placedByTheCompositor();
 // needs the toolkit's teardown. Elsewhere it returns.
 void leaveBeforeToolkitTeardown(int status);
 
-// The window table's platform on Qt Widgets: one FormWindow per live window,
+// The window system on Qt Widgets: one FormWindow per live window,
 // whose widgets report what the user does to the attached event sink.
-class QtPlatform : public app::Platform {
+class QtWindowSystem : public app::WindowSystem {
   public:
-    QtPlatform() = default;
-    ~QtPlatform() override;
-    QtPlatform(const QtPlatform&) = delete;
-    QtPlatform& operator=(const QtPlatform&) = delete;
+    QtWindowSystem() = default;
+    ~QtWindowSystem() override;
+    QtWindowSystem(const QtWindowSystem&) = delete;
+    QtWindowSystem& operator=(const QtWindowSystem&) = delete;
 
     // The sink of the windows' events (the program); set once, before the
     // first window opens. Until then events go nowhere.
-    void attach(app::WindowEvents& events) { events_ = &events; }
+    void attach(app::WindowEvents& events);
 
     FormWindow* window(std::string_view name) const;
 
-    // app::Platform
+    // app::WindowSystem
     void open(ui::LiveWindow& window, const ui::LiveWindow* shownBy) override;
     void raise(ui::LiveWindow& window) override;
     void captionChanged(ui::LiveWindow& window, std::size_t control) override;
@@ -47,6 +49,8 @@ class QtPlatform : public app::Platform {
   private:
     app::NoWindowEvents nowhere_;
     app::WindowEvents* events_ = &nowhere_;
+    // Every key and pointer press of the application, for the focus cue.
+    std::unique_ptr<InputWatcher> inputs_;
     std::map<const ui::LiveWindow*, FormWindow*> windows_;
     bool quitRequested_ = false;
 };

@@ -1,26 +1,28 @@
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_window_system.h"
 
 #include "platform/win32/example_window.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/icons.h"
 #include "platform/win32/text_conversion.h"
 
+#include <optional>
+
 namespace quillora::win32 {
 
-Win32Platform::Win32Platform(HINSTANCE instance, int dpi)
+Win32WindowSystem::Win32WindowSystem(HINSTANCE instance, int dpi)
     : instance_(instance), dpi_(dpi), fonts_(dpi) {
     buttonFont_ = fonts_.get(ui::defaultFont).handle();
     ExampleWindow::registerClass(instance_);
 }
 
-int Win32Platform::systemDpi() {
+int Win32WindowSystem::systemDpi() {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : 96;
 }
 
-Win32Platform::~Win32Platform() {
+Win32WindowSystem::~Win32WindowSystem() {
     for (auto& f : forms_)
         if (f->hwnd())
             DestroyWindow(f->hwnd());
@@ -30,7 +32,7 @@ Win32Platform::~Win32Platform() {
         DestroyIcon(i);
 }
 
-HICON Win32Platform::icon(art::PictureId id, int size) {
+HICON Win32WindowSystem::icon(art::PictureId id, int size) {
     int resource = 0;
     if (id == art::PictureId::QuestionIcon)
         resource = QUILLORA_QUESTION_ICON;
@@ -47,7 +49,7 @@ HICON Win32Platform::icon(art::PictureId id, int size) {
     return h;
 }
 
-const wchar_t* Win32Platform::formClass(const ui::WindowDescription& d) {
+const wchar_t* Win32WindowSystem::formClass(const ui::WindowDescription& d) {
     // One class per window, named after it, carrying its icon.
     std::wstring name = L"Quillora." + cp1252ToWide(d.name);
     for (const std::wstring& c : classes_)
@@ -66,7 +68,7 @@ const wchar_t* Win32Platform::formClass(const ui::WindowDescription& d) {
     return classes_.back().c_str();
 }
 
-FormWindow* Win32Platform::formOf(HWND any) const {
+FormWindow* Win32WindowSystem::formOf(HWND any) const {
     if (!any)
         return nullptr;
     const HWND top = GetAncestor(any, GA_ROOT);
@@ -76,41 +78,41 @@ FormWindow* Win32Platform::formOf(HWND any) const {
     return nullptr;
 }
 
-FormWindow* Win32Platform::formOf(const ui::LiveWindow& window) const {
+FormWindow* Win32WindowSystem::formOf(const ui::LiveWindow& window) const {
     for (const auto& f : forms_)
         if (f->live() == &window)
             return f.get();
     return nullptr;
 }
 
-HWND Win32Platform::windowHandle(const ui::LiveWindow& window) const {
+HWND Win32WindowSystem::windowHandle(const ui::LiveWindow& window) const {
     const FormWindow* f = formOf(window);
     return f ? f->hwnd() : nullptr;
 }
 
-HWND Win32Platform::controlHandle(const ui::LiveWindow& window, std::size_t control) const {
+HWND Win32WindowSystem::controlHandle(const ui::LiveWindow& window, std::size_t control) const {
     const FormWindow* f = formOf(window);
     return f ? f->control(control) : nullptr;
 }
 
-HWND Win32Platform::noticeTip(const ui::LiveWindow& window) const {
+HWND Win32WindowSystem::noticeTip(const ui::LiveWindow& window) const {
     const FormWindow* f = formOf(window);
     return f ? f->noticeTip() : nullptr;
 }
 
-HWND Win32Platform::shownNotice(const ui::LiveWindow& window) const {
+HWND Win32WindowSystem::shownNotice(const ui::LiveWindow& window) const {
     const FormWindow* f = formOf(window);
     return f ? f->shownNotice() : nullptr;
 }
 
 // Windows places each window at its described position itself, so the
 // window it was shown by plays no part.
-void Win32Platform::open(ui::LiveWindow& window, const ui::LiveWindow*) {
+void Win32WindowSystem::open(ui::LiveWindow& window, const ui::LiveWindow*) {
     forms_.push_back(std::make_unique<FormWindow>(*this, window));
     forms_.back()->create(formClass(window.description()));
 }
 
-void Win32Platform::raise(ui::LiveWindow& window) {
+void Win32WindowSystem::raise(ui::LiveWindow& window) {
     FormWindow* form = formOf(window);
     if (!form)
         return;
@@ -120,17 +122,17 @@ void Win32Platform::raise(ui::LiveWindow& window) {
     BringWindowToTop(form->hwnd());
 }
 
-void Win32Platform::captionChanged(ui::LiveWindow& window, std::size_t control) {
+void Win32WindowSystem::captionChanged(ui::LiveWindow& window, std::size_t control) {
     if (FormWindow* form = formOf(window))
         form->captionChanged(control);
 }
 
-void Win32Platform::noticeChanged(ui::LiveWindow& window, std::size_t control) {
+void Win32WindowSystem::noticeChanged(ui::LiveWindow& window, std::size_t control) {
     if (FormWindow* form = formOf(window))
         form->noticeChanged(control);
 }
 
-void Win32Platform::close(ui::LiveWindow& window) {
+void Win32WindowSystem::close(ui::LiveWindow& window) {
     for (auto it = forms_.begin(); it != forms_.end(); ++it) {
         if ((*it)->live() != &window)
             continue;
@@ -145,12 +147,12 @@ void Win32Platform::close(ui::LiveWindow& window) {
     }
 }
 
-void Win32Platform::quit() {
+void Win32WindowSystem::quit() {
     quitting_ = true;
     PostQuitMessage(0);
 }
 
-void Win32Platform::destroyClosed() {
+void Win32WindowSystem::destroyClosed() {
     // Destroying a window can send messages to it; the list is taken first.
     std::vector<std::unique_ptr<FormWindow>> closed;
     closed.swap(closed_);
@@ -163,9 +165,44 @@ void Win32Platform::destroyClosed() {
     }
 }
 
-bool Win32Platform::preTranslate(const MSG& msg) {
+namespace {
+
+// A key or a mouse button that went down, as the focus cue counts them.
+std::optional<ui::InputKind> inputKind(const MSG& msg) {
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        return ui::InputKind::Keyboard;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+        return ui::InputKind::Pointer;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void Win32WindowSystem::input(ui::InputKind kind) {
+    // The control with the focus, in whichever window, shows the cue or
+    // stops showing it.
+    if (events_ && events_->focusCue().input(kind))
+        if (const HWND focus = GetFocus(); focus && formOf(focus))
+            InvalidateRect(focus, nullptr, FALSE);
+}
+
+bool Win32WindowSystem::preTranslate(const MSG& msg) {
     FormWindow* form = formOf(msg.hwnd);
-    return form && form->preTranslate(msg);
+    if (!form)
+        return false;
+    if (const auto kind = inputKind(msg))
+        input(*kind);
+    return form->preTranslate(msg);
 }
 
 namespace {
@@ -191,7 +228,7 @@ bool newPress(const MSG& msg) {
 
 } // namespace
 
-void Win32Platform::dispatch(MSG& msg) {
+void Win32WindowSystem::dispatch(MSG& msg) {
     // A notice shown at its control stays until the user's next key or
     // click; one that this press brings up stays after it.
     if (newPress(msg))
@@ -207,7 +244,7 @@ void Win32Platform::dispatch(MSG& msg) {
     destroyClosed();
 }
 
-int Win32Platform::run() {
+int Win32WindowSystem::run() {
     MSG msg;
     while (!quitting_ && GetMessageW(&msg, nullptr, 0, 0) > 0)
         dispatch(msg);

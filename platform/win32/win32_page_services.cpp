@@ -1,4 +1,4 @@
-#include "platform/win32/page_services.h"
+#include "platform/win32/win32_page_services.h"
 
 #include "platform/win32/com_apartment.h"
 #include "platform/win32/system_library.h"
@@ -80,15 +80,15 @@ bool Win32PageServices::loadShell() {
     return shellExecute_ != nullptr;
 }
 
-std::optional<std::string> Win32PageServices::writePage(const ui::ExamplePage& page) {
+ui::PageWrite Win32PageServices::writePage(const ui::ExamplePage& page) {
     const std::wstring folder = temporaryFolder();
     if (folder.empty())
-        return std::nullopt;
+        return ui::PageWrite::failed(ui::PageWriteFailure::NoTemporaryFolder);
     const std::wstring target = folder + cp1252ToWide(page.fileName);
     std::wstring temporary;
     HANDLE h = createFresh(folder, temporary);
     if (h == INVALID_HANDLE_VALUE)
-        return std::nullopt;
+        return ui::PageWrite::failed(ui::PageWriteFailure::Refused);
     const bool written = writeAll(h, page.document);
     const bool closed = CloseHandle(h) != 0;
     // Replacing a name swaps what the name points at; a link planted at the
@@ -97,9 +97,9 @@ std::optional<std::string> Win32PageServices::writePage(const ui::ExamplePage& p
         !MoveFileExW(temporary.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(temporary.c_str());
-        return std::nullopt;
+        return ui::PageWrite::failed(ui::PageWriteFailure::Refused);
     }
-    return wideToUtf8(target);
+    return ui::PageWrite::written(wideToUtf8(target));
 }
 
 void Win32PageServices::openPage(const std::string& path, std::function<void(bool opened)> done) {

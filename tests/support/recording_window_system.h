@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/platform.h"
+#include "app/window_system.h"
 
 #include <string>
 #include <vector>
 
 namespace quillora::testing {
 
-// A platform that keeps no windows, only a log of what the table asked of it.
-class RecordingPlatform : public app::Platform {
+// A window system that keeps no windows, only a log of what the table asked of it.
+class RecordingWindowSystem : public app::WindowSystem {
   public:
     std::vector<std::string> log;
     std::vector<const ui::LiveWindow*> open_;

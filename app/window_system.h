@@ -6,12 +6,13 @@
 
 namespace quillora::app {
 
-// What the window table needs of a platform: a few calls, each about one live
-// window. The platform keeps its own widgets for the live windows it was
-// given and reports the user's actions back to the program by name.
-class Platform {
+// The window system as the window table needs it: a few calls, each about
+// one live window. Each platform layer implements it, keeps its own widgets
+// for the live windows it was given and reports the user's actions back to
+// the program by name.
+class WindowSystem {
   public:
-    virtual ~Platform() = default;
+    virtual ~WindowSystem() = default;
 
     // Builds the top-level window and its controls for a new live window,
     // shows it at its described place, makes it active and puts the focus

@@ -5,7 +5,7 @@
 #include "app/form_table.h"
 #include "platform/win32/notice_tip.h"
 #include "platform/win32/text_conversion.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_window_system.h"
 
 #include "forms/forms.h"
 #include "tests/win32/surface.h"
@@ -53,27 +53,27 @@ class RecordingEvents : public app::WindowEvents {
 class DesktopTest : public ::testing::TestWithParam<int> {
   protected:
     explicit DesktopTest(int dpi = 96)
-        : desktop_(GetModuleHandleW(nullptr), dpi), table_(forms::programWindows(), desktop_),
-          events_(table_) {
-        desktop_.attach(events_);
+        : windowSystem_(GetModuleHandleW(nullptr), dpi),
+          table_(forms::programWindows(), windowSystem_), events_(table_) {
+        windowSystem_.attach(events_);
     }
     ~DesktopTest() override { setShift(false); }
 
     HWND window(std::string_view name) {
         const ui::LiveWindow* live = table_.live(name);
-        return live ? desktop_.windowHandle(*live) : nullptr;
+        return live ? windowSystem_.windowHandle(*live) : nullptr;
     }
     HWND control(std::string_view window, std::string_view name) {
         const ui::LiveWindow* live = table_.live(window);
         const auto i = live ? live->find(name) : std::nullopt;
-        return i ? desktop_.controlHandle(*live, *i) : nullptr;
+        return i ? windowSystem_.controlHandle(*live, *i) : nullptr;
     }
     // The name of the control that has the focus in a window.
     std::string focused(std::string_view window) {
         const ui::LiveWindow* live = table_.live(window);
         const HWND f = GetFocus();
         for (std::size_t i = 0; live && i < live->description().controls.size(); ++i)
-            if (f && desktop_.controlHandle(*live, i) == f)
+            if (f && windowSystem_.controlHandle(*live, i) == f)
                 return std::string(live->description().controls[i].name);
         return "(none)";
     }
@@ -83,7 +83,7 @@ class DesktopTest : public ::testing::TestWithParam<int> {
         if (repeat)
             lParam |= 1 << 30;
         MSG msg{GetFocus(), WM_KEYDOWN, vk, lParam, 0, {}};
-        return desktop_.preTranslate(msg);
+        return windowSystem_.preTranslate(msg);
     }
     static void setShift(bool down) {
         BYTE keys[256] = {};
@@ -95,7 +95,7 @@ class DesktopTest : public ::testing::TestWithParam<int> {
     void pump() {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            desktop_.dispatch(msg);
+            windowSystem_.dispatch(msg);
     }
     // What a button sends its window when it is clicked.
     void press(std::string_view window, std::string_view name) {
@@ -111,7 +111,7 @@ class DesktopTest : public ::testing::TestWithParam<int> {
         ASSERT_NE(window("Form2"), nullptr);
     }
 
-    win32::Win32Platform desktop_;
+    win32::Win32WindowSystem windowSystem_;
     app::FormTable table_;
     RecordingEvents events_;
 };
@@ -157,7 +157,7 @@ TEST_F(DesktopTest, ControlsAreButtonsAndExampleObjectsWithSafeIdentifiers) {
         const ui::LiveWindow& live = *table_.live(d.name);
         for (std::size_t i = 0; i < d.controls.size(); ++i) {
             const ui::ControlDescription& c = d.controls[i];
-            const HWND h = desktop_.controlHandle(live, i);
+            const HWND h = windowSystem_.controlHandle(live, i);
             SCOPED_TRACE(std::string(d.name) + "." + std::string(c.name));
             if (!c.isWindowed()) {
                 EXPECT_EQ(h, nullptr);
@@ -247,7 +247,7 @@ TEST_F(DesktopTest, ReturnPressesAButtonTheMouseFocused) {
     ASSERT_EQ(focused("Form2"), "Command4");
     events_.log.clear();
     MSG msg{GetFocus(), WM_KEYDOWN, VK_RETURN, 1, 0, {}};
-    desktop_.dispatch(msg);
+    windowSystem_.dispatch(msg);
     pump();
     EXPECT_EQ(events_.log, std::vector<std::string>{"click Form2 Command4"});
     EXPECT_NE(window("Links"), nullptr);
@@ -283,7 +283,7 @@ TEST_F(DesktopTest, CloseCommandUnloadsAndTheLastWindowEndsTheProgram) {
     EXPECT_FALSE(table_.ended());
     SendMessageW(window("introduction"), WM_CLOSE, 0, 0);
     EXPECT_TRUE(table_.ended());
-    EXPECT_EQ(desktop_.run(), 0);
+    EXPECT_EQ(windowSystem_.run(), 0);
 }
 
 TEST_F(DesktopTest, ShowOfAMinimisedWindowRestoresIt) {
@@ -362,8 +362,9 @@ bool ownPixel(HWND control, int x, int y) {
 // cue: every pixel of the outer two-pixel ring that is the control's own
 // has the ring's colour, and no pixel inside it changed. The ring stands
 // out by 3:1 from the control's face and from the window around it.
-void expectRing(HWND control, const Surface& plain) {
-    const auto ringed = shot(control);
+void expectRing(HWND control, const Surface& plain, std::unique_ptr<Surface> ringed = nullptr) {
+    if (!ringed)
+        ringed = shot(control);
     const std::uint32_t ring = ringed->at(0, ringed->height() / 2);
     int offRing = 0, offInside = 0;
     for (int y = 0; y < ringed->height(); ++y)
@@ -434,6 +435,57 @@ TEST_F(DesktopTest, TabShowsTheRingOnALessonsOnlyControlUntilAClick) {
     EXPECT_EQ(changed(*shot(object), *plain), 0);
 }
 
+// The cue follows the program's last input, not the window's: a window that
+// a key opened, or brought back, shows the ring on its focused control at
+// once; a click takes it away.
+TEST_F(DesktopTest, AWindowAKeyOpenedOrBroughtBackShowsTheRingAtOnce) {
+    table_.start();
+    const auto deliver = [&](HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
+        MSG msg{to, message, wParam, lParam, 0, {}};
+        windowSystem_.dispatch(msg);
+        pump();
+    };
+    const auto click = [&](HWND at) {
+        deliver(at, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        deliver(at, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    };
+    deliver(control("Form1", "Command2"), WM_KEYDOWN, VK_RETURN, 1);
+    const HWND first = control("Form2", "Command1");
+    ASSERT_EQ(GetFocus(), first);
+    auto firstRinged = shot(first);
+    // Tab to the lesson "starting", whose window Return opens.
+    const HWND button = control("Form2", "Command2");
+    EXPECT_TRUE(key(VK_TAB));
+    ASSERT_EQ(GetFocus(), button);
+    deliver(button, WM_KEYDOWN, VK_RETURN, 1);
+    const HWND object = control("starting", "OLE1");
+    ASSERT_EQ(GetFocus(), object);
+    auto objectRinged = shot(object);
+    click(object);
+    ASSERT_EQ(GetFocus(), object);
+    {
+        SCOPED_TRACE("the example object after Return on its lesson's button");
+        expectRing(object, *shot(object), std::move(objectRinged));
+    }
+    // Alt+F4, bit 29 saying that Alt is down: the lesson closes and the
+    // lesson menu is active again, its button with the focus.
+    deliver(window("starting"), WM_SYSKEYDOWN, VK_F4, 1 | (1 << 29));
+    ASSERT_EQ(window("starting"), nullptr);
+    ASSERT_EQ(GetFocus(), button);
+    auto buttonBack = shot(button);
+    // A click on the window's background: the focus stays, the ring goes.
+    click(window("Form2"));
+    ASSERT_EQ(GetFocus(), button);
+    {
+        SCOPED_TRACE("the lesson button after Alt+F4 on the lesson");
+        expectRing(button, *shot(button), std::move(buttonBack));
+    }
+    {
+        SCOPED_TRACE("the first lesson button after Return on Start Program");
+        expectRing(first, *shot(first), std::move(firstRinged));
+    }
+}
+
 // A mouse click gives a button the focus without a cue, and takes the cue
 // from the button that had it.
 TEST_F(DesktopTest, AClickedButtonShowsNoCue) {
@@ -497,11 +549,11 @@ TEST_F(DesktopTest, ANoticeIsTheExampleObjectsTooltipUntilCleared) {
     ui::LiveWindow& live = *table_.live("Links");
     const std::size_t object = *live.find("OLE1");
     const auto tools = [&] {
-        const HWND tip = desktop_.noticeTip(live);
+        const HWND tip = windowSystem_.noticeTip(live);
         return tip ? SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) : 0;
     };
     live.setNotice(object, "Your page is saved as C:\\Temp\\homepage.html.");
-    desktop_.noticeChanged(live, object);
+    windowSystem_.noticeChanged(live, object);
     ASSERT_EQ(tools(), 1);
     wchar_t text[200] = {};
     TOOLINFOW tool{};
@@ -509,10 +561,10 @@ TEST_F(DesktopTest, ANoticeIsTheExampleObjectsTooltipUntilCleared) {
     tool.hwnd = window("Links");
     tool.uId = reinterpret_cast<UINT_PTR>(control("Links", "OLE1"));
     tool.lpszText = text;
-    SendMessageW(desktop_.noticeTip(live), TTM_GETTEXTW, 200, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(windowSystem_.noticeTip(live), TTM_GETTEXTW, 200, reinterpret_cast<LPARAM>(&tool));
     EXPECT_STREQ(text, L"Your page is saved as C:\\Temp\\homepage.html.");
     live.setNotice(object, "");
-    desktop_.noticeChanged(live, object);
+    windowSystem_.noticeChanged(live, object);
     EXPECT_EQ(tools(), 0);
 }
 
@@ -527,12 +579,12 @@ TEST_F(DesktopTest, ANewNoticeShowsUnderItsObjectUntilTheNextKeyOrClick) {
     const HWND ole = control("Links", "OLE1");
     const auto notice = [&] {
         live.setNotice(object, "Your page is saved as C:\\Temp\\homepage.html.");
-        desktop_.noticeChanged(live, object);
-        return desktop_.shownNotice(live);
+        windowSystem_.noticeChanged(live, object);
+        return windowSystem_.shownNotice(live);
     };
     const auto deliver = [&](UINT message, WPARAM wParam, LPARAM lParam, HWND to) {
         MSG msg{to, message, wParam, lParam, 0, {}};
-        desktop_.dispatch(msg);
+        windowSystem_.dispatch(msg);
     };
     const struct {
         const char* what;
@@ -562,12 +614,12 @@ TEST_F(DesktopTest, ANewNoticeShowsUnderItsObjectUntilTheNextKeyOrClick) {
         deliver(input.message, input.wParam, input.lParam, input.to);
         EXPECT_EQ(IsWindowVisible(shown) == FALSE, input.hides);
         // The notice stays the object's tooltip under the pointer.
-        EXPECT_EQ(SendMessageW(desktop_.noticeTip(live), TTM_GETTOOLCOUNT, 0, 0), 1);
+        EXPECT_EQ(SendMessageW(windowSystem_.noticeTip(live), TTM_GETTOOLCOUNT, 0, 0), 1);
     }
     // Taking the notice away takes it off the screen.
     const HWND shown = notice();
     live.setNotice(object, "");
-    desktop_.noticeChanged(live, object);
+    windowSystem_.noticeChanged(live, object);
     EXPECT_FALSE(IsWindowVisible(shown));
 }
 
@@ -614,11 +666,11 @@ TEST_F(DesktopTest, ExampleObjectIsAButtonToAssistiveToolsWithItsNoticeAndAPress
     EXPECT_EQ(acc->get_accDescription(self, &text), S_FALSE);
     EXPECT_EQ(take(text), L"");
     live.setNotice(object, "Your page is saved as C:\\Users\\Jos\xC3\xA9\\homepage.html.");
-    desktop_.noticeChanged(live, object);
+    windowSystem_.noticeChanged(live, object);
     EXPECT_EQ(acc->get_accDescription(self, &text), S_OK);
     EXPECT_EQ(take(text), L"Your page is saved as C:\\Users\\Jos\u00E9\\homepage.html.");
     live.setNotice(object, "");
-    desktop_.noticeChanged(live, object);
+    windowSystem_.noticeChanged(live, object);
     text = nullptr;
     EXPECT_EQ(acc->get_accDescription(self, &text), S_FALSE);
     take(text);

@@ -1,7 +1,7 @@
 // Writing example pages into the temporary folder and handing them to the
 // shell, on the real file system of the Wine prefix.
-#include "platform/win32/page_services.h"
 #include "platform/win32/text_conversion.h"
+#include "platform/win32/win32_page_services.h"
 #include "platform/win32/windows_api.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_window_system.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -22,21 +22,26 @@ void leaveBeforeToolkitTeardown(int status) {
     std::_Exit(status);
 }
 
-QtPlatform::~QtPlatform() {
+void QtWindowSystem::attach(app::WindowEvents& events) {
+    events_ = &events;
+    inputs_ = std::make_unique<InputWatcher>(events);
+}
+
+QtWindowSystem::~QtWindowSystem() {
     for (auto& [live, w] : windows_) {
         w->detach();
         delete w;
     }
 }
 
-FormWindow* QtPlatform::window(std::string_view name) const {
+FormWindow* QtWindowSystem::window(std::string_view name) const {
     for (const auto& [live, w] : windows_)
         if (w->name() == name)
             return w;
     return nullptr;
 }
 
-void QtPlatform::open(ui::LiveWindow& live, const ui::LiveWindow* shownBy) {
+void QtWindowSystem::open(ui::LiveWindow& live, const ui::LiveWindow* shownBy) {
     auto* w = new FormWindow(live, *events_);
     windows_[&live] = w;
     // A Wayland compositor places every window itself and ignores the
@@ -57,7 +62,7 @@ void QtPlatform::open(ui::LiveWindow& live, const ui::LiveWindow* shownBy) {
     w->activateWindow();
 }
 
-void QtPlatform::raise(ui::LiveWindow& live) {
+void QtWindowSystem::raise(ui::LiveWindow& live) {
     const auto it = windows_.find(&live);
     if (it == windows_.end())
         return;
@@ -69,17 +74,17 @@ void QtPlatform::raise(ui::LiveWindow& live) {
     w->activateWindow();
 }
 
-void QtPlatform::captionChanged(ui::LiveWindow& live, std::size_t control) {
+void QtWindowSystem::captionChanged(ui::LiveWindow& live, std::size_t control) {
     if (const auto it = windows_.find(&live); it != windows_.end())
         it->second->captionChanged(control);
 }
 
-void QtPlatform::noticeChanged(ui::LiveWindow& live, std::size_t control) {
+void QtWindowSystem::noticeChanged(ui::LiveWindow& live, std::size_t control) {
     if (const auto it = windows_.find(&live); it != windows_.end())
         it->second->noticeChanged(control);
 }
 
-void QtPlatform::close(ui::LiveWindow& live) {
+void QtWindowSystem::close(ui::LiveWindow& live) {
     const auto it = windows_.find(&live);
     if (it == windows_.end())
         return;
@@ -98,7 +103,7 @@ void QtPlatform::close(ui::LiveWindow& live) {
     w->deleteLater();
 }
 
-void QtPlatform::quit() {
+void QtWindowSystem::quit() {
     quitRequested_ = true;
     QCoreApplication::exit(0);
 }

@@ -26,8 +26,8 @@ class Win32PageServices : public app::PageServices {
     // Writes the page to a new file beside its final name, never following a
     // link or reparse point, then puts it in place of any file of that name
     // in one step, so no reader sees part of a page. The full path in UTF-8,
-    // or nullopt when nothing was written.
-    std::optional<std::string> writePage(const ui::ExamplePage& page) override;
+    // or why nothing was written.
+    ui::PageWrite writePage(const ui::ExamplePage& page) override;
 
     // ShellExecuteW "open" on the file; it returns once the application is
     // started and never waits for it. Calls done once, with whether an
