@@ -1,5 +1,7 @@
 #include "platform/qt/qt_window_system.h"
 
+#include "platform/qt/style.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -21,6 +23,8 @@ void leaveBeforeToolkitTeardown(int status) {
     std::fflush(nullptr);
     std::_Exit(status);
 }
+
+QtWindowSystem::QtWindowSystem() { useStyleWithDrawnIcons(); }
 
 void QtWindowSystem::attach(app::WindowEvents& events) {
     events_ = &events;

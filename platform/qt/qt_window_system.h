@@ -26,7 +26,8 @@ void leaveBeforeToolkitTeardown(int status);
 // whose widgets report what the user does to the attached event sink.
 class QtWindowSystem : public app::WindowSystem {
   public:
-    QtWindowSystem() = default;
+    // Sets the application's style (see style.h) before any window exists.
+    QtWindowSystem();
     ~QtWindowSystem() override;
     QtWindowSystem(const QtWindowSystem&) = delete;
     QtWindowSystem& operator=(const QtWindowSystem&) = delete;

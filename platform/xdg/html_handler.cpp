@@ -158,9 +158,13 @@ HtmlHandler& HtmlHandler::operator=(HtmlHandler&&) noexcept = default;
 HtmlHandler::~HtmlHandler() = default;
 
 std::optional<pid_t> HtmlHandler::launch(const std::string& path,
-                                         const LaunchEnvironment& environment) const {
-    const GString uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
+                                         const LaunchEnvironment& environment,
+                                         std::string& failure) const {
+    GError* error = nullptr;
+    const GString uri(g_filename_to_uri(path.c_str(), nullptr, &error));
     if (!uri) {
+        failure = error ? error->message : "the path is not absolute";
+        g_clear_error(&error);
         return std::nullopt;
     }
     const GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
@@ -172,14 +176,14 @@ std::optional<pid_t> HtmlHandler::launch(const std::string& path,
     }
     GList uris{uri.get(), nullptr, nullptr};
     pid_t pid = 0;
-    GError* error = nullptr;
     const gboolean started = g_desktop_app_info_launch_uris_as_manager(
         info_->app.get(), &uris, context.get(),
         static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), prepareChild,
         nullptr, recordPid, &pid, &error);
-    if (error) {
-        g_error_free(error);
+    if (!started) {
+        failure = error ? error->message : "GIO gave no reason";
     }
+    g_clear_error(&error);
     if (!started) {
         return std::nullopt;
     }

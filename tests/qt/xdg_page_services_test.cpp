@@ -57,6 +57,36 @@ bool isUriOf(const std::string& uri, const std::string& path) {
            decodedUri(uri) == "file://" + path;
 }
 
+// What this process writes to standard error while it lives.
+class StandardErrorCapture {
+  public:
+    StandardErrorCapture() : saved_(::dup(STDERR_FILENO)) {
+        if (::pipe2(channel_, O_NONBLOCK | O_CLOEXEC) == 0)
+            ::dup2(channel_[1], STDERR_FILENO);
+    }
+    ~StandardErrorCapture() {
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        ::close(channel_[0]);
+        ::close(channel_[1]);
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    QByteArray taken() const {
+        QByteArray all;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(channel_[0], buffer, sizeof buffer)) > 0)
+            all.append(buffer, n);
+        return all;
+    }
+
+  private:
+    int saved_;
+    int channel_[2] = {-1, -1};
+};
+
 } // namespace
 
 class XdgPageServicesTest : public QObject {
@@ -91,6 +121,18 @@ class XdgPageServicesTest : public QObject {
         if (starts.size() != 1)
             return std::nullopt;
         return starts.front();
+    }
+
+    // A script whose interpreter is missing as the default application.
+    bool installBrokenProgram() {
+        const QString broken = dir_->filePath(QStringLiteral("broken-program"));
+        QFile script(broken);
+        if (!script.open(QIODevice::WriteOnly))
+            return false;
+        script.write("#!/nonexistent/interpreter\n");
+        script.close();
+        fakeBrowser().installProgram(broken.toStdString(), "%f");
+        return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
   private slots:
@@ -159,6 +201,76 @@ class XdgPageServicesTest : public QObject {
         }
     }
 
+    // With QUILLORA_DEBUG set, a handler that did not open the page says
+    // why on standard error: its entry's id and GLib's reason when it could
+    // not be started, its exit status or signal when it failed before the
+    // page counted as opened. Without the variable, or for a handler that
+    // does open the page, nothing is said.
+    void tellsWhyAHandlerFailed_data() {
+        QTest::addColumn<QByteArray>("entry"); // "broken": a program that cannot run
+        QTest::addColumn<QByteArray>("then");
+        QTest::addColumn<bool>("debug");
+        QTest::addColumn<QByteArrayList>("said"); // all in the one line; none: nothing
+        const QByteArray id = "quillora: recorder.desktop ";
+        // No terminal on the PATH: GIO refuses the start, with its reason.
+        const QByteArray terminal = "Terminal=true\n";
+        QTest::newRow("needs a terminal where there is none")
+            << terminal << QByteArray("exit 0") << true
+            << QByteArrayList{id + "could not be started: ", "terminal"};
+        // GIO starts it through its launch helper, which fails to run it.
+        QTest::newRow("interpreter missing")
+            << QByteArray("broken") << QByteArray() << true
+            << QByteArrayList{id + "ended with exit status 255 before the page was open"};
+        QTest::newRow("exit status 3")
+            << QByteArray() << QByteArray("exit 3") << true
+            << QByteArrayList{id + "ended with exit status 3 before the page was open"};
+        QTest::newRow("killed") << QByteArray() << QByteArray("kill -KILL $$") << true
+                                << QByteArrayList{id + "was ended by signal 9 (KILL)"};
+        QTest::newRow("opened") << QByteArray() << QByteArray("exit 0") << true << QByteArrayList{};
+        QTest::newRow("failing after the settle time")
+            << QByteArray() << QByteArray("sleep 1; exit 3") << true << QByteArrayList{};
+        QTest::newRow("needs a terminal, QUILLORA_DEBUG unset")
+            << terminal << QByteArray("exit 0") << false << QByteArrayList{};
+        QTest::newRow("exit status 3, QUILLORA_DEBUG unset")
+            << QByteArray() << QByteArray("exit 3") << false << QByteArrayList{};
+    }
+    void tellsWhyAHandlerFailed() {
+        QFETCH(QByteArray, entry);
+        QFETCH(QByteArray, then);
+        QFETCH(bool, debug);
+        QFETCH(QByteArrayList, said);
+        if (entry == "broken")
+            QVERIFY(installBrokenProgram());
+        else
+            fakeBrowser().install("%f", then.toStdString(), entry.toStdString());
+        const QByteArray path = qgetenv("PATH");
+        if (entry.startsWith("Terminal"))
+            qputenv("PATH", QFile::encodeName(dir_->path()));
+        if (debug)
+            qputenv("QUILLORA_DEBUG", "1");
+        XdgPageServices pages({}, {2000, 300, 5000});
+        QByteArray output;
+        {
+            const StandardErrorCapture capture;
+            openAndWait(pages);
+            // The late failure ends too, and says nothing either.
+            if (then.startsWith("sleep"))
+                QTest::qWait(1200);
+            output = capture.taken();
+        }
+        qunsetenv("QUILLORA_DEBUG");
+        qputenv("PATH", path);
+
+        if (said.isEmpty()) {
+            QCOMPARE(output, QByteArray());
+            return;
+        }
+        QCOMPARE(output.count('\n'), 1);
+        for (const QByteArray& part : said)
+            QVERIFY2(output.contains(part), output.constData());
+        QVERIFY(output.startsWith(said.front()));
+    }
+
     // The time a lookup may take ends with the lookup: a handler still
     // running after a settle time longer than that counts as opened.
     void theLookupTimeEndsWithTheLookup() {
@@ -212,8 +324,9 @@ class XdgPageServicesTest : public QObject {
     }
 
     // The token source is asked at each start; what it gives reaches the
-    // application's environment in the variables its protocol names, and an
-    // empty token never does.
+    // application's environment in the variables its protocol names (a
+    // Wayland token under both, for GTK 3 reads only DESKTOP_STARTUP_ID),
+    // and an empty token never does.
     void passesTheLaunchTokenOn_data() {
         QTest::addColumn<int>("protocol"); // -1: no token
         QTest::addColumn<QByteArray>("value");
@@ -221,8 +334,9 @@ class XdgPageServicesTest : public QObject {
         QTest::addColumn<QByteArrayList>("variables"); // those that carry the value
         constexpr int wayland = int(Protocol::XdgActivation);
         constexpr int x11 = int(Protocol::StartupNotification);
-        QTest::newRow("Wayland token") << wayland << QByteArray("token-1") << QByteArray("-")
-                                       << QByteArrayList{"XDG_ACTIVATION_TOKEN"};
+        QTest::newRow("Wayland token")
+            << wayland << QByteArray("token-1") << QByteArray("-")
+            << QByteArrayList{"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"};
         QTest::newRow("X11 startup id") << x11 << QByteArray("id_TIME1") << QByteArray("-")
                                         << QByteArrayList{"DESKTOP_STARTUP_ID"};
         QTest::newRow("empty token")
@@ -232,7 +346,7 @@ class XdgPageServicesTest : public QObject {
             << -1 << QByteArray() << QByteArray("") << QByteArrayList{};
         QTest::newRow("a token over an empty one of this process's")
             << wayland << QByteArray("token-2") << QByteArray("")
-            << QByteArrayList{"XDG_ACTIVATION_TOKEN"};
+            << QByteArrayList{"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"};
     }
     void passesTheLaunchTokenOn() {
         QFETCH(int, protocol);
