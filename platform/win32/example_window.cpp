@@ -10,6 +10,7 @@
 #include "platform/win32/window_procedure.h"
 #include "ui/example_object.h"
 #include "ui/input.h"
+#include "ui/system_colours.h"
 
 namespace quillora::win32 {
 
@@ -48,6 +49,11 @@ LRESULT CALLBACK ExampleWindow::procedure(HWND hwnd, UINT message, WPARAM wParam
 }
 
 void ExampleWindow::open() { form_.openExample(control_); }
+
+void ExampleWindow::coloursChanged() {
+    ops_.clear();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
 
 void ExampleWindow::paint() {
     GdiFonts& fonts = form_.windowSystem().fonts();
