@@ -1,6 +1,7 @@
 #include "platform/win32/win32_page_services.h"
 
 #include "platform/win32/com_apartment.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/text_conversion.h"
 
 #include "platform/win32/windows_api.h"
@@ -63,10 +64,7 @@ bool writeAll(HANDLE h, std::string_view bytes) {
 
 Win32PageServices::Win32PageServices() = default;
 
-Win32PageServices::~Win32PageServices() {
-    if (shell_)
-        FreeLibrary(shell_);
-}
+Win32PageServices::~Win32PageServices() = default;
 
 bool Win32PageServices::loadShell() {
     if (shellExecute_)
@@ -76,11 +74,9 @@ bool Win32PageServices::loadShell() {
     // before the first window shows, and many runs never open a page. The
     // shell's open verb may hand the file to COM servers.
     joinComApartment();
-    shell_ = LoadLibraryW(L"shell32.dll");
     if (!shell_)
-        return false;
-    shellExecute_ = reinterpret_cast<ShellExecuteFunction>(
-        reinterpret_cast<void*>(GetProcAddress(shell_, "ShellExecuteW")));
+        shell_ = std::make_unique<SystemLibrary>(L"shell32.dll");
+    shellExecute_ = shell_->find<ShellExecuteFunction>("ShellExecuteW");
     return shellExecute_ != nullptr;
 }
 

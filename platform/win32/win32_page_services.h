@@ -5,11 +5,14 @@
 #include "ui/example_page.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace quillora::win32 {
+
+class SystemLibrary;
 
 // Writes example pages into the desktop's temporary folder and hands them to
 // the shell's open verb.
@@ -35,7 +38,7 @@ class Win32PageServices : public app::PageServices {
     using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
     bool loadShell();
 
-    HMODULE shell_ = nullptr;
+    std::unique_ptr<SystemLibrary> shell_;
     ShellExecuteFunction shellExecute_ = nullptr;
 };
 
