@@ -1,10 +1,8 @@
 #include "platform/xdg/html_handler.h"
 
 #include "platform/posix/launch.h"
+#include "platform/xdg/gio_library.h"
 #include "platform/xdg/settings_guard.h"
-
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -20,18 +18,13 @@ constexpr const char* htmlType = "text/html";
 // has none.
 constexpr const char* plainTextType = "text/plain";
 
-template <typename T> struct GObjectDeleter {
-    void operator()(T* object) const { g_object_unref(object); }
-};
-template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
-
 struct GFreeDeleter {
     void operator()(void* p) const { g_free(p); }
 };
 using GString = std::unique_ptr<char, GFreeDeleter>;
 
 std::string stringOf(GDesktopAppInfo* info, const char* key) {
-    const GString value(g_desktop_app_info_get_string(info, key));
+    const GString value(gio()->g_desktop_app_info_get_string(info, key));
     return value ? std::string(value.get()) : std::string();
 }
 
@@ -72,7 +65,7 @@ SettingsFolders settingsFolders() {
 }
 
 bool declaresHtml(GAppInfo* info) {
-    const char** types = g_app_info_get_supported_types(info);
+    const char** types = gio()->g_app_info_get_supported_types(info);
     for (; types && *types; ++types) {
         if (std::string_view(*types) == htmlType) {
             return true;
@@ -82,12 +75,12 @@ bool declaresHtml(GAppInfo* info) {
 }
 
 bool recommendedForHtml(GAppInfo* info) {
-    GList* apps = g_app_info_get_recommended_for_type(htmlType);
+    GList* apps = gio()->g_app_info_get_recommended_for_type(htmlType);
     bool found = false;
     for (GList* app = apps; app && !found; app = app->next) {
-        found = g_app_info_equal(static_cast<GAppInfo*>(app->data), info);
+        found = gio()->g_app_info_equal(static_cast<GAppInfo*>(app->data), info);
     }
-    g_list_free_full(apps, g_object_unref);
+    g_list_free_full(apps, gio()->g_object_unref);
     return found;
 }
 
@@ -98,8 +91,8 @@ bool opensHtml(GAppInfo* info) {
     if (declaresHtml(info) || recommendedForHtml(info)) {
         return true;
     }
-    const GObjectPtr<GAppInfo> plain(g_app_info_get_default_for_type(plainTextType, FALSE));
-    return !plain || !g_app_info_equal(plain.get(), info);
+    const GObjectPtr<GAppInfo> plain(gio()->g_app_info_get_default_for_type(plainTextType, FALSE));
+    return !plain || !gio()->g_app_info_equal(plain.get(), info);
 }
 
 void recordPid(GDesktopAppInfo*, GPid pid, gpointer data) { *static_cast<pid_t*>(data) = pid; }
@@ -115,7 +108,8 @@ struct HtmlHandler::Info {
 
 HtmlHandler::HtmlHandler(std::unique_ptr<Info> info) : info_(std::move(info)) {
     GDesktopAppInfo* app = info_->app.get();
-    id_ = g_app_info_get_id(G_APP_INFO(app)) ? g_app_info_get_id(G_APP_INFO(app)) : "";
+    const char* id = gio()->g_app_info_get_id(reinterpret_cast<GAppInfo*>(app));
+    id_ = id ? id : "";
     if (const std::string snap = stringOf(app, "X-SnapInstanceName"); !snap.empty()) {
         sandboxAppId_ = "snap." + snap;
     } else {
@@ -137,16 +131,16 @@ std::optional<pid_t> HtmlHandler::launch(const std::string& path,
         g_clear_error(&error);
         return std::nullopt;
     }
-    const GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
+    const GObjectPtr<GAppLaunchContext> context(gio()->g_app_launch_context_new());
     for (const std::string& name : environment.unset) {
-        g_app_launch_context_unsetenv(context.get(), name.c_str());
+        gio()->g_app_launch_context_unsetenv(context.get(), name.c_str());
     }
     for (const auto& [name, value] : environment.set) {
-        g_app_launch_context_setenv(context.get(), name.c_str(), value.c_str());
+        gio()->g_app_launch_context_setenv(context.get(), name.c_str(), value.c_str());
     }
     GList uris{uri.get(), nullptr, nullptr};
     pid_t pid = 0;
-    const gboolean started = g_desktop_app_info_launch_uris_as_manager(
+    const gboolean started = gio()->g_desktop_app_info_launch_uris_as_manager(
         info_->app.get(), &uris, context.get(),
         static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), prepareChild,
         nullptr, recordPid, &pid, &error);
@@ -161,15 +155,16 @@ std::optional<pid_t> HtmlHandler::launch(const std::string& path,
 }
 
 std::optional<HtmlHandler> findHtmlHandler() {
-    if (!settingsAreReadable(settingsFolders())) {
+    // Without GIO there is nothing to find a handler with.
+    if (!gio() || !settingsAreReadable(settingsFolders())) {
         return std::nullopt;
     }
-    GObjectPtr<GAppInfo> found(g_app_info_get_default_for_type(htmlType, FALSE));
-    if (!found || !G_IS_DESKTOP_APP_INFO(found.get()) || !opensHtml(found.get())) {
+    GObjectPtr<GAppInfo> found(gio()->g_app_info_get_default_for_type(htmlType, FALSE));
+    if (!found || !gio()->isDesktopAppInfo(found.get()) || !opensHtml(found.get())) {
         return std::nullopt;
     }
     auto info = std::make_unique<HtmlHandler::Info>();
-    info->app.reset(G_DESKTOP_APP_INFO(found.release()));
+    info->app.reset(reinterpret_cast<GDesktopAppInfo*>(found.release()));
     return HtmlHandler(std::move(info));
 }
 
@@ -180,7 +175,7 @@ void connectLaunchBus() {
     static GDBusConnection* kept = nullptr;
     const std::lock_guard lock(guard);
     if (kept == nullptr) {
-        kept = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        kept = gio()->g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     }
 }
 
