@@ -11,9 +11,11 @@ namespace quillora::xdg {
 
 // The functions of GIO and GObject that the page services call, by name.
 #define QUILLORA_GIO_FUNCTIONS(F)                                                                  \
+    F(g_object_ref)                                                                                \
     F(g_object_unref)                                                                              \
     F(g_type_check_instance_is_a)                                                                  \
     F(g_app_info_equal)                                                                            \
+    F(g_app_info_get_all_for_type)                                                                 \
     F(g_app_info_get_default_for_type)                                                             \
     F(g_app_info_get_id)                                                                           \
     F(g_app_info_get_recommended_for_type)                                                         \
@@ -21,7 +23,9 @@ namespace quillora::xdg {
     F(g_app_launch_context_new)                                                                    \
     F(g_app_launch_context_setenv)                                                                 \
     F(g_app_launch_context_unsetenv)                                                               \
+    F(g_desktop_app_info_get_is_hidden)                                                            \
     F(g_desktop_app_info_get_type)                                                                 \
+    F(g_desktop_app_info_new)                                                                      \
     F(g_desktop_app_info_get_string)                                                               \
     F(g_desktop_app_info_launch_uris_as_manager)                                                   \
     F(g_bus_get_sync)                                                                              \
@@ -30,6 +34,8 @@ namespace quillora::xdg {
     F(g_dbus_connection_get_capabilities)                                                          \
     F(g_unix_fd_list_new_from_array)
 
+// (g_object_ref is also a macro of GObject's: call it as (gio()->g_object_ref)(x).)
+//
 // GIO with GObject and GModule under it, loaded by soname the first time a
 // page is asked for and never unloaded: the welcome window needs none of
 // them, and they bring a dozen more libraries along. GLib itself is linked

@@ -2,6 +2,7 @@
 
 #include "platform/posix/launch.h"
 #include "platform/xdg/gio_library.h"
+#include "platform/xdg/listed_defaults.h"
 #include "platform/xdg/settings_guard.h"
 
 #include <cctype>
@@ -95,6 +96,36 @@ bool opensHtml(GAppInfo* info) {
     return !plain || !gio()->g_app_info_equal(plain.get(), info);
 }
 
+// An entry marked Hidden has been deleted, by the desktop-entry rules,
+// though GIO still hands it out.
+bool isHidden(GAppInfo* info) {
+    return gio()->isDesktopAppInfo(info) &&
+           gio()->g_desktop_app_info_get_is_hidden(reinterpret_cast<GDesktopAppInfo*>(info));
+}
+
+// What the desktop turns to for text/html once the default `hidden` is
+// taken as not there: the next installed default the lists name, else the
+// first of GIO's other applications for the type; never a hidden one.
+GObjectPtr<GAppInfo> nextVisibleChoice(GAppInfo* hidden) {
+    GObjectPtr<GAppInfo> next;
+    for (const std::string& id : listedDefaults(settingsFolders(), htmlType)) {
+        GObjectPtr<GAppInfo> info(
+            reinterpret_cast<GAppInfo*>(gio()->g_desktop_app_info_new(id.c_str())));
+        if (info && !isHidden(info.get()) && !gio()->g_app_info_equal(info.get(), hidden)) {
+            return info;
+        }
+    }
+    GList* apps = gio()->g_app_info_get_all_for_type(htmlType);
+    for (GList* app = apps; app && !next; app = app->next) {
+        auto* info = static_cast<GAppInfo*>(app->data);
+        if (!isHidden(info) && !gio()->g_app_info_equal(info, hidden)) {
+            next.reset(static_cast<GAppInfo*>((gio()->g_object_ref)(info)));
+        }
+    }
+    g_list_free_full(apps, gio()->g_object_unref);
+    return next;
+}
+
 void recordPid(GDesktopAppInfo*, GPid pid, gpointer data) { *static_cast<pid_t*>(data) = pid; }
 
 // Runs in the new process between fork and exec.
@@ -160,6 +191,9 @@ std::optional<HtmlHandler> findHtmlHandler() {
         return std::nullopt;
     }
     GObjectPtr<GAppInfo> found(gio()->g_app_info_get_default_for_type(htmlType, FALSE));
+    if (found && isHidden(found.get())) {
+        found = nextVisibleChoice(found.get());
+    }
     if (!found || !gio()->isDesktopAppInfo(found.get()) || !opensHtml(found.get())) {
         return std::nullopt;
     }
