@@ -27,7 +27,7 @@ void leaveBeforeToolkitTeardown(int status) {
 QtWindowSystem::QtWindowSystem() { useStyleWithDrawnIcons(); }
 
 void QtWindowSystem::attach(app::WindowEvents& events) {
-    events_ = &events;
+    app::WindowSystem::attach(events);
     inputs_ = std::make_unique<InputWatcher>(events);
 }
 
@@ -46,7 +46,7 @@ FormWindow* QtWindowSystem::window(std::string_view name) const {
 }
 
 void QtWindowSystem::open(ui::LiveWindow& live, const ui::LiveWindow* shownBy) {
-    auto* w = new FormWindow(live, *events_);
+    auto* w = new FormWindow(live, events());
     windows_[&live] = w;
     // A Wayland compositor places every window itself and ignores the
     // position asked for. Told which window a new one belongs to, it opens
