@@ -3,10 +3,12 @@
 
 # Qt's private GUI headers and the Wayland client library with the protocol
 # files: the activation tokens for started applications come from the
-# compositor's connection that Qt holds.
+# compositor's connection that Qt holds. giflib and libpng: the picture
+# generator and reader in art/generator, which run on the build machine, for
+# the Windows cross build too.
 quillora_packages_build=(cmake g++ make pkg-config qt6-base-dev libgl-dev libglib2.0-dev
     fonts-wine fonts-ocr-a fonts-liberation2 python3-fonttools libx11-dev
-    qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols)
+    qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols libgif-dev libpng-dev)
 # The desktop's tools for choosing the default browser (xdg-mime,
 # xdg-settings) and telling file types (file). The program reads the
 # desktop's application lists itself, but a fresh machine needs these to set
@@ -28,8 +30,10 @@ quillora_packages_test=(googletest libgtest-dev libbenchmark-dev xvfb xauth open
     sway wtype grim jq qt6-wayland fonts-dejavu-core weston
     python3-gi gir1.2-gtk-3.0 gnome-shell python3-dbusmock kwin-wayland kwin-style-breeze
     plasma-wayland-protocols python3-dbus)
-# The Windows program: cross-built with mingw-w64 and run under Wine.
+# The Windows program: cross-built with mingw-w64 and run under Wine; the
+# picture tools are built for the build machine (g++, giflib, libpng).
 quillora_packages_windows=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest
+    g++ libgif-dev libpng-dev
     wine wine64 fonts-wine fonts-ocr-a)
 
 # Making the Debian package and checking it: shared-library dependencies,

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_window_system.h"
 
+#include "platform/qt/style.h"
+
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -19,8 +21,10 @@ void leaveBeforeToolkitTeardown(int status) {
     std::_Exit(status);
 }
 
+QtWindowSystem::QtWindowSystem() { useStyleWithDrawnIcons(); }
+
 void QtWindowSystem::attach(app::WindowEvents& events) {
-    events_ = &events;
+    app::WindowSystem::attach(events);
     inputs_ = std::make_unique<InputWatcher>(events);
 }
 
@@ -39,7 +43,7 @@ FormWindow* QtWindowSystem::window(std::string_view name) const {
 }
 
 void QtWindowSystem::open(ui::LiveWindow& live) {
-    auto* w = new FormWindow(live, *events_);
+    auto* w = new FormWindow(live, events());
     windows_[&live] = w;
     // Every window is a top-level of its own, owned by no other, on every
     // desktop. A Wayland compositor places it by its own rules; told that a

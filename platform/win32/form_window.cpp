@@ -31,7 +31,13 @@ FormWindow::FormWindow(Win32WindowSystem& windowSystem, ui::LiveWindow& live)
     : windowSystem_(windowSystem), live_(&live), name_(live.description().name),
       controls_(live.description().controls.size(), nullptr) {}
 
-FormWindow::~FormWindow() = default;
+FormWindow::~FormWindow() {
+    if (!hwnd_)
+        return;
+    // The messages that destruction sends find no form any more.
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+}
 
 ExampleWindow* FormWindow::example(std::size_t control) const {
     for (const auto& e : examples_)
@@ -41,9 +47,13 @@ ExampleWindow* FormWindow::example(std::size_t control) const {
 }
 
 LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (auto* form = windowOwner<FormWindow>(hwnd, message, lParam))
-        return form->message(message, wParam, lParam);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    auto* form = windowOwner<FormWindow>(hwnd, message, lParam);
+    if (!form)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    // A message sent to the window, not only one that dispatch() delivers,
+    // may close it: it stays until the message is handled.
+    const app::ClosedWindows<FormWindow>::Event event(form->windowSystem_.closedForms());
+    return form->message(message, wParam, lParam);
 }
 
 void FormWindow::buildMenu(const ui::WindowDescription& d) {
@@ -135,20 +145,6 @@ void FormWindow::createControls(const ui::WindowDescription& d) {
     }
 }
 
-void FormWindow::drawFocusCue(HDC dc, const RECT& client, std::size_t control) const {
-    if (!live_ || !focus_.showsCue(control))
-        return;
-    const ui::WindowDescription& d = live_->description();
-    const ui::ControlDescription& c = d.controls[control];
-    // A button's face is the desktop's; an example object's is its own
-    // colour, else the window's.
-    const ui::Colour face = c.kind == ui::Kind::CommandButton
-                                ? ui::Colour{static_cast<std::uint32_t>(GetSysColor(COLOR_BTNFACE))}
-                                : c.backColor.value_or(d.backColor);
-    const ui::FocusCue cue = ui::focusCue(face, d.backColor);
-    execute(dc, ui::focusCuePaint({0, 0, client.right, client.bottom}, cue), windowSystem_.fonts());
-}
-
 void FormWindow::captionChanged(std::size_t control) {
     if (!live_)
         return;
@@ -159,7 +155,8 @@ void FormWindow::captionChanged(std::size_t control) {
     // The label is painted on the client area: only its box is drawn again.
     const ui::Rect b = ui::pixelBox(live_->description().controls[control], windowSystem_.dpi());
     const RECT r{b.x - scroll_.x, b.y - scroll_.y, b.right() - scroll_.x, b.bottom() - scroll_.y};
-    InvalidateRect(hwnd_, &r, FALSE);
+    // An example object over the label paints it too.
+    RedrawWindow(hwnd_, &r, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     // A screen reader hears the new text (About's greeting): the label is
     // renamed, and the text is announced, since the label has no focus.
     const std::vector<AccessibleChild> children = formChildren(*this);
@@ -279,7 +276,8 @@ void FormWindow::noticeChanged(std::size_t control) {
     if (!live_ || !controls_[control])
         return;
     std::wstring notice = utf8ToWide(live_->notice(control));
-    tip_.set(hwnd_, controls_[control], notice, windowSystem_.instance(), windowSystem_.dpi());
+    tip_.set(hwnd_, controls_[control], notice, windowSystem_.instance(), windowSystem_.dpi(),
+             windowSystem_.colours());
     // The object's description is the notice; a screen reader hears it as
     // it appears.
     notifyDescriptionChange(controls_[control]);
@@ -288,14 +286,14 @@ void FormWindow::noticeChanged(std::size_t control) {
 }
 
 void FormWindow::openExample(std::size_t control) {
-    if (live_ && windowSystem_.events())
-        windowSystem_.events()->openExample(name_, control);
+    if (live_)
+        windowSystem_.events().openExample(name_, control);
 }
 
 void FormWindow::command(WPARAM wParam, LPARAM lParam) {
-    app::WindowEvents* events = windowSystem_.events();
-    if (!live_ || !events)
+    if (!live_)
         return;
+    app::WindowEvents& events = windowSystem_.events();
     const int id = LOWORD(wParam);
     const ui::WindowDescription& d = live_->description();
     if (id == IDOK && lParam == 0) {
@@ -304,43 +302,19 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
         const auto focused = focus_.focused();
         if (focused &&
             ui::keyEffect(d.controls[*focused].kind, {ui::Key::Return}) == ui::KeyEffect::Press)
-            events->click(name_, d.controls[*focused].name, d.controls[*focused].index);
+            events.click(name_, d.controls[*focused].name, d.controls[*focused].index);
         return;
     }
     if (lParam == 0 && HIWORD(wParam) == 0 && id >= firstMenuId &&
         id < firstMenuId + static_cast<int>(menuItems_.size())) {
-        events->click(name_, menuItems_[static_cast<std::size_t>(id - firstMenuId)], std::nullopt);
+        events.click(name_, menuItems_[static_cast<std::size_t>(id - firstMenuId)], std::nullopt);
         return;
     }
     if (HIWORD(wParam) == BN_CLICKED && id >= firstControlId &&
         id < firstControlId + static_cast<int>(d.controls.size())) {
         const ui::ControlDescription& c = d.controls[static_cast<std::size_t>(id - firstControlId)];
-        events->click(name_, c.name, c.index);
+        events.click(name_, c.name, c.index);
     }
-}
-
-void FormWindow::paint() {
-    GdiFonts& fonts = windowSystem_.fonts();
-    paintBuffered(hwnd_, [&](HDC dc, const RECT& client) {
-        // An enlarged window shows its background in the new area.
-        SetDCBrushColor(dc, toColorRef(ui::black));
-        if (live_) {
-            SetDCBrushColor(dc, toColorRef(live_->description().backColor));
-            FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-            if (revision_ != live_->revision()) {
-                const ui::SystemColours colours{
-                    {static_cast<std::uint32_t>(GetSysColor(COLOR_WINDOWTEXT))}};
-                ops_ = ui::paintClientArea(*live_, fonts, colours, windowSystem_.dpi());
-                revision_ = live_->revision();
-            }
-            // The content as scrolled; the buffer is copied out unshifted.
-            SetViewportOrgEx(dc, -scroll_.x, -scroll_.y, nullptr);
-            execute(dc, ops_, fonts);
-            SetViewportOrgEx(dc, 0, 0, nullptr);
-        } else {
-            FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-        }
-    });
 }
 
 LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -351,10 +325,9 @@ LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1; // the paint covers the whole client area
     case WM_SYSCOLORCHANGE:
-        // Lines and shapes without a colour of their own follow the
-        // desktop's text colour: the paint list is made again.
-        revision_.reset();
-        InvalidateRect(hwnd_, nullptr, FALSE);
+    case WM_SETTINGCHANGE:
+        // The desktop's colours or its high contrast may have changed.
+        coloursChanged();
         break;
     case WM_COMMAND:
         command(wParam, lParam);
@@ -388,8 +361,8 @@ LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         // The close box, the window menu's Close and Alt+F4: the window table
         // unloads the window, which ends the program with the last one.
-        if (live_ && windowSystem_.events())
-            windowSystem_.events()->closeCommand(name_);
+        if (live_)
+            windowSystem_.events().closeCommand(name_);
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE)

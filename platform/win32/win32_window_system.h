@@ -1,14 +1,17 @@
 #pragma once
 
+#include "app/closed_windows.h"
 #include "app/events.h"
 #include "app/window_system.h"
 #include "art/pictures.h"
 #include "platform/win32/gdi_fonts.h"
 #include "ui/live_window.h"
+#include "ui/system_colours.h"
 
 #include "platform/win32/windows_api.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,15 +28,12 @@ class Win32WindowSystem : public app::WindowSystem {
     Win32WindowSystem(const Win32WindowSystem&) = delete;
     Win32WindowSystem& operator=(const Win32WindowSystem&) = delete;
 
-    // Where the user's actions go; set once, before the first window opens.
-    void attach(app::WindowEvents& events) { events_ = &events; }
-    // Null until attached.
-    app::WindowEvents* events() const { return events_; }
-
     // Delivers messages until the program is over; returns its exit status.
     int run();
     // Delivers one message, then destroys the windows it closed.
     void dispatch(MSG& msg);
+    // The windows closed while a message is handled, kept until it is over.
+    app::ClosedWindows<FormWindow>& closedForms() { return closed_; }
 
     // app::WindowSystem
     void open(ui::LiveWindow& window) override;
@@ -50,6 +50,17 @@ class Win32WindowSystem : public app::WindowSystem {
     // not stretch its bitmap.
     static int systemDpi();
     GdiFonts& fonts() { return fonts_; }
+    // The desktop's colours and whether it asks for high contrast, as read
+    // last: at start and whenever a window hears that they changed.
+    const ui::SystemColours& colours() const { return colours_; }
+    void readColours();
+    // Tests decide whether the desktop asks for high contrast (Wine never
+    // does); nullopt hands the decision back to the desktop. The windows
+    // open follow once they hear of a change of settings.
+    void setHighContrastForTesting(std::optional<bool> asked) {
+        highContrastForTesting_ = asked;
+        readColours();
+    }
     HFONT buttonFont() const { return buttonFont_; }
     // The top-level window of an open window, or null.
     HWND windowHandle(const ui::LiveWindow& window) const;
@@ -74,16 +85,17 @@ class Win32WindowSystem : public app::WindowSystem {
     FormWindow* formOf(const ui::LiveWindow& window) const;
     const wchar_t* formClass(const ui::WindowDescription& description);
     HICON icon(art::PictureId id, int size);
-    // Destroys the windows closed while a message was being handled.
-    void destroyClosed();
+    // Destroys the open windows, as the program ends.
+    void destroyOpen();
 
     HINSTANCE instance_;
     int dpi_;
     GdiFonts fonts_;
+    ui::SystemColours colours_;
+    std::optional<bool> highContrastForTesting_;
     HFONT buttonFont_ = nullptr;
-    app::WindowEvents* events_ = nullptr;
     std::vector<std::unique_ptr<FormWindow>> forms_;
-    std::vector<std::unique_ptr<FormWindow>> closed_;
+    app::ClosedWindows<FormWindow> closed_;
     std::vector<std::wstring> classes_;
     std::vector<HICON> icons_;
     bool quitting_ = false;
