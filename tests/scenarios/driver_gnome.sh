@@ -37,4 +37,18 @@ c_placed() {
 d_setup() {
     wd_setup "$1" "$2"
     px_make_reference "${3:-}"
+    d_scenarios=(title_bar_close)
+}
+
+# The close button of the toolkit's title bar, at its right end, is the
+# close box: a real click on it unloads the welcome window, and the program
+# ends with its last window.
+scenario_title_bar_close() {
+    echo "scenario: the close button of the toolkit's own title bar"
+    start
+    local x y w
+    read -r x y w < <(wd_view "$form1" '.rect | "\(.x) \(.y) \(.width)"' | tr -d '"')
+    d_screenshot "$out/title-bar.png"
+    gn_click $((x + w - 17)) $((y + 14))
+    d_expect_exit "the title bar's close button"
 }

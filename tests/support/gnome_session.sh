@@ -86,9 +86,10 @@ gn_start() {
     shell=$!
     for _ in $(seq 300); do
         if [ "$(gn_eval "global.context.unsafe_mode" 2>/dev/null)" = true ]; then
-            # A headless shell has no keyboard until one is made; the seat
-            # gets it now, before any program binds the seat.
+            # A headless shell has no keyboard and no pointer until they
+            # are made; the seat gets them now, before any program binds it.
             gn_keys
+            gn_pointer_at 0 0
             return 0
         fi
         kill -0 "$shell" 2>/dev/null || x11_fail "GNOME Shell ended: $(tail -5 "$x11_work/shell.log")"
@@ -162,13 +163,19 @@ gn_keys() {
     gn_eval "$script" >/dev/null || x11_fail "the shell took no keys $*"
 }
 
-# A click of the left button at a point of the screen.
+# The virtual pointer of the shell, made on first use, moves to a point of
+# the screen; then its left button clicks there.
+gn_pointer_script='const C = imports.gi.Clutter, G = imports.gi.GLib;
+    global.quilloraPointer ??= C.get_default_backend().get_default_seat()
+        .create_virtual_device(C.InputDeviceType.POINTER_DEVICE);
+    const p = global.quilloraPointer;'
+gn_pointer_at() {
+    gn_eval "$gn_pointer_script p.notify_absolute_motion(G.get_monotonic_time(), $1, $2);" >/dev/null ||
+        x11_fail "the shell took no pointer motion to $1 $2"
+}
 gn_click() {
-    gn_eval "const C = imports.gi.Clutter, G = imports.gi.GLib;
-        global.quilloraPointer ??= C.get_default_backend().get_default_seat()
-            .create_virtual_device(C.InputDeviceType.POINTER_DEVICE);
-        const p = global.quilloraPointer;
-        p.notify_absolute_motion(G.get_monotonic_time(), $1, $2);
+    gn_pointer_at "$1" "$2"
+    gn_eval "$gn_pointer_script
         p.notify_button(G.get_monotonic_time(), C.BUTTON_PRIMARY, C.ButtonState.PRESSED);
         p.notify_button(G.get_monotonic_time(), C.BUTTON_PRIMARY, C.ButtonState.RELEASED);" >/dev/null ||
         x11_fail "the shell took no click at $1 $2"
