@@ -5,18 +5,17 @@
 # by the scenarios after x11_session.sh.
 
 # What the descriptions say, in pixels at 96 dpi, from the describe tool's
-# output: px_window[NAME]="X Y WIDTH HEIGHT MENU", px_control[NAME.CONTROL]
-# and px_label[NAME.LABEL]="X Y WIDTH HEIGHT", and the boxes of the OCR
+# output: px_window[NAME]="X Y WIDTH HEIGHT MENU",
+# px_control[NAME.CONTROL]="X Y WIDTH HEIGHT", and the boxes of the OCR
 # titles in px_masks.
-declare -gA px_window=() px_control=() px_label=()
+declare -gA px_window=() px_control=()
 px_masks=()
 px_read_layout() {
-    local what a b c d e f g
-    while read -r what a b c d e f g; do
+    local what a b c d e f
+    while read -r what a b c d e f; do
         case "$what" in
         window) px_window[$a]="$b $c $d $e $f" ;;
         control) px_control[$a.$b]="$c $d $e $f" ;;
-        label) px_label[$a.$b]="$c $d $e $f" ;;
         ocr) px_masks+=("$a $b $c $d $e") ;;
         esac
     done < <(tr -d '\r' <"$1")

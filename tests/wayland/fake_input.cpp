@@ -39,7 +39,8 @@ constexpr uint32_t leftButton = 0x110; // BTN_LEFT
 void typeChord(std::string_view chord) {
     std::vector<uint32_t> held;
     for (std::size_t plus; (plus = chord.find('+')) != std::string_view::npos;) {
-        held.push_back(static_cast<uint32_t>(std::atoi(std::string(chord.substr(0, plus)).c_str())));
+        held.push_back(
+            static_cast<uint32_t>(std::atoi(std::string(chord.substr(0, plus)).c_str())));
         chord.remove_prefix(plus + 1);
     }
     const auto key = static_cast<uint32_t>(std::atoi(std::string(chord).c_str()));
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
         for (int i = 2; i < argc; ++i)
             typeChord(argv[i]);
     } else {
-        org_kde_kwin_fake_input_pointer_motion_absolute(fakeInput, wl_fixed_from_int(std::atoi(argv[2])),
+        org_kde_kwin_fake_input_pointer_motion_absolute(fakeInput,
+                                                        wl_fixed_from_int(std::atoi(argv[2])),
                                                         wl_fixed_from_int(std::atoi(argv[3])));
         org_kde_kwin_fake_input_button(fakeInput, leftButton, pressed);
         org_kde_kwin_fake_input_button(fakeInput, leftButton, released);
