@@ -43,6 +43,7 @@ class FormWindow : public QMainWindow {
 
   private:
     void buildMenu(const ui::WindowDescription& d);
+    void buildAccessibleItems(const ui::LiveWindow& live);
     void scrollClientArea(const ui::Rect& client);
 
     std::string_view name_;
