@@ -71,14 +71,13 @@ void FormTable::unload(std::string_view window) {
 
 void FormTable::unload(Slot& s) {
     windowSystem_.close(*s.live);
-    unloaded_.push_back(std::move(s.live));
+    unloaded_.add(std::move(s.live));
     for (const Slot& other : slots_)
         if (other.live)
             return;
     // No window is left: the program is over.
     ended_ = true;
     windowSystem_.quit();
-    releaseUnloaded();
 }
 
 void FormTable::end() {
@@ -88,15 +87,9 @@ void FormTable::end() {
     for (Slot& s : slots_)
         if (s.live) {
             windowSystem_.close(*s.live);
-            unloaded_.push_back(std::move(s.live));
+            unloaded_.add(std::move(s.live));
         }
     windowSystem_.quit();
-    releaseUnloaded();
-}
-
-void FormTable::releaseUnloaded() {
-    if (dispatchDepth_ == 0)
-        unloaded_.clear();
 }
 
 void FormTable::click(std::string_view window, std::string_view control, std::optional<int> index) {
@@ -107,11 +100,9 @@ void FormTable::click(std::string_view window, std::string_view control, std::op
     for (const HandlerBinding& b : s->entry->handlers) {
         if (b.control != control)
             continue;
+        const ClosedWindows<ui::LiveWindow>::Event event(unloaded_);
         HandlerContext context(*this, *s->live);
-        ++dispatchDepth_;
         b.click(context);
-        --dispatchDepth_;
-        releaseUnloaded();
         return;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/closed_windows.h"
 #include "app/window_system.h"
 #include "ui/description.h"
 #include "ui/live_window.h"
@@ -82,14 +83,12 @@ class FormTable {
     Slot* slot(std::string_view window);
     const Slot* slot(std::string_view window) const;
     void unload(Slot& s);
-    // Frees the windows unloaded during an event, once its handler returned.
-    void releaseUnloaded();
 
     std::vector<Slot> slots_;
     WindowSystem& windowSystem_;
-    std::vector<std::unique_ptr<ui::LiveWindow>> unloaded_;
+    // A handler that unloads its own window still holds it until it returns.
+    ClosedWindows<ui::LiveWindow> unloaded_;
     bool ended_ = false;
-    int dispatchDepth_ = 0;
 };
 
 } // namespace quillora::app

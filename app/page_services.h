@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ui/example_page.h"
+#include "ui/page_write.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace quillora::app {
@@ -14,10 +14,10 @@ class PageServices {
   public:
     virtual ~PageServices() = default;
 
-    // Writes the page safely into the desktop's temporary folder. Returns the
-    // full path as the desktop's opener takes it (UTF-8 on Windows, the
-    // file system's bytes on POSIX), or nullopt when the page was not written.
-    virtual std::optional<std::string> writePage(const ui::ExamplePage& page) = 0;
+    // Writes the page safely into the desktop's temporary folder. Gives the
+    // full path as the desktop's opener takes it (UTF-8 on Windows, the file
+    // system's bytes on POSIX), or, when the page was not written, why not.
+    virtual ui::PageWrite writePage(const ui::ExamplePage& page) = 0;
 
     // Hands the written file to the desktop's default application without
     // waiting for it. Calls `done` exactly once, on the user-interface

@@ -24,13 +24,18 @@ void Program::openExample(std::string_view window, std::size_t control) {
     const ui::WindowDescription& description = live->description();
     if (control >= description.controls.size() || !description.controls[control].example)
         return;
-    const std::optional<std::string> path =
-        services_.writePage(*description.controls[control].example);
-    if (!path)
+    const ui::ExamplePage& page = *description.controls[control].example;
+    const ui::PageWrite written = services_.writePage(page);
+    if (!written) {
+        // Nothing to open: the user hears why, as after a failed open.
+        live->setNotice(control, pageNotSavedNotice(page, written.failure()));
+        windowSystem_.noticeChanged(*live, control);
         return;
+    }
     const unsigned long long instance = live->instance();
     const std::weak_ptr<Program*> self = self_;
-    services_.openPage(*path, [self, &description, instance, control, path = *path](bool success) {
+    services_.openPage(written.path(), [self, &description, instance, control,
+                                        path = written.path()](bool success) {
         if (const std::shared_ptr<Program*> program = self.lock())
             (*program)->opened(description, instance, control, path, success);
     });
@@ -58,6 +63,15 @@ std::string pageNotice(const ui::ExamplePage& page, std::string_view path) {
     std::string text(page.noticeBeforePath);
     text += path;
     text += page.noticeAfterPath;
+    return text;
+}
+
+std::string pageNotSavedNotice(const ui::ExamplePage& page, ui::PageWriteFailure why) {
+    std::string text(page.notSaved);
+    const auto reason = static_cast<std::size_t>(why);
+    if (page.notSavedReasons != nullptr && reason < page.notSavedReasons->size())
+        text += (*page.notSavedReasons)[reason];
+    text += page.notSavedEnd;
     return text;
 }
 

@@ -36,7 +36,9 @@ class Program : public WindowEvents {
     void closeCommand(std::string_view window) override;
 
     // Writes the object's page and hands it to the desktop, but only if it
-    // was written. If no application could open it, the object tells where
+    // was written; if it was not, the object tells why at once, the same way
+    // as a failed open (the desktop hears of it after every failure). If no
+    // application could open it, the object tells where
     // the page was saved, for as long as that window stays open, and the
     // desktop hears of it after every failed open; a later successful open
     // takes the notice away again. Ignored once the program
@@ -60,5 +62,9 @@ class Program : public WindowEvents {
 // nothing could open it: where the page is, and how to see it anyway, in the
 // page's own words.
 std::string pageNotice(const ui::ExamplePage& page, std::string_view path);
+
+// The notice an example object shows when its page could not be written:
+// that it was not saved, and why, in the page's own words.
+std::string pageNotSavedNotice(const ui::ExamplePage& page, ui::PageWriteFailure why);
 
 } // namespace quillora::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/events.h"
 #include "ui/live_window.h"
 
 #include <cstddef>
@@ -12,7 +13,15 @@ namespace quillora::app {
 // the program by name.
 class WindowSystem {
   public:
+    WindowSystem() = default;
     virtual ~WindowSystem() = default;
+    WindowSystem(const WindowSystem&) = delete;
+    WindowSystem& operator=(const WindowSystem&) = delete;
+
+    // Where the windows send the user's actions: the program, attached once
+    // before the first window opens. Until then they go nowhere.
+    virtual void attach(WindowEvents& events) { events_ = &events; }
+    WindowEvents& events() const { return *events_; }
 
     // Builds the top-level window and its controls for a new live window,
     // shows it at its described place, makes it active and puts the focus
@@ -42,6 +51,10 @@ class WindowSystem {
 
     // The program is over: leave the event loop with exit status 0.
     virtual void quit() = 0;
+
+  private:
+    NoWindowEvents nowhere_;
+    WindowEvents* events_ = &nowhere_;
 };
 
 } // namespace quillora::app

@@ -1,12 +1,9 @@
 # Runs the picture generator into a fresh folder and compares what it writes,
 # byte for byte, with the files kept in the repository.
-#   cmake [-DEMULATOR=...] -DGENERATOR=... -DSOURCE_DIR=... -DWORK_DIR=... -DFILES=a;b
-#         -P CompareGenerated.cmake
-# EMULATOR, when set, runs a generator built for another system (a list: the
-# program and its arguments).
+#   cmake -DGENERATOR=... -DSOURCE_DIR=... -DWORK_DIR=... -DFILES=a;b -P CompareGenerated.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
-execute_process(COMMAND ${EMULATOR} "${GENERATOR}" "${WORK_DIR}" RESULT_VARIABLE result)
+execute_process(COMMAND "${GENERATOR}" "${WORK_DIR}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "the generator failed: ${result}")
 endif()

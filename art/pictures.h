@@ -5,8 +5,9 @@
 
 namespace quillora::art {
 
-// The program's own images. Each is built into the program as the bytes of its
-// file in art/ and decoded on first use, so nothing is read from disk at run time.
+// The program's own images. The build reads each from its file in art/ and
+// builds it into the program as an array of pixels, so nothing is read from
+// disk or decoded at run time.
 enum class PictureId : std::uint8_t {
     None,
     QuestionIcon, // question balloon: Form1, Form2 and the program itself
@@ -16,8 +17,9 @@ enum class PictureId : std::uint8_t {
     WebPageIcon,  // 32 x 32 with mask, drawn inside the example objects
 };
 
-// A decoded image: width x height pixels, row by row from the top, each pixel
-// 0xAARRGGBB. Alpha is 0 where the image is transparent and 255 elsewhere.
+// An image: width x height pixels, row by row from the top, each pixel
+// 0xAARRGGBB premultiplied. Alpha is 255 where the image is opaque; a
+// transparent pixel is 0.
 struct Image {
     int width = 0;
     int height = 0;
@@ -44,8 +46,5 @@ const Image& smallImage(PictureId id);
 
 // The web-page icon with its mask, for the example objects.
 const MaskedImage& webPageIcon();
-
-// The stored file of an image (.ico, .bmp, .gif), as kept in art/.
-std::span<const std::uint8_t> fileBytes(PictureId id);
 
 } // namespace quillora::art

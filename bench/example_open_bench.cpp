@@ -62,9 +62,7 @@ class CountedPages : public app::PageServices {
     long answers = 0;
     long opened = 0;
 
-    std::optional<std::string> writePage(const ui::ExamplePage& page) override {
-        return pages_.writePage(page);
-    }
+    ui::PageWrite writePage(const ui::ExamplePage& page) override { return pages_.writePage(page); }
     void openPage(const std::string& path, std::function<void(bool)> done) override {
         pages_.openPage(path, [this, done = std::move(done)](bool ok) {
             ++answers;
@@ -158,7 +156,7 @@ void writeAlone(benchmark::State& state) {
             state.SkipWithError("the page could not be written");
             return;
         }
-        benchmark::DoNotOptimize(path->data());
+        benchmark::DoNotOptimize(path.path().data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<long>(page.document.size()));
     times.report(state);

@@ -2,8 +2,8 @@
 // long it takes until its first window is on the screen and painted, and its
 // peak resident memory.
 //
-//   quillora_paint_wait [--settle MS] [--timeout MS] --probe X,Y,W,H,RRGGBB,TOL ...
-//                       -- PROGRAM [ARG...]
+//   quillora_paint_wait [--settle MS] [--timeout MS] [--maps FILE]
+//                       --probe X,Y,W,H,RRGGBB,TOL ... -- PROGRAM [ARG...]
 //
 // The window is the first managed client window (from the window manager's
 // client list) whose _NET_WM_PID is the started process. It counts as
@@ -11,6 +11,9 @@
 // the window's own coordinates, is within TOL of the colour on each channel.
 // The program then runs for --settle milliseconds more, its VmHWM is read
 // from /proc and the process is ended by its id (SIGTERM, then SIGKILL).
+// With --maps, the process is stopped (SIGSTOP) as soon as its window is
+// seen painted, its /proc/PID/maps is copied to FILE, and it goes on: what
+// it had mapped by its first frame.
 //
 // Prints one line: "startup_ms=<float> hwm_kb=<int>"; exits 1 on a timeout
 // or when the program ends by itself.
@@ -154,37 +157,64 @@ void endProcess(pid_t pid) {
 }
 
 int usage() {
-    std::fputs("usage: quillora_paint_wait [--settle MS] [--timeout MS] "
+    std::fputs("usage: quillora_paint_wait [--settle MS] [--timeout MS] [--maps FILE] "
                "--probe X,Y,W,H,RRGGBB,TOL ... -- PROGRAM [ARG...]\n",
                stderr);
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+struct Options {
     int settleMs = 500;
     int timeoutMs = 20000;
+    const char* maps = nullptr;
     std::vector<Probe> probes;
+    char** command = nullptr;
+};
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+    Options o;
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (i + 1 >= argc)
-            return usage();
+            return std::nullopt;
         if (std::strcmp(argv[i], "--settle") == 0)
-            settleMs = std::atoi(argv[++i]);
+            o.settleMs = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--timeout") == 0)
-            timeoutMs = std::atoi(argv[++i]);
+            o.timeoutMs = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--maps") == 0)
+            o.maps = argv[++i];
         else if (std::strcmp(argv[i], "--probe") == 0) {
             const auto p = parseProbe(argv[++i]);
             if (!p)
-                return usage();
-            probes.push_back(*p);
+                return std::nullopt;
+            o.probes.push_back(*p);
         } else
-            return usage();
+            return std::nullopt;
     }
-    if (i + 1 >= argc || probes.empty())
+    if (i + 1 >= argc || o.probes.empty())
+        return std::nullopt;
+    o.command = argv + i + 1;
+    return o;
+}
+
+// Copies what the stopped process has mapped, then lets it go on.
+bool copyMaps(pid_t pid, const char* file) {
+    kill(pid, SIGSTOP);
+    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+    std::ofstream out(file, std::ios::trunc);
+    out << in.rdbuf();
+    out.close();
+    kill(pid, SIGCONT);
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = parseOptions(argc, argv);
+    if (!options)
         return usage();
-    char** command = argv + i + 1;
+    const auto& [settleMs, timeoutMs, maps, probes, command] = *options;
 
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) {
@@ -221,6 +251,11 @@ int main(int argc, char** argv) {
     const auto paintedAt = Clock::now();
     if (!done) {
         std::fprintf(stderr, "quillora_paint_wait: no painted window from %s\n", command[0]);
+        endProcess(pid);
+        return 1;
+    }
+    if (maps && !copyMaps(pid, maps)) {
+        std::fprintf(stderr, "quillora_paint_wait: cannot write %s\n", maps);
         endProcess(pid);
         return 1;
     }

@@ -203,7 +203,10 @@ constexpr ui::ExamplePage page(std::string_view file, std::string_view document,
             .picture = picture,
             .accessibleName = name,
             .noticeBeforePath = pageSavedAs,
-            .noticeAfterPath = typeThisAddress};
+            .noticeAfterPath = typeThisAddress,
+            .notSaved = pageNotSaved,
+            .notSavedReasons = &pageNotSavedReasons,
+            .notSavedEnd = pageNotSavedEnd};
 }
 
 } // namespace

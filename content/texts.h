@@ -3,6 +3,7 @@
 #include "content/addresses.h"
 #include "content/concat.h"
 #include "content/version.h"
+#include "ui/page_write.h"
 
 #include <string_view>
 
@@ -43,6 +44,31 @@ inline constexpr std::string_view laterLessonsHeading =
 inline constexpr std::string_view pageSavedAs = "Your page is saved as ";
 inline constexpr std::string_view typeThisAddress =
     ". Type this address into your web browser to see it.";
+
+// The example object's notice when its page could not be saved at all: the
+// first text, the reason, then the last. Plain words, and no path, since no
+// file is there to find.
+inline constexpr std::string_view pageNotSaved = "Your page could not be saved, because ";
+inline constexpr std::string_view pageNotSavedEnd = ".";
+inline constexpr ui::PageWriteReasons pageNotSavedReasons = {
+    // NoTemporaryFolder
+    "there is no folder for temporary files",
+    // NoPrivateFolder
+    "there is no folder for temporary files that only you can use",
+    // NotAllowed
+    "you may not write into the folder for temporary files",
+    // PathTooLong
+    "the folder for temporary files has so long a name that no web browser could open the page "
+    "there",
+    // FolderInTheWay
+    "a folder of the same name stands where the page should go",
+    // DiskFull
+    "the disk is full",
+    // FileTooLarge
+    "it is larger than the files you may make",
+    // Refused
+    "the system did not let it be written",
+};
 
 // What a screen reader calls the pictures of the welcome window and the
 // lesson menu.

@@ -3,10 +3,12 @@
 
 # Qt's private GUI headers and the Wayland client library with the protocol
 # files: the activation tokens for started applications come from the
-# compositor's connection that Qt holds.
+# compositor's connection that Qt holds. giflib and libpng: the picture
+# generator and reader in art/generator, which run on the build machine, for
+# the Windows cross build too.
 quillora_packages_build=(cmake g++ make pkg-config qt6-base-dev libgl-dev libglib2.0-dev
     fonts-wine fonts-ocr-a fonts-liberation2 python3-fonttools libx11-dev
-    qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols)
+    qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols libgif-dev libpng-dev)
 # The desktop's tools for choosing the default browser (xdg-mime,
 # xdg-settings) and telling file types (file). The program reads the
 # desktop's application lists itself, but a fresh machine needs these to set
@@ -15,15 +17,19 @@ quillora_packages_build=(cmake g++ make pkg-config qt6-base-dev libgl-dev libgli
 quillora_packages_run=(xdg-utils file qt6-wayland)
 # The Wayland tests: sway's headless compositor, a virtual keyboard (wtype),
 # screenshots (grim) and jq to read sway's window tree; weston's headless
-# compositor, which has no input seat. DejaVu Sans is the
+# compositor, which has no input seat; GTK 3 for Python, for a handler
+# window made as GTK 3 applications are. DejaVu Sans is the
 # toolkit's face for the menu bar in docs/screenshots; without it fontconfig
 # picks another face of another height and the pictures shift.
 quillora_packages_test=(googletest libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool
     imagemagick desktop-file-utils appstream chromium dbus xdg-desktop-portal fuse3 reuse git
     at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
-    sway wtype grim jq qt6-wayland fonts-dejavu-core weston)
-# The Windows program: cross-built with mingw-w64 and run under Wine.
+    sway wtype grim jq qt6-wayland fonts-dejavu-core weston
+    python3-gi gir1.2-gtk-3.0)
+# The Windows program: cross-built with mingw-w64 and run under Wine; the
+# picture tools are built for the build machine (g++, giflib, libpng).
 quillora_packages_windows=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest
+    g++ libgif-dev libpng-dev
     wine wine64 fonts-wine fonts-ocr-a)
 
 # Making the Debian package and checking it: shared-library dependencies,

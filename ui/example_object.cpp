@@ -30,7 +30,7 @@ ExamplePictureLayout examplePictureLayout(ExamplePicture picture) {
 }
 
 PaintList paintExampleObject(const ExamplePage& page, int boxWidth, int boxHeight,
-                             FontMetricsSource& fonts, int dpi) {
+                             FontMetricsSource& fonts, int dpi, Colour background) {
     const ExamplePictureLayout layout = examplePictureLayout(page.picture);
     const Rect box{0, 0, boxWidth, boxHeight};
     const Rect picture{0, 0, twipsToPixels(layout.naturalWidthTwips, dpi),
@@ -41,7 +41,7 @@ PaintList paintExampleObject(const ExamplePage& page, int boxWidth, int boxHeigh
     const auto py = [&](int units) { return units * picture.height / layout.gridHeight; };
 
     PaintList out;
-    out.push_back(FillRect{box, black});
+    out.push_back(FillRect{box, background});
     out.push_back(DrawMaskedIcon{{px(layout.icon.x), py(layout.icon.y)}, clip});
     const int textWidth = fonts.metrics(examplePictureFont).advance(page.fileName);
     out.push_back(TextLine{{px(layout.captionCentreX) - textWidth / 2, py(layout.captionTop)},

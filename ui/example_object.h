@@ -29,10 +29,11 @@ inline constexpr Font examplePictureFont{"MS Sans Serif", 600, false};
 inline constexpr Colour examplePictureTextColour{0x00000001};
 
 // The object's drawing inside its own box of boxWidth x boxHeight pixels:
-// the black background, then the picture at its natural size at `dpi` from
-// the top-left corner, cut by the box and never scaled to it. `fonts`
-// measures at the same resolution.
+// the background (the object's black, or the window colour under high
+// contrast, where the picture keeps its own colours), then the picture at its natural size at `dpi`
+// from the top-left corner, cut by the box and never scaled to it. `fonts` measures at the same
+// resolution.
 PaintList paintExampleObject(const ExamplePage& page, int boxWidth, int boxHeight,
-                             FontMetricsSource& fonts, int dpi);
+                             FontMetricsSource& fonts, int dpi, Colour background = black);
 
 } // namespace quillora::ui

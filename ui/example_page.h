@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/page_write.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -22,6 +24,11 @@ struct ExamplePage {
     // open it: these two texts with the page's path between them.
     std::string_view noticeBeforePath = {};
     std::string_view noticeAfterPath = {};
+    // The notice when the page could not be written at all: `notSaved`, then
+    // the words for the reason, then `notSavedEnd`. No path: there is none.
+    std::string_view notSaved = {};
+    const PageWriteReasons* notSavedReasons = nullptr;
+    std::string_view notSavedEnd = {};
 };
 
 } // namespace quillora::ui

@@ -57,6 +57,16 @@ FocusCue focusCue(Colour face, Colour window) {
     return {blackOrWhite(window), blackOrWhite(face)};
 }
 
+FocusCue focusCue(Colour face, Colour window, const SystemColours& desktop) {
+    if (!desktop.highContrast)
+        return focusCue(face, window);
+    const Colour ring = shownColour(ringBlue, ColourUse::FocusRing, desktop);
+    const auto against = [&](Colour c) {
+        return contrastRatio(ring, c) >= enough ? ring : blackOrWhite(c);
+    };
+    return {against(window), against(face)};
+}
+
 bool FocusCueRule::input(InputKind kind) {
     const bool changed = kind != last_;
     last_ = kind;

@@ -3,6 +3,7 @@
 #include "ui/colour.h"
 #include "ui/input.h"
 #include "ui/paint_ops.h"
+#include "ui/system_colours.h"
 #include "ui/units.h"
 
 namespace quillora::ui {
@@ -23,6 +24,11 @@ struct FocusCue {
 };
 
 FocusCue focusCue(Colour face, Colour window);
+
+// The same under the desktop's colours: where it asks for high contrast,
+// each ring is its highlight colour where that stands out by 3:1 from what
+// the ring meets, else black or white; otherwise as above.
+FocusCue focusCue(Colour face, Colour window, const SystemColours& desktop);
 
 // The cue drawn over a control of `box` (pixels of the surface it is painted
 // on): the outer ring along the box's edges, the inner ring inside it where

@@ -10,10 +10,15 @@ namespace {
 void paintShape(PaintList& out, const ControlDescription& shape, const SystemColours& desktop,
                 int dpi) {
     const Rect box = pixelBox(shape, dpi);
-    if (shape.effectiveBackStyle() == BackStyle::Opaque)
+    // A filled shape is a swatch of the colour chart, which keeps its
+    // colours; an outline is a frame, drawn in the text colour under high
+    // contrast.
+    const bool filled = shape.effectiveBackStyle() == BackStyle::Opaque;
+    if (filled)
         out.push_back(FillRect{box, shape.backColor.value_or(black)});
     // The outline grows inwards from the box's edges.
-    const Colour c = shape.borderColor.value_or(desktop.windowText);
+    const Colour c = shownColour(shape.borderColor.value_or(desktop.windowText),
+                                 filled ? ColourUse::Swatch : ColourUse::Frame, desktop);
     const int w = std::min({std::max(1, shape.borderWidth), box.width, box.height});
     out.push_back(FillRect{{box.x, box.y, box.width, w}, c});
     out.push_back(FillRect{{box.x, box.bottom() - w, box.width, w}, c});
@@ -42,10 +47,12 @@ std::vector<PlacedLine> placeLines(const ControlDescription& label, std::string_
 }
 
 void paintLabel(PaintList& out, const ControlDescription& label, std::string_view caption,
-                FontMetricsSource& fonts, int dpi) {
+                FontMetricsSource& fonts, const SystemColours& desktop, int dpi) {
     const Rect box = pixelBox(label, dpi);
     if (label.effectiveBackStyle() == BackStyle::Opaque)
-        out.push_back(FillRect{box, label.backColor.value_or(black)});
+        out.push_back(FillRect{box, shownColour(label.backColor.value_or(black),
+                                                ColourUse::LabelBackground, desktop)});
+    const Colour text = shownColour(label.foreColor, ColourUse::LabelText, desktop);
     for (const PlacedLine& line : placeLines(label, caption, fonts.metrics(label.font), dpi)) {
         if (line.box.y >= box.bottom())
             break; // cut off at the box's lower edge
@@ -53,7 +60,7 @@ void paintLabel(PaintList& out, const ControlDescription& label, std::string_vie
                                box,
                                caption.substr(line.begin, line.length),
                                label.font,
-                               label.foreColor});
+                               text});
     }
 }
 
@@ -61,16 +68,18 @@ PaintList paintClientArea(const LiveWindow& window, FontMetricsSource& fonts,
                           const SystemColours& desktop, int dpi) {
     const WindowDescription& d = window.description();
     PaintList out;
-    out.push_back(
-        FillRect{{0, 0, twipsToPixels(d.width, dpi), twipsToPixels(d.height, dpi)}, d.backColor});
+    out.push_back(FillRect{{0, 0, twipsToPixels(d.width, dpi), twipsToPixels(d.height, dpi)},
+                           shownColour(d.backColor, ColourUse::WindowBackground, desktop)});
     for (std::size_t i = d.controls.size(); i-- > 0;) {
         const ControlDescription& c = d.controls[i];
         switch (c.kind) {
         case Kind::Label:
-            paintLabel(out, c, window.caption(i), fonts, dpi);
+            paintLabel(out, c, window.caption(i), fonts, desktop, dpi);
             break;
         case Kind::Line:
-            out.push_back(FillRect{pixelBox(c, dpi), c.borderColor.value_or(desktop.windowText)});
+            out.push_back(
+                FillRect{pixelBox(c, dpi), shownColour(c.borderColor.value_or(desktop.windowText),
+                                                       ColourUse::Rule, desktop)});
             break;
         case Kind::Shape:
             paintShape(out, c, desktop, dpi);

@@ -11,6 +11,15 @@
 
 namespace quillora::posix {
 
+using ui::PageWriteFailure;
+
+// How one root took the page: written, or where and why not.
+struct WriteAttempt {
+    Replaced replaced;
+    std::string path; // when written
+    PageWriteFailure why = PageWriteFailure::Refused;
+};
+
 namespace {
 
 // A file name of the page must name an entry of the private folder itself.
@@ -33,29 +42,84 @@ bool pathFits(const std::string& root, std::string_view fileName) {
 // another root's.
 bool isOutOfRoom(int error) { return error == ENOSPC || error == EDQUOT; }
 
-struct Attempt {
-    Replaced replaced;
-    std::string path; // when written
-};
+// What a failed call's errno means to the user.
+PageWriteFailure reasonOf(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return PageWriteFailure::DiskFull;
+    case EFBIG:
+        return PageWriteFailure::FileTooLarge;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return PageWriteFailure::NotAllowed;
+    case ENAMETOOLONG:
+        return PageWriteFailure::PathTooLong;
+    case ENOENT:
+    case ENOTDIR:
+        return PageWriteFailure::NoTemporaryFolder;
+    case EISDIR:
+    case ENOTEMPTY:
+        return PageWriteFailure::FolderInTheWay;
+    default:
+        return PageWriteFailure::Refused;
+    }
+}
+
+// How close a root that failed for this reason came to taking the page: the
+// user hears of the closest, since that is the one worth mending.
+int closeness(PageWriteFailure why) {
+    switch (why) {
+    case PageWriteFailure::NoTemporaryFolder:
+        return 0;
+    case PageWriteFailure::NoPrivateFolder:
+        return 1;
+    case PageWriteFailure::PathTooLong:
+        return 2;
+    case PageWriteFailure::NotAllowed:
+        return 3;
+    case PageWriteFailure::Refused:
+        return 4;
+    case PageWriteFailure::FolderInTheWay:
+        return 5;
+    case PageWriteFailure::DiskFull:
+        return 6;
+    case PageWriteFailure::FileTooLarge:
+        return 7;
+    }
+    return 4;
+}
+
+using Outcome = Replaced::Outcome;
+
+WriteAttempt refusedRoot(int error, PageWriteFailure why) {
+    return {{Outcome::FolderUnusable, error}, {}, why};
+}
 
 // Writes the page into the checked folder `name` of `root` and gives its
 // path, resolved from the open folder.
-Attempt writeInto(int root, const std::string& rootPath, const std::string& name,
-                  const ui::ExamplePage& page) {
+WriteAttempt writeInto(int root, const std::string& rootPath, const std::string& name,
+                       const ui::ExamplePage& page) {
     const Descriptor folder = openPrivateFolder(root, name);
     if (!folder.valid()) {
-        return {{Replaced::Outcome::FolderUnusable, errno}, {}};
+        return refusedRoot(errno, PageWriteFailure::Refused);
     }
     const std::optional<std::string> folderPath = resolvedPath(folder.get(), rootPath + "/" + name);
     if (!folderPath) {
-        return {{Replaced::Outcome::FolderUnusable, 0}, {}};
+        return refusedRoot(0, PageWriteFailure::Refused);
     }
     const std::string fileName(page.fileName);
-    Attempt attempt{replaceFile(folder.get(), fileName, page.document), {}};
-    if (attempt.replaced.outcome == Replaced::Outcome::Written) {
+    WriteAttempt attempt{replaceFile(folder.get(), fileName, page.document), {}, {}};
+    attempt.why = reasonOf(attempt.replaced.error);
+    if (attempt.replaced.outcome == Outcome::Written) {
         attempt.path = *folderPath == "/" ? "/" + fileName : *folderPath + "/" + fileName;
     }
     return attempt;
+}
+
+bool isUnusable(const WriteAttempt& attempt) {
+    return attempt.replaced.outcome == Outcome::FolderUnusable;
 }
 
 } // namespace
@@ -80,96 +144,119 @@ std::string privateFolderName() { return "quillora-" + std::to_string(::geteuid(
 
 PageWriter::PageWriter(std::vector<std::string> roots) : roots_(std::move(roots)) {}
 
-std::optional<std::string> PageWriter::write(const ui::ExamplePage& page) {
+ui::PageWrite PageWriter::write(const ui::ExamplePage& page) {
     lastError_ = 0;
     if (!isPlainFileName(page.fileName)) {
         lastError_ = EINVAL;
-        return std::nullopt;
+        return ui::PageWrite::failed(PageWriteFailure::Refused);
     }
-    const std::vector<std::string> roots = roots_ ? *roots_ : temporaryRoots();
-    for (const std::string& rootPath : roots) {
-        if (rootPath.empty() || rootPath.front() != '/' ||
-            rootPath.find('\0') != std::string::npos) {
-            continue;
-        }
-        const Descriptor root(::open(rootPath.c_str(), directoryAccess | O_DIRECTORY | O_CLOEXEC));
-        struct stat rootStat {};
-        if (!root.valid() || ::fstat(root.get(), &rootStat) != 0 || !isTrustworthyRoot(rootStat)) {
-            continue;
-        }
-        const std::optional<std::string> resolvedRoot = resolvedPath(root.get(), rootPath);
-        if (!resolvedRoot) {
-            continue;
-        }
-        if (!pathFits(*resolvedRoot, page.fileName)) {
-            // No handler could open the page there; a shorter root may do.
-            lastError_ = ENAMETOOLONG;
-            continue;
-        }
-        Attempt attempt;
-        if (!fallbackName_.empty() && fallbackRoot_ == rootPath) {
-            // This writer left the private folder of this root for good.
-            attempt = writeInto(root.get(), rootPath, fallbackName_, page);
-        } else {
-            const std::string folder = privateFolderName();
-            if (::mkdirat(root.get(), folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
-                // A root this user may not write in also takes no fresh folder.
-                lastError_ = errno;
-                continue;
-            }
-            attempt = writeInto(root.get(), rootPath, folder, page);
-        }
-        if (attempt.replaced.outcome == Replaced::Outcome::FolderUnusable) {
-            // The folder in use failed: leave it as it is and go on in one of
-            // this user's from an earlier run, or else in a fresh one.
-            for (const std::string& earlier : earlierFreshFolders(root.get())) {
-                if (earlier == fallbackName_ && fallbackRoot_ == rootPath) {
-                    continue;
-                }
-                attempt = writeInto(root.get(), rootPath, earlier, page);
-                if (attempt.replaced.outcome != Replaced::Outcome::FolderUnusable) {
-                    fallbackRoot_ = rootPath;
-                    fallbackName_ = earlier;
-                    break;
-                }
-            }
-        }
-        if (attempt.replaced.outcome == Replaced::Outcome::FolderUnusable) {
-            const std::string fresh = makeFreshFolder(root.get());
-            if (fresh.empty()) {
-                lastError_ = errno;
-                continue;
-            }
-            attempt = writeInto(root.get(), rootPath, fresh, page);
-            if (attempt.replaced.outcome == Replaced::Outcome::Written) {
-                fallbackRoot_ = rootPath;
-                fallbackName_ = fresh;
-            } else {
-                // Nothing of the user's is in it; a later write makes another.
-                ::unlinkat(root.get(), fresh.c_str(), AT_REMOVEDIR);
-            }
-        }
-        switch (attempt.replaced.outcome) {
-        case Replaced::Outcome::Written:
+    PageWriteFailure closest = PageWriteFailure::NoTemporaryFolder;
+    for (const std::string& rootPath : roots_ ? *roots_ : temporaryRoots()) {
+        const WriteAttempt attempt = tryRoot(rootPath, page);
+        if (attempt.replaced.outcome == Outcome::Written) {
             lastError_ = 0;
-            return attempt.path;
-        case Replaced::Outcome::WriteFailed:
+            return ui::PageWrite::written(attempt.path);
+        }
+        if (attempt.replaced.error != 0) {
             lastError_ = attempt.replaced.error;
-            if (!isOutOfRoom(lastError_)) {
-                // A file-size limit fails every folder alike.
-                return std::nullopt;
-            }
-            break;
-        case Replaced::Outcome::FolderUnusable:
-            lastError_ = attempt.replaced.error;
+        }
+        if (closeness(attempt.why) > closeness(closest)) {
+            closest = attempt.why;
+        }
+        if (attempt.replaced.outcome == Outcome::WriteFailed && !isOutOfRoom(lastError_)) {
+            // A file-size limit fails every folder alike.
             break;
         }
     }
-    return std::nullopt;
+    return ui::PageWrite::failed(closest);
 }
 
-std::optional<std::string> writeExamplePage(const ui::ExamplePage& page,
-                                            const std::string& tempRoot) {
+// Opens and checks one temporary root, then writes into it.
+WriteAttempt PageWriter::tryRoot(const std::string& rootPath, const ui::ExamplePage& page) {
+    if (rootPath.empty() || rootPath.front() != '/' || rootPath.find('\0') != std::string::npos) {
+        return refusedRoot(0, PageWriteFailure::NoTemporaryFolder);
+    }
+    const Descriptor root(::open(rootPath.c_str(), directoryAccess | O_DIRECTORY | O_CLOEXEC));
+    if (!root.valid()) {
+        return refusedRoot(0, reasonOf(errno));
+    }
+    struct stat rootStat {};
+    if (::fstat(root.get(), &rootStat) != 0 || !isTrustworthyRoot(rootStat)) {
+        return refusedRoot(0, PageWriteFailure::NoPrivateFolder);
+    }
+    const std::optional<std::string> resolvedRoot = resolvedPath(root.get(), rootPath);
+    if (!resolvedRoot) {
+        return refusedRoot(0, PageWriteFailure::Refused);
+    }
+    if (!pathFits(*resolvedRoot, page.fileName)) {
+        // No handler could open the page there; a shorter root may do.
+        return refusedRoot(ENAMETOOLONG, PageWriteFailure::PathTooLong);
+    }
+    return writeInRoot(root.get(), rootPath, page);
+}
+
+// Writes into this user's private folder of a checked root, or into the
+// folder this writer already turned to there, or else into a fallback.
+WriteAttempt PageWriter::writeInRoot(int root, const std::string& rootPath,
+                                     const ui::ExamplePage& page) {
+    WriteAttempt attempt;
+    if (!fallbackName_.empty() && fallbackRoot_ == rootPath) {
+        // This writer left the private folder of this root for good.
+        attempt = writeInto(root, rootPath, fallbackName_, page);
+    } else {
+        const std::string folder = privateFolderName();
+        if (::mkdirat(root, folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+            // A root this user may not write in also takes no fresh folder.
+            return refusedRoot(errno, reasonOf(errno));
+        }
+        attempt = writeInto(root, rootPath, folder, page);
+    }
+    return isUnusable(attempt) ? writeInFallback(root, rootPath, page) : attempt;
+}
+
+// The folder in use failed: leave it as it is and go on in one of the names
+// derived for this user and root, or else in a fresh one.
+WriteAttempt PageWriter::writeInFallback(int root, const std::string& rootPath,
+                                         const ui::ExamplePage& page) {
+    const bool remembered = fallbackRoot_ == rootPath;
+    struct stat rootStat {};
+    if (::fstat(root, &rootStat) != 0) {
+        return refusedRoot(errno, PageWriteFailure::Refused);
+    }
+    for (const std::string& name : derivedFolderNames(rootStat, ::geteuid())) {
+        if (remembered && name == fallbackName_) {
+            continue;
+        }
+        const bool made = ::mkdirat(root, name.c_str(), S_IRWXU) == 0;
+        if (!made && errno != EEXIST) {
+            return refusedRoot(errno, reasonOf(errno));
+        }
+        WriteAttempt attempt = writeInto(root, rootPath, name, page);
+        if (!isUnusable(attempt)) {
+            fallbackRoot_ = rootPath;
+            fallbackName_ = name;
+            return attempt;
+        }
+        if (made) {
+            ::unlinkat(root, name.c_str(), AT_REMOVEDIR);
+        }
+    }
+    const std::string fresh = makeFreshFolder(root);
+    if (fresh.empty()) {
+        return refusedRoot(errno, reasonOf(errno));
+    }
+    WriteAttempt attempt = writeInto(root, rootPath, fresh, page);
+    if (attempt.replaced.outcome == Outcome::Written) {
+        fallbackRoot_ = rootPath;
+        fallbackName_ = fresh;
+    } else {
+        // Nothing of the user's is in it; a later write makes another.
+        ::unlinkat(root, fresh.c_str(), AT_REMOVEDIR);
+    }
+    return attempt;
+}
+
+ui::PageWrite writeExamplePage(const ui::ExamplePage& page, const std::string& tempRoot) {
     return PageWriter({tempRoot}).write(page);
 }
 

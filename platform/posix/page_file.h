@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/example_page.h"
+#include "ui/page_write.h"
 
 #include <optional>
 #include <string>
@@ -34,12 +35,14 @@ std::string privateFolderName();
 //   owner's own permission bits are given back when they are missing.
 // - When the private folder fails that check (another user made something at
 //   its name first, or it is open to others) it is left alone, not followed,
-//   and the page goes into a folder "quillora-<uid>-" and twelve random
-//   letters in the same root: one that this user made so in an earlier run
-//   and that is still private, or else a fresh one, mode 0700. This writer
-//   keeps to it from then on. The same happens when the page cannot be put
-//   in the private folder (a non-empty folder stands at its name; an empty
-//   one of the user's own is removed).
+//   and the page goes into a folder "quillora-<uid>-" and twelve letters in
+//   the same root. The first few such names are derived from the user and
+//   the root, so a later run finds the same folder again without listing
+//   the root, however many entries others put there; when another user holds
+//   all of those as well, a fresh one with a random name is made, mode 0700.
+//   This writer keeps to its folder from then on. The same happens when the
+//   page cannot be put in the private folder (a non-empty folder stands at
+//   its name; an empty one of the user's own is removed).
 // - The page gets its name only once it is whole, by a rename over the
 //   target name, so a reader of the target sees a whole old page or a whole
 //   new page, and whatever stood at the target name (a link, a FIFO) is
@@ -55,6 +58,8 @@ std::string privateFolderName();
 // - A failed write (a full disk, a file-size limit) fails the call without
 //   killing the process and leaves no temporary file and any older page
 //   whole; only a full file system lets the next root be tried.
+struct WriteAttempt;
+
 class PageWriter {
   public:
     // Tries temporaryRoots() as they are at each write.
@@ -62,7 +67,9 @@ class PageWriter {
     // Tries these roots, in this order.
     explicit PageWriter(std::vector<std::string> roots);
 
-    std::optional<std::string> write(const ui::ExamplePage& page);
+    // The written page's path, or why it was not written: of the roots
+    // tried, the reason of the one that came closest to taking the page.
+    ui::PageWrite write(const ui::ExamplePage& page);
 
     // Why the last write failed: the errno of the failing call (ENOSPC for
     // a full disk, EFBIG past a file-size limit), 0 when no temporary root
@@ -70,6 +77,11 @@ class PageWriter {
     int lastError() const { return lastError_; }
 
   private:
+    WriteAttempt tryRoot(const std::string& rootPath, const ui::ExamplePage& page);
+    WriteAttempt writeInRoot(int root, const std::string& rootPath, const ui::ExamplePage& page);
+    WriteAttempt writeInFallback(int root, const std::string& rootPath,
+                                 const ui::ExamplePage& page);
+
     std::optional<std::vector<std::string>> roots_;
     // The folder used in place of the private folder of the root
     // fallbackRoot_, once that could not be used; empty until then.
@@ -79,7 +91,6 @@ class PageWriter {
 };
 
 // Writes `page` with a writer of its own for the single root `tempRoot`.
-std::optional<std::string> writeExamplePage(const ui::ExamplePage& page,
-                                            const std::string& tempRoot);
+ui::PageWrite writeExamplePage(const ui::ExamplePage& page, const std::string& tempRoot);
 
 } // namespace quillora::posix

@@ -1,12 +1,11 @@
 #include "platform/posix/private_folder.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
 
-#include <dirent.h>
 #include <sys/random.h>
 
 namespace quillora::posix {
@@ -60,6 +59,16 @@ bool isValidUtf8(std::string_view text) {
         i += length;
     }
     return true;
+}
+
+// The 64-bit FNV-1a hash: the same on every run and every machine.
+std::uint64_t fnv1a(const void* data, std::size_t size) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= static_cast<const unsigned char*>(data)[i];
+        hash *= 1099511628211ULL;
+    }
+    return hash;
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -152,33 +161,22 @@ bool isFreshFolderName(const std::string& name) {
            name.find_first_not_of(letters, prefix.size()) == std::string::npos;
 }
 
-std::vector<std::string> earlierFreshFolders(int root) {
+std::vector<std::string> derivedFolderNames(const struct stat& root, uid_t user) {
     // Enough to get past a few that another user made under such names.
-    constexpr std::size_t most = 8;
+    constexpr unsigned most = 4;
     std::vector<std::string> names;
-    const int listing = ::openat(root, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) {
-        return names;
-    }
-    DIR* dir = ::fdopendir(listing);
-    if (dir == nullptr) {
-        ::close(listing);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (!isFreshFolderName(name)) {
-            continue;
+    for (unsigned k = 0; k < most; ++k) {
+        std::string name = "quillora-" + std::to_string(user) + '-';
+        for (unsigned half = 0; half < 2; ++half) {
+            const std::uint64_t seed[] = {user, static_cast<std::uint64_t>(root.st_dev),
+                                          static_cast<std::uint64_t>(root.st_ino), k, half};
+            std::uint64_t hash = fnv1a(seed, sizeof seed);
+            for (std::size_t i = 0; i < freshLetters / 2; ++i) {
+                name += letters[hash % letters.size()];
+                hash /= letters.size();
+            }
         }
-        struct stat st {};
-        if (::fstatat(root, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && isPrivateFolder(st)) {
-            names.push_back(name);
-        }
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    if (names.size() > most) {
-        names.resize(most);
+        names.push_back(std::move(name));
     }
     return names;
 }

@@ -37,9 +37,12 @@ std::string makeFreshFolder(int root);
 // Whether `name` is one that makeFreshFolder() makes for this user.
 bool isFreshFolderName(const std::string& name);
 
-// The names of the folders in `root` that makeFreshFolder() made for this
-// user in an earlier run and that are still private to this user, in name
-// order; at most a few.
-std::vector<std::string> earlierFreshFolders(int root);
+// The names, in the form makeFreshFolder() gives, that the user `user`
+// turns to first in the root `root` (its stat) when the private folder
+// there cannot be used: derived from the user id and the root itself, so
+// that every run finds the same folder again without listing the root.
+// Anyone can work them out, so they are taken only when private to this
+// user, like any other folder.
+std::vector<std::string> derivedFolderNames(const struct stat& root, uid_t user);
 
 } // namespace quillora::posix

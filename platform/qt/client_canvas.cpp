@@ -1,6 +1,7 @@
 #include "platform/qt/client_canvas.h"
 
 #include "platform/qt/accessibility.h"
+#include "platform/qt/desktop_contrast.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/paint_executor.h"
 #include "ui/accessibility.h"
@@ -49,7 +50,8 @@ bool ClientCanvas::event(QEvent* event) {
 void ClientCanvas::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // An enlarged window shows its background in the new area; nothing moves.
-    p.fillRect(rect(), toQColor(background_));
+    p.fillRect(rect(), toQColor(ui::shownColour(background_, ui::ColourUse::WindowBackground,
+                                                desktopColours())));
     // A closed window may still get a paint before it is deleted; its texts
     // are gone by then, so only the background is drawn.
     if (live_)

@@ -1,5 +1,6 @@
 #include "platform/qt/example_widget.h"
 
+#include "platform/qt/desktop_contrast.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/input_mapping.h"
 #include "platform/qt/paint_executor.h"
@@ -15,7 +16,7 @@ ExampleWidget::ExampleWidget(const ui::ExamplePage& page, app::WindowEvents& eve
                              std::string_view window, std::size_t control, ui::Colour face,
                              ui::Colour windowColour, QWidget* parent)
     : QWidget(parent), page_(page), events_(events), window_(window), control_(control),
-      focusCue_(ui::focusCue(face, windowColour)), cue_(events) {
+      face_(face), windowColour_(windowColour), cue_(events) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -37,7 +38,9 @@ void ExampleWidget::showNotice(const QString& text) {
 
 const ui::PaintList& ExampleWidget::paintList() {
     return paint_.get(currentKey(0, size()), [this](const PaintKey& key) {
-        return ui::paintExampleObject(page_, width(), height(), programFonts(), key.dpi);
+        return ui::paintExampleObject(
+            page_, width(), height(), programFonts(), key.dpi,
+            ui::shownColour(face_, ui::ColourUse::ObjectBox, key.colours));
     });
 }
 
@@ -51,8 +54,14 @@ void ExampleWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     execute(p, paintList(), programFonts());
     // Keyboard users see where the focus is; a mouse user sees nothing.
-    if (cue_.shown(*this))
-        drawFocusCue(p, rect(), focusCue_);
+    if (cue_.shown(*this)) {
+        const ui::SystemColours desktop = desktopColours();
+        drawFocusCue(
+            p, rect(),
+            ui::focusCue(ui::shownColour(face_, ui::ColourUse::ObjectBox, desktop),
+                         ui::shownColour(windowColour_, ui::ColourUse::WindowBackground, desktop),
+                         desktop));
+    }
 }
 
 void ExampleWidget::open() { events_.openExample(window_, control_); }

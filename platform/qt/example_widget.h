@@ -44,7 +44,9 @@ class ExampleWidget : public QWidget {
     std::string_view window_;
     std::size_t control_;
     PaintCache paint_;
-    ui::FocusCue focusCue_;
+    // The described colours of its box and of its window.
+    ui::Colour face_;
+    ui::Colour windowColour_;
     FocusCueState cue_;
     NoticePopup* popup_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "platform/qt/form_window.h"
 
 #include "platform/qt/accessibility.h"
+#include "platform/qt/desktop_contrast.h"
 #include "platform/qt/example_widget.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/paint_executor.h"
@@ -138,6 +139,17 @@ void FormWindow::buildMenu(const ui::WindowDescription& d) {
             first->setActiveAction(first->actions().first());
     });
     addAction(openMenu);
+    applyMenuColours();
+}
+
+void FormWindow::applyMenuColours() {
+    QMenuBar* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (!bar)
+        return;
+    applyContrastPalette(*bar, ui::ColourUse::MenuBackground, ui::ColourUse::MenuText);
+    for (QAction* top : bar->actions())
+        if (QMenu* menu = top->menu())
+            applyContrastPalette(*menu, ui::ColourUse::MenuBackground, ui::ColourUse::MenuText);
 }
 
 void FormWindow::focusFirstControl() {
@@ -239,6 +251,8 @@ bool FormWindow::event(QEvent* event) {
     // may be looked at after that one.
     if (event->type() == QEvent::DeferredDelete)
         return QMainWindow::event(event);
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        applyMenuColours();
     const bool result = QMainWindow::event(event);
     if (!placedWithFrame_ && live_ && isVisible() && frameOf(*this) != ui::FrameMargins{})
         placeAtDescribedRect();

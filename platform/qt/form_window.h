@@ -44,6 +44,8 @@ class FormWindow : public QMainWindow {
   private:
     void buildMenu(const ui::WindowDescription& d);
     void buildAccessibleItems(const ui::LiveWindow& live);
+    // The menu bar and its menus in the system's colours under high contrast.
+    void applyMenuColours();
     void scrollClientArea(const ui::Rect& client);
 
     std::string_view name_;

@@ -1,5 +1,6 @@
 #include "platform/qt/notice_popup.h"
 
+#include "platform/qt/desktop_contrast.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/paint_cache.h"
 #include "ui/placement.h"
@@ -28,6 +29,7 @@ NoticePopup::NoticePopup(QWidget* anchor)
 }
 
 void NoticePopup::showAt(const QString& text) {
+    applyContrastPalette(*this, ui::ColourUse::NoticeBackground, ui::ColourUse::NoticeText);
     setText(text);
     // Wrapped to the readable width, or to the screen where that is less.
     const QScreen* screen = anchor_->screen();
@@ -55,6 +57,12 @@ void NoticePopup::dismiss() {
     qApp->removeEventFilter(this);
     timeout_.stop();
     hide();
+}
+
+bool NoticePopup::event(QEvent* event) {
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        applyContrastPalette(*this, ui::ColourUse::NoticeBackground, ui::ColourUse::NoticeText);
+    return QLabel::event(event);
 }
 
 bool NoticePopup::eventFilter(QObject*, QEvent* event) {

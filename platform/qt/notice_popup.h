@@ -25,6 +25,8 @@ class NoticePopup : public QLabel {
     void setTimeout(int ms) { timeoutMs_ = ms; }
 
   protected:
+    // Takes the system's colours again when they change.
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 

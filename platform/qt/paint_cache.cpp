@@ -1,5 +1,6 @@
 #include "platform/qt/paint_cache.h"
 
+#include "platform/qt/desktop_contrast.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/paint_executor.h"
 
@@ -7,15 +8,6 @@
 #include <QPalette>
 
 namespace quillora::qt {
-namespace {
-
-// Lines and shapes that name no colour take the desktop's text colour.
-ui::SystemColours desktopColours() {
-    return {toColour(QApplication::palette().color(QPalette::WindowText))};
-}
-
-} // namespace
-
 PaintKey currentKey(unsigned revision, QSize size) {
     return {revision, layoutDpi, desktopColours(), QtFonts::deviceScale(), size};
 }

@@ -11,9 +11,11 @@ namespace {
 QImage wrap(const art::Image& image) {
     if (image.width == 0)
         return {};
-    // The pixels are 0xAARRGGBB words, which is the toolkit's own ARGB32.
+    // The pixels are premultiplied 0xAARRGGBB words, the toolkit's own
+    // format for painting: the image wraps the built-in array, and drawing
+    // it converts nothing.
     return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
-                  image.width * 4, QImage::Format_ARGB32);
+                  image.width * 4, QImage::Format_ARGB32_Premultiplied);
 }
 
 // The web-page icon as the two images that the desktop combines: the mask,

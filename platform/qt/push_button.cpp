@@ -1,5 +1,6 @@
 #include "platform/qt/push_button.h"
 
+#include "platform/qt/desktop_contrast.h"
 #include "platform/qt/input_mapping.h"
 #include "platform/qt/paint_executor.h"
 
@@ -20,11 +21,38 @@ PushButton::PushButton(const QString& caption, ui::Colour window, app::WindowEve
 }
 
 void PushButton::paintEvent(QPaintEvent* event) {
-    QPushButton::paintEvent(event);
+    const ui::SystemColours desktop = desktopColours();
+    if (desktop.highContrast)
+        paintInSystemColours(desktop);
+    else
+        QPushButton::paintEvent(event);
     if (!cue_.shown(*this))
         return;
     QPainter p(this);
-    drawFocusCue(p, rect(), ui::focusCue(toColour(palette().color(QPalette::Button)), window_));
+    const ui::Colour face = desktop.highContrast
+                                ? ui::shownColour({}, ui::ColourUse::ButtonFace, desktop)
+                                : toColour(palette().color(QPalette::Button));
+    drawFocusCue(p, rect(),
+                 ui::focusCue(face,
+                              ui::shownColour(window_, ui::ColourUse::WindowBackground, desktop),
+                              desktop));
+}
+
+// Under high contrast the button is flat, as the desktops draw theirs then:
+// its face, a one-pixel frame and the caption in the system's colours, and
+// a pressed button shows the highlight.
+void PushButton::paintInSystemColours(const ui::SystemColours& desktop) {
+    QPainter p(this);
+    const bool pressed = isDown();
+    const ui::ColourUse faceUse = pressed ? ui::ColourUse::FocusRing : ui::ColourUse::ButtonFace;
+    const QColor face = toQColor(ui::shownColour({}, faceUse, desktop));
+    const QColor text = toQColor(pressed ? ui::shownColour({}, ui::ColourUse::ButtonFace, desktop)
+                                         : ui::shownColour({}, ui::ColourUse::ButtonText, desktop));
+    p.fillRect(rect(), face);
+    p.setPen(text);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, QPushButton::text());
 }
 
 void PushButton::focusInEvent(QFocusEvent* event) {

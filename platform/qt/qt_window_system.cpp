@@ -1,5 +1,7 @@
 #include "platform/qt/qt_window_system.h"
 
+#include "platform/qt/style.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -22,8 +24,10 @@ void leaveBeforeToolkitTeardown(int status) {
     std::_Exit(status);
 }
 
+QtWindowSystem::QtWindowSystem() { useStyleWithDrawnIcons(); }
+
 void QtWindowSystem::attach(app::WindowEvents& events) {
-    events_ = &events;
+    app::WindowSystem::attach(events);
     inputs_ = std::make_unique<InputWatcher>(events);
 }
 
@@ -42,7 +46,7 @@ FormWindow* QtWindowSystem::window(std::string_view name) const {
 }
 
 void QtWindowSystem::open(ui::LiveWindow& live, const ui::LiveWindow* shownBy) {
-    auto* w = new FormWindow(live, *events_);
+    auto* w = new FormWindow(live, events());
     windows_[&live] = w;
     // A Wayland compositor places every window itself and ignores the
     // position asked for. Told which window a new one belongs to, it opens

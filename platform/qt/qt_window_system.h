@@ -26,14 +26,14 @@ void leaveBeforeToolkitTeardown(int status);
 // whose widgets report what the user does to the attached event sink.
 class QtWindowSystem : public app::WindowSystem {
   public:
-    QtWindowSystem() = default;
+    // Sets the application's style (see style.h) before any window exists.
+    QtWindowSystem();
     ~QtWindowSystem() override;
     QtWindowSystem(const QtWindowSystem&) = delete;
     QtWindowSystem& operator=(const QtWindowSystem&) = delete;
 
-    // The sink of the windows' events (the program); set once, before the
-    // first window opens. Until then events go nowhere.
-    void attach(app::WindowEvents& events);
+    // Also watches every key and pointer press of the application for it.
+    void attach(app::WindowEvents& events) override;
 
     FormWindow* window(std::string_view name) const;
 
@@ -47,8 +47,6 @@ class QtWindowSystem : public app::WindowSystem {
     bool quitRequested() const { return quitRequested_; }
 
   private:
-    app::NoWindowEvents nowhere_;
-    app::WindowEvents* events_ = &nowhere_;
     // Every key and pointer press of the application, for the focus cue.
     std::unique_ptr<InputWatcher> inputs_;
     std::map<const ui::LiveWindow*, FormWindow*> windows_;

@@ -1,30 +1,25 @@
 #include "platform/win32/accessible_library.h"
 
 #include "platform/win32/com_apartment.h"
+#include "platform/win32/system_library.h"
 
 namespace quillora::win32 {
-
-namespace {
-
-template <typename Function> Function find(HMODULE module, const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-} // namespace
 
 const AccessibleLibrary& accessibleLibrary() {
     static const AccessibleLibrary loaded = [] {
         AccessibleLibrary l;
         // The object is handed over through COM.
         joinComApartment();
-        const HMODULE acc = LoadLibraryW(L"oleacc.dll");
-        const HMODULE aut = LoadLibraryW(L"oleaut32.dll");
-        if (!acc || !aut)
+        // Kept until the process ends: the objects handed to tools call
+        // into them until COM lets go of the last one.
+        const auto* acc = new SystemLibrary(L"oleacc.dll");
+        const auto* aut = new SystemLibrary(L"oleaut32.dll");
+        if (!acc->loaded() || !aut->loaded())
             return l;
-        l.createStandard = find<decltype(l.createStandard)>(acc, "CreateStdAccessibleObject");
-        l.fromWindow = find<decltype(l.fromWindow)>(acc, "AccessibleObjectFromWindow");
-        l.toResult = find<decltype(l.toResult)>(acc, "LresultFromObject");
-        l.allocString = find<decltype(l.allocString)>(aut, "SysAllocString");
+        l.createStandard = acc->find<decltype(l.createStandard)>("CreateStdAccessibleObject");
+        l.fromWindow = acc->find<decltype(l.fromWindow)>("AccessibleObjectFromWindow");
+        l.toResult = acc->find<decltype(l.toResult)>("LresultFromObject");
+        l.allocString = aut->find<decltype(l.allocString)>("SysAllocString");
         return l;
     }();
     return loaded;

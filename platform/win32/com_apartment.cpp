@@ -1,5 +1,6 @@
 #include "platform/win32/com_apartment.h"
 
+#include "platform/win32/system_library.h"
 #include "platform/win32/windows_api.h"
 
 #include <objbase.h>
@@ -11,14 +12,8 @@ namespace {
 class Apartment {
   public:
     Apartment() {
-        com_ = LoadLibraryW(L"ole32.dll");
-        if (!com_)
-            return;
-        using Initialize = HRESULT(WINAPI*)(LPVOID, DWORD);
-        const auto initialize = reinterpret_cast<Initialize>(
-            reinterpret_cast<void*>(GetProcAddress(com_, "CoInitializeEx")));
-        uninitialize_ = reinterpret_cast<void(WINAPI*)()>(
-            reinterpret_cast<void*>(GetProcAddress(com_, "CoUninitialize")));
+        const auto initialize = com_.find<HRESULT(WINAPI*)(LPVOID, DWORD)>("CoInitializeEx");
+        uninitialize_ = com_.find<void(WINAPI*)()>("CoUninitialize");
         // S_FALSE: the thread was in the apartment already; it still has to
         // leave once for this call.
         joined_ = initialize && uninitialize_ &&
@@ -27,15 +22,13 @@ class Apartment {
     ~Apartment() {
         if (joined_)
             uninitialize_();
-        if (com_)
-            FreeLibrary(com_);
     }
     Apartment(const Apartment&) = delete;
     Apartment& operator=(const Apartment&) = delete;
     bool joined() const { return joined_; }
 
   private:
-    HMODULE com_ = nullptr;
+    SystemLibrary com_{L"ole32.dll"};
     void(WINAPI* uninitialize_)() = nullptr;
     bool joined_ = false;
 };

@@ -31,7 +31,13 @@ FormWindow::FormWindow(Win32WindowSystem& windowSystem, ui::LiveWindow& live)
     : windowSystem_(windowSystem), live_(&live), name_(live.description().name),
       controls_(live.description().controls.size(), nullptr) {}
 
-FormWindow::~FormWindow() = default;
+FormWindow::~FormWindow() {
+    if (!hwnd_)
+        return;
+    // The messages that destruction sends find no form any more.
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+}
 
 ExampleWindow* FormWindow::example(std::size_t control) const {
     for (const auto& e : examples_)
@@ -41,9 +47,13 @@ ExampleWindow* FormWindow::example(std::size_t control) const {
 }
 
 LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (auto* form = windowOwner<FormWindow>(hwnd, message, lParam))
-        return form->message(message, wParam, lParam);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    auto* form = windowOwner<FormWindow>(hwnd, message, lParam);
+    if (!form)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    // A message sent to the window, not only one that dispatch() delivers,
+    // may close it: it stays until the message is handled.
+    const app::ClosedWindows<FormWindow>::Event event(form->windowSystem_.closedForms());
+    return form->message(message, wParam, lParam);
 }
 
 void FormWindow::buildMenu(const ui::WindowDescription& d) {
@@ -288,14 +298,14 @@ void FormWindow::noticeChanged(std::size_t control) {
 }
 
 void FormWindow::openExample(std::size_t control) {
-    if (live_ && windowSystem_.events())
-        windowSystem_.events()->openExample(name_, control);
+    if (live_)
+        windowSystem_.events().openExample(name_, control);
 }
 
 void FormWindow::command(WPARAM wParam, LPARAM lParam) {
-    app::WindowEvents* events = windowSystem_.events();
-    if (!live_ || !events)
+    if (!live_)
         return;
+    app::WindowEvents& events = windowSystem_.events();
     const int id = LOWORD(wParam);
     const ui::WindowDescription& d = live_->description();
     if (id == IDOK && lParam == 0) {
@@ -304,18 +314,18 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
         const auto focused = focus_.focused();
         if (focused &&
             ui::keyEffect(d.controls[*focused].kind, {ui::Key::Return}) == ui::KeyEffect::Press)
-            events->click(name_, d.controls[*focused].name, d.controls[*focused].index);
+            events.click(name_, d.controls[*focused].name, d.controls[*focused].index);
         return;
     }
     if (lParam == 0 && HIWORD(wParam) == 0 && id >= firstMenuId &&
         id < firstMenuId + static_cast<int>(menuItems_.size())) {
-        events->click(name_, menuItems_[static_cast<std::size_t>(id - firstMenuId)], std::nullopt);
+        events.click(name_, menuItems_[static_cast<std::size_t>(id - firstMenuId)], std::nullopt);
         return;
     }
     if (HIWORD(wParam) == BN_CLICKED && id >= firstControlId &&
         id < firstControlId + static_cast<int>(d.controls.size())) {
         const ui::ControlDescription& c = d.controls[static_cast<std::size_t>(id - firstControlId)];
-        events->click(name_, c.name, c.index);
+        events.click(name_, c.name, c.index);
     }
 }
 
@@ -388,8 +398,8 @@ LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         // The close box, the window menu's Close and Alt+F4: the window table
         // unloads the window, which ends the program with the last one.
-        if (live_ && windowSystem_.events())
-            windowSystem_.events()->closeCommand(name_);
+        if (live_)
+            windowSystem_.events().closeCommand(name_);
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE)

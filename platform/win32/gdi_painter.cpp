@@ -3,8 +3,10 @@
 #include "art/pictures.h"
 #include "platform/win32/text_conversion.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -13,7 +15,7 @@ namespace {
 
 // A top-down 32-bit DIB section holding the given 0x00RRGGBB words, which is
 // the byte order (blue, green, red, unused) that GDI keeps.
-HBITMAP makeDib(int width, int height, const std::vector<std::uint32_t>& pixels) {
+HBITMAP makeDib(int width, int height, std::span<const std::uint32_t> pixels) {
     const BITMAPINFO info = topDownDibInfo(width, height);
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -37,14 +39,11 @@ const PictureBitmap& pictureBitmap(art::PictureId id) {
     PictureBitmap& slot = cache[static_cast<std::size_t>(id)];
     if (slot.bitmap)
         return slot;
+    // The pixels are premultiplied already, as GdiAlphaBlend takes them.
     const art::Image& image = art::image(id);
-    std::vector<std::uint32_t> pixels(image.pixels.begin(), image.pixels.end());
-    for (std::uint32_t& p : pixels)
-        if ((p >> 24) == 0) {
-            p = 0;
-            slot.transparent = true;
-        }
-    slot.bitmap = makeDib(image.width, image.height, pixels);
+    slot.transparent = std::any_of(image.pixels.begin(), image.pixels.end(),
+                                   [](std::uint32_t p) { return (p >> 24) != 0xFF; });
+    slot.bitmap = makeDib(image.width, image.height, image.pixels);
     slot.width = image.width;
     slot.height = image.height;
     return slot;

@@ -36,15 +36,13 @@ std::optional<std::size_t> KeyboardFocus::focused() const {
 }
 
 bool KeyboardFocus::showsCue(std::size_t control) const {
-    const app::WindowEvents* events = form_.windowSystem().events();
-    return events && events->focusCue().shown() && focused() == control;
+    return form_.windowSystem().events().focusCue().shown() && focused() == control;
 }
 
 void KeyboardFocus::set(std::size_t control, ui::FocusReason reason) {
     const auto before = focused();
     kept_ = control;
-    if (app::WindowEvents* events = form_.windowSystem().events())
-        events->focusCue().focusMoved(reason);
+    form_.windowSystem().events().focusCue().focusMoved(reason);
     SetFocus(form_.control(control));
     // Both draw themselves again, with the cue or without it: the focus may
     // have stayed where it was, and a button does not learn that it has it.

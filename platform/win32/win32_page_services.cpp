@@ -1,6 +1,7 @@
 #include "platform/win32/win32_page_services.h"
 
 #include "platform/win32/com_apartment.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/text_conversion.h"
 
 #include "platform/win32/windows_api.h"
@@ -63,10 +64,7 @@ bool writeAll(HANDLE h, std::string_view bytes) {
 
 Win32PageServices::Win32PageServices() = default;
 
-Win32PageServices::~Win32PageServices() {
-    if (shell_)
-        FreeLibrary(shell_);
-}
+Win32PageServices::~Win32PageServices() = default;
 
 bool Win32PageServices::loadShell() {
     if (shellExecute_)
@@ -76,23 +74,21 @@ bool Win32PageServices::loadShell() {
     // before the first window shows, and many runs never open a page. The
     // shell's open verb may hand the file to COM servers.
     joinComApartment();
-    shell_ = LoadLibraryW(L"shell32.dll");
     if (!shell_)
-        return false;
-    shellExecute_ = reinterpret_cast<ShellExecuteFunction>(
-        reinterpret_cast<void*>(GetProcAddress(shell_, "ShellExecuteW")));
+        shell_ = std::make_unique<SystemLibrary>(L"shell32.dll");
+    shellExecute_ = shell_->find<ShellExecuteFunction>("ShellExecuteW");
     return shellExecute_ != nullptr;
 }
 
-std::optional<std::string> Win32PageServices::writePage(const ui::ExamplePage& page) {
+ui::PageWrite Win32PageServices::writePage(const ui::ExamplePage& page) {
     const std::wstring folder = temporaryFolder();
     if (folder.empty())
-        return std::nullopt;
+        return ui::PageWrite::failed(ui::PageWriteFailure::NoTemporaryFolder);
     const std::wstring target = folder + cp1252ToWide(page.fileName);
     std::wstring temporary;
     HANDLE h = createFresh(folder, temporary);
     if (h == INVALID_HANDLE_VALUE)
-        return std::nullopt;
+        return ui::PageWrite::failed(ui::PageWriteFailure::Refused);
     const bool written = writeAll(h, page.document);
     const bool closed = CloseHandle(h) != 0;
     // Replacing a name swaps what the name points at; a link planted at the
@@ -101,9 +97,9 @@ std::optional<std::string> Win32PageServices::writePage(const ui::ExamplePage& p
         !MoveFileExW(temporary.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(temporary.c_str());
-        return std::nullopt;
+        return ui::PageWrite::failed(ui::PageWriteFailure::Refused);
     }
-    return wideToUtf8(target);
+    return ui::PageWrite::written(wideToUtf8(target));
 }
 
 void Win32PageServices::openPage(const std::string& path, std::function<void(bool opened)> done) {

@@ -5,11 +5,14 @@
 #include "ui/example_page.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace quillora::win32 {
+
+class SystemLibrary;
 
 // Writes example pages into the desktop's temporary folder and hands them to
 // the shell's open verb.
@@ -23,8 +26,8 @@ class Win32PageServices : public app::PageServices {
     // Writes the page to a new file beside its final name, never following a
     // link or reparse point, then puts it in place of any file of that name
     // in one step, so no reader sees part of a page. The full path in UTF-8,
-    // or nullopt when nothing was written.
-    std::optional<std::string> writePage(const ui::ExamplePage& page) override;
+    // or why nothing was written.
+    ui::PageWrite writePage(const ui::ExamplePage& page) override;
 
     // ShellExecuteW "open" on the file; it returns once the application is
     // started and never waits for it. Calls done once, with whether an
@@ -35,7 +38,7 @@ class Win32PageServices : public app::PageServices {
     using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
     bool loadShell();
 
-    HMODULE shell_ = nullptr;
+    std::unique_ptr<SystemLibrary> shell_;
     ShellExecuteFunction shellExecute_ = nullptr;
 };
 

@@ -23,11 +23,7 @@ int Win32WindowSystem::systemDpi() {
 }
 
 Win32WindowSystem::~Win32WindowSystem() {
-    for (auto& f : forms_)
-        if (f->hwnd())
-            DestroyWindow(f->hwnd());
-    forms_.clear();
-    destroyClosed();
+    destroyOpen();
     for (HICON i : icons_)
         DestroyIcon(i);
 }
@@ -136,13 +132,11 @@ void Win32WindowSystem::close(ui::LiveWindow& window) {
     for (auto it = forms_.begin(); it != forms_.end(); ++it) {
         if ((*it)->live() != &window)
             continue;
-        // Off the screen at once; destroyed once the message that closed it
-        // has been handled, since its handler may still be on the stack.
-        FormWindow& form = **it;
-        form.detach();
-        ShowWindow(form.hwnd(), SW_HIDE);
-        closed_.push_back(std::move(*it));
+        std::unique_ptr<FormWindow> form = std::move(*it);
         forms_.erase(it);
+        form->detach();
+        ShowWindow(form->hwnd(), SW_HIDE);
+        closed_.add(std::move(form));
         return;
     }
 }
@@ -152,17 +146,13 @@ void Win32WindowSystem::quit() {
     PostQuitMessage(0);
 }
 
-void Win32WindowSystem::destroyClosed() {
-    // Destroying a window can send messages to it; the list is taken first.
-    std::vector<std::unique_ptr<FormWindow>> closed;
-    closed.swap(closed_);
-    for (auto& f : closed) {
-        if (f->hwnd()) {
-            // Messages that destruction sends find no form any more.
-            SetWindowLongPtrW(f->hwnd(), GWLP_USERDATA, 0);
-            DestroyWindow(f->hwnd());
-        }
-    }
+void Win32WindowSystem::destroyOpen() {
+    // Destroying a window can send messages to the others; the list is
+    // taken first.
+    std::vector<std::unique_ptr<FormWindow>> open = std::move(forms_);
+    forms_.clear();
+    for (auto& f : open)
+        f->detach();
 }
 
 namespace {
@@ -191,7 +181,7 @@ std::optional<ui::InputKind> inputKind(const MSG& msg) {
 void Win32WindowSystem::input(ui::InputKind kind) {
     // The control with the focus, in whichever window, shows the cue or
     // stops showing it.
-    if (events_ && events_->focusCue().input(kind))
+    if (events().focusCue().input(kind))
         if (const HWND focus = GetFocus(); focus && formOf(focus))
             InvalidateRect(focus, nullptr, FALSE);
 }
@@ -229,6 +219,7 @@ bool newPress(const MSG& msg) {
 } // namespace
 
 void Win32WindowSystem::dispatch(MSG& msg) {
+    const app::ClosedWindows<FormWindow>::Event event(closed_);
     // A notice shown at its control stays until the user's next key or
     // click; one that this press brings up stays after it.
     if (newPress(msg))
@@ -241,19 +232,13 @@ void Win32WindowSystem::dispatch(MSG& msg) {
             DispatchMessageW(&msg);
         }
     }
-    destroyClosed();
 }
 
 int Win32WindowSystem::run() {
     MSG msg;
     while (!quitting_ && GetMessageW(&msg, nullptr, 0, 0) > 0)
         dispatch(msg);
-    for (auto& f : forms_) {
-        f->detach();
-        closed_.push_back(std::move(f));
-    }
-    forms_.clear();
-    destroyClosed();
+    destroyOpen();
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/closed_windows.h"
 #include "app/events.h"
 #include "app/window_system.h"
 #include "art/pictures.h"
@@ -25,15 +26,12 @@ class Win32WindowSystem : public app::WindowSystem {
     Win32WindowSystem(const Win32WindowSystem&) = delete;
     Win32WindowSystem& operator=(const Win32WindowSystem&) = delete;
 
-    // Where the user's actions go; set once, before the first window opens.
-    void attach(app::WindowEvents& events) { events_ = &events; }
-    // Null until attached.
-    app::WindowEvents* events() const { return events_; }
-
     // Delivers messages until the program is over; returns its exit status.
     int run();
     // Delivers one message, then destroys the windows it closed.
     void dispatch(MSG& msg);
+    // The windows closed while a message is handled, kept until it is over.
+    app::ClosedWindows<FormWindow>& closedForms() { return closed_; }
 
     // app::WindowSystem
     void open(ui::LiveWindow& window, const ui::LiveWindow* shownBy) override;
@@ -74,16 +72,15 @@ class Win32WindowSystem : public app::WindowSystem {
     FormWindow* formOf(const ui::LiveWindow& window) const;
     const wchar_t* formClass(const ui::WindowDescription& description);
     HICON icon(art::PictureId id, int size);
-    // Destroys the windows closed while a message was being handled.
-    void destroyClosed();
+    // Destroys the open windows, as the program ends.
+    void destroyOpen();
 
     HINSTANCE instance_;
     int dpi_;
     GdiFonts fonts_;
     HFONT buttonFont_ = nullptr;
-    app::WindowEvents* events_ = nullptr;
     std::vector<std::unique_ptr<FormWindow>> forms_;
-    std::vector<std::unique_ptr<FormWindow>> closed_;
+    app::ClosedWindows<FormWindow> closed_;
     std::vector<std::wstring> classes_;
     std::vector<HICON> icons_;
     bool quitting_ = false;

@@ -1,6 +1,7 @@
 #include "platform/xdg/html_handler.h"
 
 #include "platform/posix/launch.h"
+#include "platform/xdg/listed_defaults.h"
 #include "platform/xdg/settings_guard.h"
 
 #include <gio/gdesktopappinfo.h>
@@ -102,6 +103,35 @@ bool opensHtml(GAppInfo* info) {
     return !plain || !g_app_info_equal(plain.get(), info);
 }
 
+// An entry marked Hidden has been deleted, by the desktop-entry rules,
+// though GIO still hands it out.
+bool isHidden(GAppInfo* info) {
+    return G_IS_DESKTOP_APP_INFO(info) &&
+           g_desktop_app_info_get_is_hidden(G_DESKTOP_APP_INFO(info));
+}
+
+// What the desktop turns to for text/html once the default `hidden` is
+// taken as not there: the next installed default the lists name, else the
+// first of GIO's other applications for the type; never a hidden one.
+GObjectPtr<GAppInfo> nextVisibleChoice(GAppInfo* hidden) {
+    GObjectPtr<GAppInfo> next;
+    for (const std::string& id : listedDefaults(settingsFolders(), htmlType)) {
+        GObjectPtr<GAppInfo> info(G_APP_INFO(g_desktop_app_info_new(id.c_str())));
+        if (info && !isHidden(info.get()) && !g_app_info_equal(info.get(), hidden)) {
+            return info;
+        }
+    }
+    GList* apps = g_app_info_get_all_for_type(htmlType);
+    for (GList* app = apps; app && !next; app = app->next) {
+        auto* info = static_cast<GAppInfo*>(app->data);
+        if (!isHidden(info) && !g_app_info_equal(info, hidden)) {
+            next.reset(G_APP_INFO(g_object_ref(info)));
+        }
+    }
+    g_list_free_full(apps, g_object_unref);
+    return next;
+}
+
 void recordPid(GDesktopAppInfo*, GPid pid, gpointer data) { *static_cast<pid_t*>(data) = pid; }
 
 // Runs in the new process between fork and exec.
@@ -128,9 +158,13 @@ HtmlHandler& HtmlHandler::operator=(HtmlHandler&&) noexcept = default;
 HtmlHandler::~HtmlHandler() = default;
 
 std::optional<pid_t> HtmlHandler::launch(const std::string& path,
-                                         const LaunchEnvironment& environment) const {
-    const GString uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
+                                         const LaunchEnvironment& environment,
+                                         std::string& failure) const {
+    GError* error = nullptr;
+    const GString uri(g_filename_to_uri(path.c_str(), nullptr, &error));
     if (!uri) {
+        failure = error ? error->message : "the path is not absolute";
+        g_clear_error(&error);
         return std::nullopt;
     }
     const GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
@@ -142,14 +176,14 @@ std::optional<pid_t> HtmlHandler::launch(const std::string& path,
     }
     GList uris{uri.get(), nullptr, nullptr};
     pid_t pid = 0;
-    GError* error = nullptr;
     const gboolean started = g_desktop_app_info_launch_uris_as_manager(
         info_->app.get(), &uris, context.get(),
         static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), prepareChild,
         nullptr, recordPid, &pid, &error);
-    if (error) {
-        g_error_free(error);
+    if (!started) {
+        failure = error ? error->message : "GIO gave no reason";
     }
+    g_clear_error(&error);
     if (!started) {
         return std::nullopt;
     }
@@ -161,6 +195,9 @@ std::optional<HtmlHandler> findHtmlHandler() {
         return std::nullopt;
     }
     GObjectPtr<GAppInfo> found(g_app_info_get_default_for_type(htmlType, FALSE));
+    if (found && isHidden(found.get())) {
+        found = nextVisibleChoice(found.get());
+    }
     if (!found || !G_IS_DESKTOP_APP_INFO(found.get()) || !opensHtml(found.get())) {
         return std::nullopt;
     }

@@ -41,9 +41,10 @@ class HtmlHandler {
     // every signal and standard input from /dev/null; it is not reaped.
     // Returns its pid; 0 when the desktop started the application over the
     // session bus instead (DBusActivatable), with no process of ours to
-    // watch; nothing when it could not be started.
-    std::optional<pid_t> launch(const std::string& path,
-                                const LaunchEnvironment& environment) const;
+    // watch; nothing when it could not be started, with GLib's reason in
+    // `failure`.
+    std::optional<pid_t> launch(const std::string& path, const LaunchEnvironment& environment,
+                                std::string& failure) const;
 
   private:
     friend std::optional<HtmlHandler> findHtmlHandler();

@@ -6,9 +6,13 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace quillora::xdg {
@@ -33,11 +37,33 @@ struct HtmlOpener::Receiver {
 
 namespace {
 
+// With QUILLORA_DEBUG set, why a handler did not open the page, on standard
+// error: the desktop entry's id and what went wrong.
+bool tracing() { return std::getenv("QUILLORA_DEBUG") != nullptr; }
+
+void traceNotStarted(const std::string& id, const std::string& failure) {
+    if (tracing())
+        std::fprintf(stderr, "quillora: %s could not be started: %s\n", id.c_str(),
+                     failure.c_str());
+}
+
+void traceFailed(const std::string& id, const posix::Ended& how) {
+    if (!tracing())
+        return;
+    if (how.exited)
+        std::fprintf(stderr, "quillora: %s ended with exit status %d before the page was open\n",
+                     id.c_str(), how.status);
+    else
+        std::fprintf(stderr, "quillora: %s was ended by signal %d (%s) before the page was open\n",
+                     id.c_str(), how.status,
+                     sigabbrev_np(how.status) ? sigabbrev_np(how.status) : "?");
+}
+
 // One started handler, watched until it ends so that it is reaped.
 struct Watch {
     pid_t pid = -1;
     int pidfd = -1;
-    std::function<void(bool)> decide;
+    std::function<void(const posix::Ended&)> ended;
     QSocketNotifier* notifier = nullptr;
     QTimer* poll = nullptr;
     QTimer* settle = nullptr;
@@ -48,10 +74,10 @@ struct Watch {
     }
     // Reaps the handler if it ended; returns whether it did.
     bool check() {
-        const std::optional<posix::Ended> ended = posix::reap(pid);
-        if (!ended)
+        const std::optional<posix::Ended> how = posix::reap(pid);
+        if (!how)
             return false;
-        decide(ended->exited && ended->status == 0);
+        ended(*how);
         for (QObject* o : {static_cast<QObject*>(notifier), static_cast<QObject*>(poll),
                            static_cast<QObject*>(settle)})
             if (o)
@@ -135,7 +161,10 @@ void HtmlOpener::found(const std::shared_ptr<Request>& request,
 void HtmlOpener::start(const HtmlHandler& handler, const std::string& file,
                        const std::shared_ptr<Request>& request) {
     const LaunchEnvironment environment = environment_ ? environment_() : LaunchEnvironment{};
-    const std::optional<pid_t> pid = handler.launch(file, environment);
+    std::string failure;
+    const std::optional<pid_t> pid = handler.launch(file, environment, failure);
+    if (!pid)
+        traceNotStarted(handler.id(), failure);
     if (!pid || *pid == 0) {
         // Not started, or started over the bus with nothing to watch.
         const bool started = pid.has_value();
@@ -145,7 +174,13 @@ void HtmlOpener::start(const HtmlHandler& handler, const std::string& file,
     auto watch = std::make_shared<Watch>();
     watch->pid = *pid;
     watch->pidfd = posix::processDescriptor(*pid);
-    watch->decide = [request](bool opened) { request->decide(opened); };
+    watch->ended = [request, id = handler.id()](const posix::Ended& how) {
+        const bool opened = how.exited && how.status == 0;
+        // A failure after the answer was given is the handler's own affair.
+        if (!opened && !request->decided())
+            traceFailed(id, how);
+        request->decide(opened);
+    };
     if (watch->pidfd >= 0) {
         watch->notifier = new QSocketNotifier(watch->pidfd, QSocketNotifier::Read, this);
         connect(watch->notifier, &QSocketNotifier::activated, this, [watch] { watch->check(); });
@@ -156,9 +191,9 @@ void HtmlOpener::start(const HtmlHandler& handler, const std::string& file,
     }
     watch->settle = new QTimer(this);
     watch->settle->setSingleShot(true);
-    connect(watch->settle, &QTimer::timeout, this, [watch] {
+    connect(watch->settle, &QTimer::timeout, this, [watch, request] {
         if (!watch->check())
-            watch->decide(true);
+            request->decide(true);
     });
     watch->settle->start(timing_.settleMs);
 }

@@ -28,7 +28,10 @@ namespace quillora::xdg {
 // `lookupMs`, the handler cannot be started, or it ends with a failure (a
 // non-zero exit status or a signal) within the settle time; `done(true)`
 // when it exits successfully or is still running then. Every answer
-// arrives through the event loop, exactly once.
+// arrives through the event loop, exactly once. With QUILLORA_DEBUG set in
+// the environment, a handler that could not be started, or that failed
+// before the answer was given, is reported on standard error with its
+// desktop entry's id and the reason.
 class HtmlOpener : public QObject {
   public:
     struct Timing {

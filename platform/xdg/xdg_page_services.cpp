@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace quillora::xdg {
 
@@ -11,8 +12,13 @@ namespace {
 constexpr const char* activationToken = "XDG_ACTIVATION_TOKEN";
 constexpr const char* startupId = "DESKTOP_STARTUP_ID";
 
-const char* variableOf(app::ActivationToken::Protocol protocol) {
-    return protocol == app::ActivationToken::Protocol::XdgActivation ? activationToken : startupId;
+// GTK 3 and GLib's applications read a Wayland token from DESKTOP_STARTUP_ID
+// only, as GLib's own launcher gives it to them; the others read
+// XDG_ACTIVATION_TOKEN. A startup id of X11 has the one name.
+std::vector<const char*> variablesOf(app::ActivationToken::Protocol protocol) {
+    if (protocol == app::ActivationToken::Protocol::XdgActivation)
+        return {activationToken, startupId};
+    return {startupId};
 }
 
 } // namespace
@@ -22,8 +28,8 @@ XdgPageServices::XdgPageServices(LaunchTokenSource tokens, HtmlOpener::Timing ti
     opener_.setEnvironmentSource([this] { return launchEnvironment(); });
 }
 
-std::optional<std::string> XdgPageServices::writePage(const ui::ExamplePage& page) {
-    std::optional<std::string> path = writer_.write(page);
+ui::PageWrite XdgPageServices::writePage(const ui::ExamplePage& page) {
+    ui::PageWrite path = writer_.write(page);
     if (!path && std::getenv("QUILLORA_DEBUG") != nullptr) {
         const int error = writer_.lastError();
         std::fprintf(stderr, "quillora: %.*s was not written: %s\n",
@@ -48,7 +54,8 @@ LaunchEnvironment XdgPageServices::launchEnvironment() const {
         return environment;
     }
     if (std::optional<app::ActivationToken> token = tokens_(); token && !token->value.empty()) {
-        environment.set.emplace_back(variableOf(token->protocol), std::move(token->value));
+        for (const char* name : variablesOf(token->protocol))
+            environment.set.emplace_back(name, token->value);
     }
     return environment;
 }

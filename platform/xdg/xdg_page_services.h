@@ -21,9 +21,9 @@ using LaunchTokenSource = std::function<std::optional<app::ActivationToken>()>;
 // in use.
 //
 // The token source, when set, is asked just before each browser is started;
-// a token it gives goes into that browser's environment, in the variable its
-// protocol names (XDG_ACTIVATION_TOKEN for xdg-activation, DESKTOP_STARTUP_ID
-// for startup notification). An empty token is never passed on, nor an empty
+// a token it gives goes into that browser's environment: an xdg-activation
+// token as XDG_ACTIVATION_TOKEN and as DESKTOP_STARTUP_ID (the same value),
+// a startup id of X11 as DESKTOP_STARTUP_ID. An empty token is never passed on, nor an empty
 // XDG_ACTIVATION_TOKEN of this process's own.
 //
 // With QUILLORA_DEBUG set in the environment, a page that could not be
@@ -35,7 +35,7 @@ class XdgPageServices : public app::PageServices {
 
     void setLaunchTokenSource(LaunchTokenSource tokens) { tokens_ = std::move(tokens); }
 
-    std::optional<std::string> writePage(const ui::ExamplePage& page) override;
+    ui::PageWrite writePage(const ui::ExamplePage& page) override;
     void openPage(const std::string& path, std::function<void(bool opened)> done) override;
 
   private:

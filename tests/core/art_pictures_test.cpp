@@ -1,5 +1,5 @@
-// The decoded pictures: what each one shows, checked where a wrong drawing
-// or a wrong decoder would show.
+// The pictures as built into the program: what each one shows, checked
+// where a wrong drawing or a wrong reading of its file would show.
 
 #include "art/pictures.h"
 
@@ -23,7 +23,7 @@ std::set<std::uint32_t> coloursOf(const Image& img) {
     return {img.pixels.begin(), img.pixels.end()};
 }
 
-TEST(Pictures, DecodeToTheirSizes) {
+TEST(Pictures, HaveTheirSizes) {
     struct Case {
         PictureId id;
         int width, height, smallSide;
@@ -40,7 +40,6 @@ TEST(Pictures, DecodeToTheirSizes) {
         EXPECT_EQ(smallImage(c.id).width, c.smallSide);
     }
     EXPECT_EQ(image(PictureId::None).pixels.size(), 0u);
-    EXPECT_TRUE(quillora::art::fileBytes(PictureId::None).empty());
 }
 
 TEST(Banner, HasTwentyFourOpaqueColoursOnBlack) {

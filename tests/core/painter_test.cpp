@@ -81,7 +81,7 @@ TEST_P(LabelAlignment, PlacesEachLineInItsBox) {
     c.font = Font{"F", 1200, false}; // 16 px high, 10 px wide in the fixed font
     testing::FixedFonts fonts;
     PaintList ops;
-    paintLabel(ops, c, "abc", fonts, logicalDpi);
+    paintLabel(ops, c, "abc", fonts, SystemColours{}, logicalDpi);
     ASSERT_EQ(texts(ops).size(), 1u);
     EXPECT_EQ(texts(ops)[0].origin.x, GetParam().expectedX);
 }
@@ -97,7 +97,7 @@ TEST(Painter, LabelTextStopsAtTheLowerEdge) {
     const ControlDescription c = label("L", 0, 0, 150, 450, "aa bb cc dd ee ff gg hh");
     testing::FixedFonts fonts; // default font: 7 px wide, 13 px lines
     PaintList ops;
-    paintLabel(ops, c, c.caption, fonts, logicalDpi);
+    paintLabel(ops, c, c.caption, fonts, SystemColours{}, logicalDpi);
     const auto lines = texts(ops);
     ASSERT_EQ(lines.size(), 3u); // 30 px holds lines at 0, 13 and 26
     for (const TextLine& t : lines)
@@ -108,9 +108,9 @@ TEST(Painter, TransparentLabelLeavesWhatIsBehind) {
     testing::FixedFonts fonts;
     ControlDescription c = label("L", 0, 0, 1500, 300, "x");
     PaintList opaque, transparent;
-    paintLabel(opaque, c, "x", fonts, logicalDpi);
+    paintLabel(opaque, c, "x", fonts, SystemColours{}, logicalDpi);
     c.backStyle = BackStyle::Transparent;
-    paintLabel(transparent, c, "x", fonts, logicalDpi);
+    paintLabel(transparent, c, "x", fonts, SystemColours{}, logicalDpi);
     EXPECT_TRUE(std::holds_alternative<FillRect>(opaque.front()));
     EXPECT_EQ(transparent.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<TextLine>(transparent.front()));

@@ -1,7 +1,8 @@
 // The program's rule for the example pages, against a window system and page
 // services that only record what they were asked: a page is opened only if
-// it was written, and an answer that nothing could open it turns into a
-// notice on the object that asked, if that very window is still open.
+// it was written, a page that could not be written is a notice at once, and
+// an answer that nothing could open it turns into a notice on the object
+// that asked, if that very window is still open.
 #include "app/program.h"
 #include "content/example_pages.h"
 #include "forms/forms.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,7 +81,10 @@ TEST_P(PageAnswers, OpenOnlyWhatWasWrittenAndTellTheAskingWindow) {
     ASSERT_EQ(pages.opened.size(), c.opens);
     if (c.opens == 0) {
         EXPECT_TRUE(pages.answers.empty());
-        EXPECT_TRUE(windowSystem.log.empty());
+        EXPECT_EQ(live("starting")->notice(object),
+                  "Your page could not be saved, because there is no folder for temporary files "
+                  "that only you can use.");
+        EXPECT_EQ(notices(), std::vector<std::string>{"notice starting OLE1"});
         return;
     }
     EXPECT_EQ(pages.written, std::vector<std::string>{"homepage1.html"});
@@ -128,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PageAnswers,
     ::testing::Values(
         AnswerCase{"written_and_opened", true, Between::Nothing, true, 1, false},
-        AnswerCase{"not_written_is_not_opened", false, Between::Nothing, true, 0, false},
+        AnswerCase{"not_written_is_not_opened_but_told", false, Between::Nothing, true, 0, true},
         AnswerCase{"open_failed_sets_the_notice", true, Between::Nothing, false, 1, true},
         AnswerCase{"window_closed_before_the_answer", true, Between::Close, false, 1, false},
         AnswerCase{"window_reopened_before_the_answer", true, Between::CloseAndReopen, false, 1,
@@ -149,6 +154,31 @@ TEST_F(PageRequests, ALaterSuccessfulOpenClearsTheNotice) {
     EXPECT_EQ(notices(), (std::vector<std::string>{"notice starting OLE1", "notice starting OLE1",
                                                    "notice starting OLE1"}));
     EXPECT_EQ(pages.opened.size(), 5u);
+}
+
+// A page that could not be written is told at every try, each time with
+// the reason the services gave, in words of its own; the first page that
+// opens takes the notice away.
+TEST_F(PageRequests, EveryFailedWriteSaysWhyUntilAPageOpens) {
+    pages.holdAnswers = false;
+    pages.writes = false;
+    std::vector<std::string> said;
+    for (std::size_t reason = 0; reason < ui::pageWriteFailureCount; ++reason) {
+        pages.whyNot = static_cast<ui::PageWriteFailure>(reason);
+        program->openExample("starting", object);
+        const std::string notice(live("starting")->notice(object));
+        EXPECT_TRUE(notice.starts_with("Your page could not be saved, because ")) << notice;
+        EXPECT_TRUE(notice.ends_with(".")) << notice;
+        EXPECT_EQ(notice.find('/'), std::string::npos) << "a path in " << notice;
+        EXPECT_EQ(std::count(said.begin(), said.end(), notice), 0) << "said twice: " << notice;
+        said.push_back(notice);
+    }
+    EXPECT_TRUE(pages.opened.empty());
+    EXPECT_EQ(notices().size(), ui::pageWriteFailureCount);
+    pages.writes = true;
+    program->openExample("starting", object);
+    EXPECT_EQ(live("starting")->notice(object), "");
+    EXPECT_EQ(notices().size(), ui::pageWriteFailureCount + 1);
 }
 
 // Requests that must not even write the page.

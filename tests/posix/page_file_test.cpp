@@ -1,5 +1,6 @@
 #include "content/example_pages.h"
 #include "platform/posix/page_file.h"
+#include "platform/posix/private_folder.h"
 #include "tests/support/child_step.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <climits>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -26,11 +28,16 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,9 +46,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using quillora::posix::privateFolderName;
-using quillora::posix::writeExamplePage;
 using quillora::testing::runAs;
 using quillora::ui::ExamplePage;
+
+// The written page's path, or nothing.
+std::optional<std::string> pathOf(const quillora::ui::PageWrite& written) {
+    return written ? std::optional<std::string>(written.path()) : std::nullopt;
+}
+
+std::optional<std::string> writeExamplePage(const ExamplePage& page, const std::string& root) {
+    return pathOf(quillora::posix::writeExamplePage(page, root));
+}
 
 const ExamplePage& shortPage = quillora::content::continuingPage; // 309 bytes
 const ExamplePage& longPage = quillora::content::optimizePage;    // 644 bytes
@@ -253,9 +268,9 @@ TEST_F(PageFileTest, SkipsARootTooLongForAPathAHandlerCanOpen) {
     ASSERT_EQ(::mkdir(spare.c_str(), 0700), 0);
 
     quillora::posix::PageWriter alone({deep});
-    EXPECT_EQ(alone.write(shortPage), std::nullopt);
+    EXPECT_EQ(pathOf(alone.write(shortPage)), std::nullopt);
     EXPECT_EQ(alone.lastError(), ENAMETOOLONG);
-    EXPECT_EQ(quillora::posix::PageWriter({deep, spare}).write(shortPage),
+    EXPECT_EQ(pathOf(quillora::posix::PageWriter({deep, spare}).write(shortPage)),
               expectedPath(spare, shortPage));
     EXPECT_TRUE(entriesOf(deep).empty());
 }
@@ -271,7 +286,7 @@ TEST_F(PageFileTest, KeepsTheReasonOfAFailedWrite) {
         const bool failed = !writer.write(longPage) && writer.lastError() == EFBIG;
         const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &none);
-        const bool cleared = writer.write(shortPage).has_value() && writer.lastError() == 0;
+        const bool cleared = writer.write(shortPage).ok() && writer.lastError() == 0;
         ::_exit(!limited ? 2 : !failed ? 3 : !cleared ? 4 : 0);
     }
     int status = 0;
@@ -309,7 +324,7 @@ TEST_F(PageFileTest, TurnsToTheNextRootWhenTheFirstIsFull) {
         }
         quillora::posix::PageWriter alone({full});
         const bool refused = !alone.write(longPage) && alone.lastError() == ENOSPC;
-        const bool moved = quillora::posix::PageWriter({full, spare}).write(longPage) ==
+        const bool moved = pathOf(quillora::posix::PageWriter({full, spare}).write(longPage)) ==
                            expectedPath(spare, longPage);
         const bool nothingLeft = entriesOf(full + "/" + privateFolderName()).empty();
         ::_exit(refused && moved && nothingLeft ? 0 : 1);
@@ -496,12 +511,53 @@ std::string snapshot(const std::string& root, const std::string& skip = {}) {
 
 bool makeOwnFolder(const Scene& s) { return ::mkdir(s.folder.c_str(), 0700) == 0; }
 
+// The folder names the writer turns to first in the scene's root.
+std::vector<std::string> derivedNames(const Scene& s) {
+    struct stat root {};
+    if (::stat(s.root.c_str(), &root) != 0) {
+        return {};
+    }
+    std::vector<std::string> paths;
+    for (const std::string& name : quillora::posix::derivedFolderNames(root, s.writerUid)) {
+        paths.push_back(s.root + "/" + name);
+    }
+    return paths;
+}
+
+// Makes the writer's open(O_TMPFILE) fail as on a file system without
+// unnamed files: a seccomp filter on this process answers it EOPNOTSUPP.
+bool refuseUnnamedFiles() {
+#if defined(__x86_64__)
+    constexpr std::uint32_t arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr std::uint32_t arch = AUDIT_ARCH_AARCH64;
+#else
+    return false;
+#endif
+    constexpr std::uint32_t unnamed = O_TMPFILE & ~O_DIRECTORY;
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 0, 5),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, unnamed, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
 // Where the page must end up.
 enum class Expect {
-    InPlace,  // at the target, whatever stood there replaced or mended
-    Fallback, // in a fresh private folder in the same root; the folder left alone
-    NextRoot, // in the private folder of the second root; the first left alone
-    Refused,  // nowhere, and nothing changed
+    InPlace,         // at the target, whatever stood there replaced or mended
+    Fallback,        // in a fresh private folder in the same root, found again by the
+                     // next run; the folder left alone
+    FallbackThisRun, // the same, but the next run cannot find it again
+    NextRoot,        // in the private folder of the second root; the first left alone
+    Refused,         // nowhere, and nothing changed
 };
 
 // Each step returns whether it managed to set up its case, so that a case
@@ -520,6 +576,8 @@ struct HostileCase {
     bool writerIsRoot = false;
     // The root's name in its parent.
     const char* rootName = "tmp";
+    // What the writer says when it refuses.
+    quillora::ui::PageWriteFailure why = quillora::ui::PageWriteFailure::Refused;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.label; }
@@ -604,20 +662,32 @@ const HostileCase hostileCases[] = {
      nullptr, Expect::Fallback},
     {"SquatterFile", nullptr, [](const Scene& s) { return writeFile(s.folder, "squatted"); },
      nullptr, Expect::Fallback},
-    // A folder by the name of an earlier run's fallback is taken again
-    // only when it is still the writer's own and private.
-    {"SquatterAtAnEarlierFallbacksName", nullptr,
+    // The names the writer turns to next are taken only when they are
+    // still the writer's own and private; the next one is used otherwise.
+    {"SquatterAtTheFirstDerivedName", nullptr,
      [](const Scene& s) {
-         return makeOwnFolder(s) && ::mkdir((s.folder + "-AAAAAAAAAAAA").c_str(), 0700) == 0;
+         const std::vector<std::string> names = derivedNames(s);
+         return makeOwnFolder(s) && !names.empty() && ::mkdir(names[0].c_str(), 0700) == 0;
      },
      nullptr, Expect::Fallback},
-    {"EarlierFallbackOpenToOthers", nullptr, nullptr,
+    {"FirstDerivedFolderOpenToOthers", nullptr, nullptr,
      [](const Scene& s) {
-         return writeFile(s.folder, "a file of the user's own") &&
-                ::mkdir((s.folder + "-AAAAAAAAAAAA").c_str(), 0700) == 0 &&
-                ::chmod((s.folder + "-AAAAAAAAAAAA").c_str(), 0755) == 0;
+         const std::vector<std::string> names = derivedNames(s);
+         return writeFile(s.folder, "a file of the user's own") && !names.empty() &&
+                ::mkdir(names[0].c_str(), 0700) == 0 && ::chmod(names[0].c_str(), 0755) == 0;
      },
      Expect::Fallback},
+    // Another user who takes every name the writer could work out leaves it
+    // a folder with a random name for this run.
+    {"SquatterAtEveryDerivedName", nullptr,
+     [](const Scene& s) {
+         bool made = makeOwnFolder(s);
+         for (const std::string& name : derivedNames(s)) {
+             made = made && ::mkdir(name.c_str(), 0700) == 0;
+         }
+         return made && !derivedNames(s).empty();
+     },
+     nullptr, Expect::FallbackThisRun},
     {"FolderOfAnotherUserForRoot",
      [](const Scene& s) {
          // Root may write into any folder, so only the owner check keeps it
@@ -636,6 +706,14 @@ const HostileCase hostileCases[] = {
      nullptr, Expect::NextRoot},
     {"RootMissing", [](const Scene& s) { return ::rmdir(s.root.c_str()) == 0; }, nullptr, nullptr,
      Expect::NextRoot},
+    // No root at all that only the writer can use (TMPDIR unset and /tmp
+    // shared without its sticky bit): refused, and the writer says so.
+    {"NoRootOnlyTheWriterCanUse", [](const Scene& s) { return ::chmod(s.root.c_str(), 0777) == 0; },
+     nullptr, [](const Scene& s) { return ::chmod(s.spare.c_str(), 0777) == 0; }, Expect::Refused,
+     false, "tmp", quillora::ui::PageWriteFailure::NoPrivateFolder},
+    {"NoRootAtAll", [](const Scene& s) { return ::rmdir(s.root.c_str()) == 0; }, nullptr,
+     [](const Scene& s) { return ::rmdir(s.spare.c_str()) == 0; }, Expect::Refused, false, "tmp",
+     quillora::ui::PageWriteFailure::NoTemporaryFolder},
     {"RootNameNotUtf8", nullptr, nullptr, nullptr, Expect::NextRoot, false, "tmp\xFF\xFE"},
     // A page that cannot be written fails like any failed write, without a
     // signal ending the process: an older page stays whole, no temporary
@@ -648,7 +726,11 @@ const HostileCase hostileCases[] = {
          return writeExamplePage(shortPage, s.root).has_value() &&
                 ::setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
      },
-     Expect::Refused},
+     Expect::Refused, false, "tmp", quillora::ui::PageWriteFailure::FileTooLarge},
+    // A file system without unnamed files: the page is written under a
+    // hidden name first, and nothing of it is left beside the page.
+    {"UnnamedFilesRefused", nullptr, nullptr, [](const Scene&) { return refuseUnnamedFiles(); },
+     Expect::InPlace},
     // A temporary file that a killed write left is swept.
     {"KilledWriteLeftATemporary", nullptr, nullptr,
      [](const Scene& s) {
@@ -712,11 +794,13 @@ std::string writeAndCheck(const HostileCase& c, const Scene& s) {
     const std::string before = snapshot(s.root, skip);
 
     quillora::posix::PageWriter writer({s.root, s.spare});
-    const std::optional<std::string> path = writer.write(longPage);
+    const quillora::ui::PageWrite written = writer.write(longPage);
+    const std::optional<std::string> path = pathOf(written);
 
     std::string report;
     std::string fresh;
-    if (c.expect == Expect::Fallback && path) {
+    const bool fallback = c.expect == Expect::Fallback || c.expect == Expect::FallbackThisRun;
+    if (fallback && path) {
         const fs::path folder = fs::path(*path).parent_path();
         fresh = folder.string();
         if (folder.parent_path() != s.root || !isFreshFolderName(folder.filename().string())) {
@@ -724,7 +808,7 @@ std::string writeAndCheck(const HostileCase& c, const Scene& s) {
             fresh.clear();
         }
     }
-    const std::string after = snapshot(s.root, c.expect == Expect::Fallback ? fresh : skip);
+    const std::string after = snapshot(s.root, fallback ? fresh : skip);
     if (after != before) {
         report +=
             "the root changed where it must not:\n--- before\n" + before + "--- after\n" + after;
@@ -745,11 +829,11 @@ std::string writeAndCheck(const HostileCase& c, const Scene& s) {
             report += checkWritten(fresh, path);
             // The fresh folder serves this writer's later pages, and the
             // writer of a later run too: no new folder each run.
-            if (writer.write(longPage) != path) {
+            if (pathOf(writer.write(longPage)) != path) {
                 report += "the next page did not go to the same fresh folder\n";
             }
             const std::optional<std::string> nextRun =
-                quillora::posix::PageWriter({s.root}).write(longPage);
+                pathOf(quillora::posix::PageWriter({s.root}).write(longPage));
             if (nextRun != path) {
                 report += "a later run wrote to " + nextRun.value_or("(nothing)") +
                           ", not into the folder of the earlier run\n";
@@ -761,12 +845,23 @@ std::string writeAndCheck(const HostileCase& c, const Scene& s) {
             }
         }
         break;
+    case Expect::FallbackThisRun:
+        if (!fresh.empty()) {
+            report += checkWritten(fresh, path);
+            if (pathOf(writer.write(longPage)) != path) {
+                report += "the next page did not go to the same fresh folder\n";
+            }
+        }
+        break;
     case Expect::NextRoot:
         report += checkWritten(spareFolder, path);
         break;
     case Expect::Refused:
         if (path) {
             report += "written to " + *path + " where it must refuse\n";
+        } else if (written.failure() != c.why) {
+            report += "refused for reason " + std::to_string(static_cast<int>(written.failure())) +
+                      ", not " + std::to_string(static_cast<int>(c.why)) + "\n";
         }
         break;
     }

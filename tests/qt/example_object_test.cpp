@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 
 #include <memory>
 #include <vector>
@@ -442,9 +443,10 @@ class ExampleObjectTest : public QObject {
     }
 
     // A page that cannot be written is not opened: a file-size limit below
-    // the page's size fails the write without ending the program. The window
+    // the page's size fails the write without ending the program. The
+    // object says why, as its tooltip and to screen readers; the window
     // stays as it was, the older page stays whole, and once the limit is
-    // lifted the next double-click works.
+    // lifted the next double-click works and takes the words away.
     void failedWriteOpensNothing() {
         QVERIFY(writeFile(pathOf("homepage.html"), "the older page"));
         LessonProgram p;
@@ -475,10 +477,16 @@ class ExampleObjectTest : public QObject {
         QCOMPARE(window->geometry(), geometry);
         QCOMPARE(Program::visibleTopLevels(), windows);
         QVERIFY(p.table.live("optimize"));
+        const QString notice =
+            "Your page could not be saved, because it is larger than the files you may make.";
+        QCOMPARE(QTextDocumentFragment::fromHtml(object->toolTip()).toPlainText(), notice);
+        QCOMPARE(object->accessibleDescription(), notice);
 
         doubleClick(object);
         QCOMPARE(watch_->writes("homepage.html"), 1);
         checkRequests(0, 1, "homepage.html", content::optimizePage);
+        QVERIFY(object->toolTip().isEmpty());
+        QVERIFY(object->accessibleDescription().isEmpty());
     }
 
     // Where the private folder cannot be used, the page still opens, from a

@@ -31,8 +31,7 @@ QImage onScreen(QWidget* window, const QRect& rect) {
 
 QImage premultiplied(const quillora::art::Image& image) {
     return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
-                  image.width * 4, QImage::Format_ARGB32)
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                  image.width * 4, QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace

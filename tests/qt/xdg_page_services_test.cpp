@@ -57,6 +57,36 @@ bool isUriOf(const std::string& uri, const std::string& path) {
            decodedUri(uri) == "file://" + path;
 }
 
+// What this process writes to standard error while it lives.
+class StandardErrorCapture {
+  public:
+    StandardErrorCapture() : saved_(::dup(STDERR_FILENO)) {
+        if (::pipe2(channel_, O_NONBLOCK | O_CLOEXEC) == 0)
+            ::dup2(channel_[1], STDERR_FILENO);
+    }
+    ~StandardErrorCapture() {
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        ::close(channel_[0]);
+        ::close(channel_[1]);
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    QByteArray taken() const {
+        QByteArray all;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(channel_[0], buffer, sizeof buffer)) > 0)
+            all.append(buffer, n);
+        return all;
+    }
+
+  private:
+    int saved_;
+    int channel_[2] = {-1, -1};
+};
+
 } // namespace
 
 class XdgPageServicesTest : public QObject {
@@ -91,6 +121,18 @@ class XdgPageServicesTest : public QObject {
         if (starts.size() != 1)
             return std::nullopt;
         return starts.front();
+    }
+
+    // A script whose interpreter is missing as the default application.
+    bool installBrokenProgram() {
+        const QString broken = dir_->filePath(QStringLiteral("broken-program"));
+        QFile script(broken);
+        if (!script.open(QIODevice::WriteOnly))
+            return false;
+        script.write("#!/nonexistent/interpreter\n");
+        script.close();
+        fakeBrowser().installProgram(broken.toStdString(), "%f");
+        return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
   private slots:
@@ -159,6 +201,76 @@ class XdgPageServicesTest : public QObject {
         }
     }
 
+    // With QUILLORA_DEBUG set, a handler that did not open the page says
+    // why on standard error: its entry's id and GLib's reason when it could
+    // not be started, its exit status or signal when it failed before the
+    // page counted as opened. Without the variable, or for a handler that
+    // does open the page, nothing is said.
+    void tellsWhyAHandlerFailed_data() {
+        QTest::addColumn<QByteArray>("entry"); // "broken": a program that cannot run
+        QTest::addColumn<QByteArray>("then");
+        QTest::addColumn<bool>("debug");
+        QTest::addColumn<QByteArrayList>("said"); // all in the one line; none: nothing
+        const QByteArray id = "quillora: recorder.desktop ";
+        // No terminal on the PATH: GIO refuses the start, with its reason.
+        const QByteArray terminal = "Terminal=true\n";
+        QTest::newRow("needs a terminal where there is none")
+            << terminal << QByteArray("exit 0") << true
+            << QByteArrayList{id + "could not be started: ", "terminal"};
+        // GIO starts it through its launch helper, which fails to run it.
+        QTest::newRow("interpreter missing")
+            << QByteArray("broken") << QByteArray() << true
+            << QByteArrayList{id + "ended with exit status 255 before the page was open"};
+        QTest::newRow("exit status 3")
+            << QByteArray() << QByteArray("exit 3") << true
+            << QByteArrayList{id + "ended with exit status 3 before the page was open"};
+        QTest::newRow("killed") << QByteArray() << QByteArray("kill -KILL $$") << true
+                                << QByteArrayList{id + "was ended by signal 9 (KILL)"};
+        QTest::newRow("opened") << QByteArray() << QByteArray("exit 0") << true << QByteArrayList{};
+        QTest::newRow("failing after the settle time")
+            << QByteArray() << QByteArray("sleep 1; exit 3") << true << QByteArrayList{};
+        QTest::newRow("needs a terminal, QUILLORA_DEBUG unset")
+            << terminal << QByteArray("exit 0") << false << QByteArrayList{};
+        QTest::newRow("exit status 3, QUILLORA_DEBUG unset")
+            << QByteArray() << QByteArray("exit 3") << false << QByteArrayList{};
+    }
+    void tellsWhyAHandlerFailed() {
+        QFETCH(QByteArray, entry);
+        QFETCH(QByteArray, then);
+        QFETCH(bool, debug);
+        QFETCH(QByteArrayList, said);
+        if (entry == "broken")
+            QVERIFY(installBrokenProgram());
+        else
+            fakeBrowser().install("%f", then.toStdString(), entry.toStdString());
+        const QByteArray path = qgetenv("PATH");
+        if (entry.startsWith("Terminal"))
+            qputenv("PATH", QFile::encodeName(dir_->path()));
+        if (debug)
+            qputenv("QUILLORA_DEBUG", "1");
+        XdgPageServices pages({}, {2000, 300, 5000});
+        QByteArray output;
+        {
+            const StandardErrorCapture capture;
+            openAndWait(pages);
+            // The late failure ends too, and says nothing either.
+            if (then.startsWith("sleep"))
+                QTest::qWait(1200);
+            output = capture.taken();
+        }
+        qunsetenv("QUILLORA_DEBUG");
+        qputenv("PATH", path);
+
+        if (said.isEmpty()) {
+            QCOMPARE(output, QByteArray());
+            return;
+        }
+        QCOMPARE(output.count('\n'), 1);
+        for (const QByteArray& part : said)
+            QVERIFY2(output.contains(part), output.constData());
+        QVERIFY(output.startsWith(said.front()));
+    }
+
     // The time a lookup may take ends with the lookup: a handler still
     // running after a settle time longer than that counts as opened.
     void theLookupTimeEndsWithTheLookup() {
@@ -212,8 +324,9 @@ class XdgPageServicesTest : public QObject {
     }
 
     // The token source is asked at each start; what it gives reaches the
-    // application's environment in the variables its protocol names, and an
-    // empty token never does.
+    // application's environment in the variables its protocol names (a
+    // Wayland token under both, for GTK 3 reads only DESKTOP_STARTUP_ID),
+    // and an empty token never does.
     void passesTheLaunchTokenOn_data() {
         QTest::addColumn<int>("protocol"); // -1: no token
         QTest::addColumn<QByteArray>("value");
@@ -221,8 +334,9 @@ class XdgPageServicesTest : public QObject {
         QTest::addColumn<QByteArrayList>("variables"); // those that carry the value
         constexpr int wayland = int(Protocol::XdgActivation);
         constexpr int x11 = int(Protocol::StartupNotification);
-        QTest::newRow("Wayland token") << wayland << QByteArray("token-1") << QByteArray("-")
-                                       << QByteArrayList{"XDG_ACTIVATION_TOKEN"};
+        QTest::newRow("Wayland token")
+            << wayland << QByteArray("token-1") << QByteArray("-")
+            << QByteArrayList{"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"};
         QTest::newRow("X11 startup id") << x11 << QByteArray("id_TIME1") << QByteArray("-")
                                         << QByteArrayList{"DESKTOP_STARTUP_ID"};
         QTest::newRow("empty token")
@@ -232,7 +346,7 @@ class XdgPageServicesTest : public QObject {
             << -1 << QByteArray() << QByteArray("") << QByteArrayList{};
         QTest::newRow("a token over an empty one of this process's")
             << wayland << QByteArray("token-2") << QByteArray("")
-            << QByteArrayList{"XDG_ACTIVATION_TOKEN"};
+            << QByteArrayList{"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"};
     }
     void passesTheLaunchTokenOn() {
         QFETCH(int, protocol);
@@ -269,24 +383,29 @@ class XdgPageServicesTest : public QObject {
 
     // The application starts clean, whatever this process blocks or
     // ignores: no signal blocked or ignored, a session of its own, standard
-    // input from /dev/null.
+    // input from /dev/null. The signal is blocked on the thread that starts
+    // the application, whichever that is: the token source is asked there,
+    // just before the start.
     void startsTheApplicationClean() {
         sigset_t block;
         sigemptyset(&block);
         sigaddset(&block, SIGUSR1);
-        sigset_t previous;
-        QCOMPARE(::pthread_sigmask(SIG_BLOCK, &block, &previous), 0);
+        std::atomic<bool> blocked{false};
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         struct sigaction before {};
         QCOMPARE(::sigaction(SIGUSR2, &ignore, &before), 0);
-        XdgPageServices pages;
+        XdgPageServices pages([&]() -> std::optional<ActivationToken> {
+            blocked = ::pthread_sigmask(SIG_BLOCK, &block, nullptr) == 0;
+            return std::nullopt;
+        });
 
         const std::optional<bool> answer = openAndWait(pages);
         ::sigaction(SIGUSR2, &before, nullptr);
-        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        ::pthread_sigmask(SIG_UNBLOCK, &block, nullptr);
 
         QCOMPARE(answer, std::optional<bool>(true));
+        QVERIFY(blocked);
         const std::optional<FakeBrowser::Start> start = onlyStart();
         QVERIFY(start);
         const QByteArray status = QByteArray::fromStdString(start->status);
@@ -302,9 +421,11 @@ class XdgPageServicesTest : public QObject {
     }
 
     // A lookup that does not return (a read the kernel never finishes) holds
-    // up neither the event loop nor the end of the opener: the page counts
-    // as not opened once the lookup time is up, and nothing is started when
-    // the lookup returns after all.
+    // up neither the event loop, nor the tries after it, nor the end of the
+    // opener: the page counts as not opened once the lookup time is up; the
+    // next try, once the user has mended the setting, opens the page while
+    // the first lookup is still stuck; and nothing is started when that
+    // lookup returns after all.
     void aLookupThatHangsHoldsUpNothing() {
         struct Gate {
             std::mutex mutex;
@@ -313,43 +434,58 @@ class XdgPageServicesTest : public QObject {
             std::atomic<int> entered{0};
         };
         auto gate = std::make_shared<Gate>();
+        // The first lookup, and the one at the end, hang until let go.
         auto opener =
             std::make_unique<HtmlOpener>(HtmlOpener::Timing{2000, 500, 300},
                                          [gate]() -> std::optional<quillora::xdg::HtmlHandler> {
-                                             ++gate->entered;
+                                             const int call = ++gate->entered;
+                                             if (call == 2)
+                                                 return quillora::xdg::findHtmlHandler();
                                              std::unique_lock lock(gate->mutex);
                                              gate->opened.wait(lock, [&] { return gate->open; });
                                              return quillora::xdg::findHtmlHandler();
                                          });
-        std::optional<bool> answer;
-        opener->open(page_, [&](bool opened) { answer = opened; });
-        int turns = 0;
-        QElapsedTimer clock;
-        clock.start();
-        while (!answer && clock.elapsed() < 10000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            ++turns;
-        }
-        QCOMPARE(answer, std::optional<bool>(false));
-        QVERIFY(turns > 1);
+        const auto openAndWaitFor = [&](std::optional<bool>& answer) {
+            opener->open(page_, [&](bool opened) { answer = opened; });
+            int turns = 0;
+            QElapsedTimer clock;
+            clock.start();
+            while (!answer && clock.elapsed() < 10000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                ++turns;
+            }
+            return turns;
+        };
+        std::optional<bool> first;
+        QVERIFY(openAndWaitFor(first) > 1);
+        QCOMPARE(first, std::optional<bool>(false));
         QCOMPARE(gate->entered.load(), 1);
 
-        // Let go once the answer is given: the late lookup starts nothing.
+        std::optional<bool> mended;
+        openAndWaitFor(mended);
+        QCOMPARE(mended, std::optional<bool>(true));
+        QCOMPARE(gate->entered.load(), 2);
+        QCOMPARE(fakeBrowser().starts().size(), std::size_t(1));
+
+        // Let go once the answers are given: the late lookup starts nothing.
         {
             const std::lock_guard lock(gate->mutex);
             gate->open = true;
         }
         gate->opened.notify_all();
         QTest::qWait(300);
-        QVERIFY(fakeBrowser().starts().empty());
+        QCOMPARE(fakeBrowser().starts().size(), std::size_t(1));
 
         // And an opener whose lookup is stuck ends at once.
-        gate->open = false;
-        std::optional<bool> second;
-        opener->open(page_, [&](bool opened) { second = opened; });
-        QTRY_COMPARE(gate->entered.load(), 2);
+        {
+            const std::lock_guard lock(gate->mutex);
+            gate->open = false;
+        }
+        std::optional<bool> last;
+        opener->open(page_, [&](bool opened) { last = opened; });
+        QTRY_COMPARE(gate->entered.load(), 3);
         opener.reset();
-        QVERIFY(!second.has_value());
+        QVERIFY(!last.has_value());
         {
             const std::lock_guard lock(gate->mutex);
             gate->open = true;
@@ -382,7 +518,7 @@ class XdgPageServicesTest : public QObject {
         ::setrlimit(RLIMIT_FSIZE, &low);
 
         XdgPageServices pages;
-        const std::optional<std::string> path = pages.writePage(quillora::content::optimizePage);
+        const quillora::ui::PageWrite path = pages.writePage(quillora::content::optimizePage);
 
         ::setrlimit(RLIMIT_FSIZE, &saved);
         ::dup2(savedStderr, STDERR_FILENO);
@@ -395,7 +531,8 @@ class XdgPageServicesTest : public QObject {
         qputenv("TMPDIR", tmpdir);
         const QByteArray said = n > 0 ? QByteArray(buffer, n) : QByteArray();
 
-        QCOMPARE(path, std::nullopt);
+        QVERIFY(!path);
+        QCOMPARE(path.failure(), quillora::ui::PageWriteFailure::FileTooLarge);
         if (debug) {
             QVERIFY2(said.contains("homepage.html"), said.constData());
             QVERIFY2(said.contains(std::strerror(EFBIG)), said.constData());

@@ -32,9 +32,7 @@ class ShippedPages : public app::PageServices {
     std::vector<std::string> asked;
     std::vector<bool> answers;
 
-    std::optional<std::string> writePage(const ui::ExamplePage& page) override {
-        return pages_.writePage(page);
-    }
+    ui::PageWrite writePage(const ui::ExamplePage& page) override { return pages_.writePage(page); }
     void openPage(const std::string& path, std::function<void(bool)> done) override {
         asked.push_back(path);
         pages_.openPage(path, [this, done = std::move(done)](bool opened) {

@@ -11,13 +11,14 @@
 namespace quillora::testing {
 
 // Page services that write and open nothing, only record what they were
-// asked. A write succeeds unless `writes` is false, and gives the page's file
-// name inside `folder`. An open request is answered at once with `opens`;
-// with `holdAnswers` set, the answers wait until the test gives them, oldest
-// first, through answer().
+// asked. A write succeeds unless `writes` is false (failing then for
+// `whyNot`), and gives the page's file name inside `folder`. An open
+// request is answered at once with `opens`; with `holdAnswers` set, the
+// answers wait until the test gives them, oldest first, through answer().
 class RecordingPageServices : public app::PageServices {
   public:
     bool writes = true;
+    ui::PageWriteFailure whyNot = ui::PageWriteFailure::NoPrivateFolder;
     std::string folder;
     bool opens = true;
     bool holdAnswers = false;
@@ -25,11 +26,11 @@ class RecordingPageServices : public app::PageServices {
     std::vector<std::string> opened;  // paths
     std::vector<std::function<void(bool)>> answers;
 
-    std::optional<std::string> writePage(const ui::ExamplePage& page) override {
+    ui::PageWrite writePage(const ui::ExamplePage& page) override {
         if (!writes)
-            return std::nullopt;
+            return ui::PageWrite::failed(whyNot);
         written.emplace_back(page.fileName);
-        return folder + std::string(page.fileName);
+        return ui::PageWrite::written(folder + std::string(page.fileName));
     }
     void openPage(const std::string& path, std::function<void(bool)> done) override {
         opened.push_back(path);

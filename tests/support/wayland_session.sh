@@ -228,3 +228,34 @@ wl_start_weston() {
     done
     x11_fail "weston did not start: $(tail -5 "$x11_work/weston.log")"
 }
+
+# A session bus of its own for the user everything runs as, started after
+# wl_start and ended on exit; its address is exported.
+wl_start_session_bus() {
+    local address="$x11_work/bus-address"
+    : >"$address"
+    [ "$(id -u)" -ne 0 ] || chown "$wl_uid:$wl_uid" "$address"
+    "${wl_user[@]}" dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" \
+        --print-address=1 >"$address" 2>"$x11_work/bus.log" &
+    x11_pids+=($!)
+    x11_until 100 test -s "$address" || x11_fail "the session bus did not start: $(cat "$x11_work/bus.log")"
+    DBUS_SESSION_BUS_ADDRESS=$(head -1 "$address")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+# From the start to the lesson "Continuing" by keys: Return on Start
+# Program, then the lesson's button on the lesson menu. Prints the lesson's
+# con id once it has the focus.
+wl_open_continuing() {
+    local form1 form2 lesson
+    form1=$(wl_window "$wl_title_main")
+    wl_wait_focused "$form1" Form1
+    wl_keys -k Return
+    wl_wait_gone "$form1"
+    form2=$(wl_window "$wl_title_main" "$form1")
+    wl_wait_focused "$form2" Form2
+    wl_keys -k Tab -k Tab -k space
+    lesson=$(wl_window Continuing)
+    wl_wait_focused "$lesson" continuing
+    echo "$lesson"
+}

@@ -175,9 +175,9 @@ scenario_example_page() {
         x11_fail "the handler got '$(cat "$opened" 2>/dev/null)', not '$page'"
     cmp "$page" <("$describe" page continuing) || x11_fail "the written file is not the page"
     # The handler got an activation token that the compositor made for the
-    # program, and no startup id of X11.
+    # program, under both names.
     local token
-    token=$(sed -n '1s/^XDG_ACTIVATION_TOKEN=\([^ ]*\) DESKTOP_STARTUP_ID=$/\1/p' "$opened.tokens")
+    token=$(sed -n '1s/^XDG_ACTIVATION_TOKEN=\([^ ]*\) DESKTOP_STARTUP_ID=\1$/\1/p' "$opened.tokens")
     [ -n "$token" ] || x11_fail "the handler got no activation token: $(cat "$opened.tokens")"
     grep -qF "xdg_activation_token_v1@" "$x11_work/program.log" &&
         grep -qF ".done(\"$token\")" "$x11_work/program.log" ||

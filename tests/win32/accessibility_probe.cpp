@@ -7,7 +7,10 @@
 // objects pressed in a prefix where nothing opens HTML pages), then End.
 // Each window's (role, name) rows must be the table's, in reading order; a
 // grouping's rows are its children, each of which names it as its parent.
-//   accessibility_probe      prints what it reads; exit status 0 when all matched
+//   accessibility_probe [record folder]
+// prints what it reads; exit status 0 when all matched. Given the folder of
+// tests/win32/open_recorder.cpp, the prefix opens pages with the recorder,
+// and each press must open its page instead of showing the notice.
 #include "content/lesson_texts.h"
 #include "content/texts.h"
 
@@ -505,13 +508,31 @@ HWND shownTooltip(HWND owner) {
     return search.found;
 }
 
+// The pages the recorder was asked to open, one path a line.
+std::vector<std::string> requests(const std::string& record) {
+    std::vector<std::string> lines;
+    std::FILE* f = std::fopen((record + "\\requests.txt").c_str(), "rb");
+    if (!f)
+        return lines;
+    char line[1024];
+    while (std::fgets(line, sizeof line, f)) {
+        std::string l = line;
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r'))
+            l.pop_back();
+        lines.push_back(l);
+    }
+    std::fclose(f);
+    return lines;
+}
+
 bool gone(HWND hwnd) {
     return waitFor([&] { return !IsWindow(hwnd) || !IsWindowVisible(hwnd); });
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::string record = argc > 1 ? argv[1] : "";
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     HWND form1 = findWindow("Form1");
     if (!form1)
@@ -578,7 +599,23 @@ int main() {
         if (!lesson)
             continue;
         checkWindow(l.window, lesson);
-        if (l.page) {
+        if (l.page && !record.empty()) {
+            // The recorder gets the page's path.
+            const std::size_t before = requests(record).size();
+            const std::string file = narrow(l.page);
+            if (!press(lesson, exampleName(l.page)))
+                fail(std::string(l.window) + ": the example object cannot be pressed");
+            else if (!waitFor([&] {
+                         const auto r = requests(record);
+                         return r.size() > before && r.back().size() >= file.size() &&
+                                r.back().compare(r.back().size() - file.size(), file.size(),
+                                                 file) == 0;
+                     }))
+                fail(std::string(l.window) + ": the example page did not open");
+            else
+                std::printf("%s opened %s\n", std::string(l.window).c_str(),
+                            requests(record).back().c_str());
+        } else if (l.page) {
             // Nothing opens HTML pages here: the notice is announced, and
             // it is the object's description.
             const std::wstring name = exampleName(l.page);

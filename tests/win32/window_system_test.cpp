@@ -3,6 +3,7 @@
 // sends for them.
 #include "app/events.h"
 #include "app/form_table.h"
+#include "platform/win32/form_window.h"
 #include "platform/win32/notice_tip.h"
 #include "platform/win32/text_conversion.h"
 #include "platform/win32/win32_window_system.h"
@@ -52,14 +53,14 @@ class RecordingEvents : public app::WindowEvents {
     app::FormTable& table_;
 };
 
-class DesktopTest : public ::testing::TestWithParam<int> {
+class WindowSystemTest : public ::testing::TestWithParam<int> {
   protected:
-    explicit DesktopTest(int dpi = 96)
+    explicit WindowSystemTest(int dpi = 96)
         : windowSystem_(GetModuleHandleW(nullptr), dpi),
           table_(forms::programWindows(), windowSystem_), events_(table_) {
         windowSystem_.attach(events_);
     }
-    ~DesktopTest() override { setShift(false); }
+    ~WindowSystemTest() override { setShift(false); }
 
     HWND window(std::string_view name) {
         const ui::LiveWindow* live = table_.live(name);
@@ -120,9 +121,9 @@ class DesktopTest : public ::testing::TestWithParam<int> {
 
 // Every window's client area lies at its described place and size at the
 // screen's resolution, below the menu bar where there is one.
-class ClientRectTest : public DesktopTest {
+class ClientRectTest : public WindowSystemTest {
   protected:
-    ClientRectTest() : DesktopTest(GetParam()) {}
+    ClientRectTest() : WindowSystemTest(GetParam()) {}
 };
 
 TEST_P(ClientRectTest, EveryWindowHasItsDescribedClientRectangle) {
@@ -151,7 +152,7 @@ TEST_P(ClientRectTest, EveryWindowHasItsDescribedClientRectangle) {
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, ClientRectTest, ::testing::Values(96, 120, 144));
 
-TEST_F(DesktopTest, ControlsAreButtonsAndExampleObjectsWithSafeIdentifiers) {
+TEST_F(WindowSystemTest, ControlsAreButtonsAndExampleObjectsWithSafeIdentifiers) {
     for (const app::WindowEntry& entry : forms::programWindows())
         table_.show(entry.description->name);
     for (const app::WindowEntry& entry : forms::programWindows()) {
@@ -183,7 +184,7 @@ TEST_F(DesktopTest, ControlsAreButtonsAndExampleObjectsWithSafeIdentifiers) {
     }
 }
 
-TEST_F(DesktopTest, EarlierListedButtonLiesInFront) {
+TEST_F(WindowSystemTest, EarlierListedButtonLiesInFront) {
     // On the lesson menu the 17-pixel buttons overlap by one row; Command1
     // is listed after Command2, so Command2 is in front.
     startLessonMenu();
@@ -201,7 +202,7 @@ TEST_F(DesktopTest, EarlierListedButtonLiesInFront) {
     EXPECT_TRUE(command2First);
 }
 
-TEST_F(DesktopTest, TabFollowsTheFocusOrderAndWraps) {
+TEST_F(WindowSystemTest, TabFollowsTheFocusOrderAndWraps) {
     startLessonMenu();
     EXPECT_EQ(focused("Form2"), "Command1");
     const std::vector<std::string> forwards = {"Command2",  "Command3",  "Command4",  "Command5",
@@ -226,7 +227,7 @@ TEST_F(DesktopTest, TabFollowsTheFocusOrderAndWraps) {
     }
 }
 
-TEST_F(DesktopTest, ReturnPressesTheFocusedButtonOnceAndRepeatsAreIgnored) {
+TEST_F(WindowSystemTest, ReturnPressesTheFocusedButtonOnceAndRepeatsAreIgnored) {
     startLessonMenu();
     EXPECT_TRUE(key(VK_TAB));
     ASSERT_EQ(focused("Form2"), "Command2");
@@ -243,7 +244,7 @@ TEST_F(DesktopTest, ReturnPressesTheFocusedButtonOnceAndRepeatsAreIgnored) {
 
 // A button the mouse gave the focus (a plain SetFocus, no Tab) is the one
 // Return presses, through the dialog manager as a real key goes.
-TEST_F(DesktopTest, ReturnPressesAButtonTheMouseFocused) {
+TEST_F(WindowSystemTest, ReturnPressesAButtonTheMouseFocused) {
     startLessonMenu();
     SetFocus(control("Form2", "Command4"));
     ASSERT_EQ(focused("Form2"), "Command4");
@@ -255,7 +256,7 @@ TEST_F(DesktopTest, ReturnPressesAButtonTheMouseFocused) {
     EXPECT_NE(window("Links"), nullptr);
 }
 
-TEST_F(DesktopTest, UnloadInAHandlerHidesAtOnceAndDestroysAfterwards) {
+TEST_F(WindowSystemTest, UnloadInAHandlerHidesAtOnceAndDestroysAfterwards) {
     table_.start();
     const HWND form1 = window("Form1");
     const HWND start = control("Form1", "Command2");
@@ -263,19 +264,21 @@ TEST_F(DesktopTest, UnloadInAHandlerHidesAtOnceAndDestroysAfterwards) {
                  reinterpret_cast<LPARAM>(start));
     MSG msg;
     ASSERT_TRUE(PeekMessageW(&msg, form1, WM_COMMAND, WM_COMMAND, PM_REMOVE));
-    DispatchMessageW(&msg);
-    // The handler has run: the lesson menu is up, the welcome window hidden
-    // but not yet destroyed.
-    EXPECT_NE(window("Form2"), nullptr);
-    EXPECT_TRUE(IsWindow(form1));
-    EXPECT_FALSE(IsWindowVisible(form1));
-    pump();
-    PostMessageW(window("Form2"), WM_NULL, 0, 0);
-    pump();
+    {
+        // The message is delivered inside an event that outlasts it, as a
+        // message that a window's own code sends is.
+        const app::ClosedWindows<win32::FormWindow>::Event outer(windowSystem_.closedForms());
+        DispatchMessageW(&msg);
+        // The handler has run: the lesson menu is up, the welcome window
+        // hidden but not yet destroyed.
+        EXPECT_NE(window("Form2"), nullptr);
+        EXPECT_TRUE(IsWindow(form1));
+        EXPECT_FALSE(IsWindowVisible(form1));
+    }
     EXPECT_FALSE(IsWindow(form1));
 }
 
-TEST_F(DesktopTest, CloseCommandUnloadsAndTheLastWindowEndsTheProgram) {
+TEST_F(WindowSystemTest, CloseCommandUnloadsAndTheLastWindowEndsTheProgram) {
     startLessonMenu();
     press("Form2", "Command1");
     ASSERT_NE(window("introduction"), nullptr);
@@ -288,7 +291,7 @@ TEST_F(DesktopTest, CloseCommandUnloadsAndTheLastWindowEndsTheProgram) {
     EXPECT_EQ(windowSystem_.run(), 0);
 }
 
-TEST_F(DesktopTest, ShowOfAMinimisedWindowRestoresIt) {
+TEST_F(WindowSystemTest, ShowOfAMinimisedWindowRestoresIt) {
     startLessonMenu();
     press("Form2", "Command1");
     const HWND lesson = window("introduction");
@@ -299,7 +302,7 @@ TEST_F(DesktopTest, ShowOfAMinimisedWindowRestoresIt) {
     EXPECT_TRUE(IsWindowVisible(lesson));
 }
 
-TEST_F(DesktopTest, ReactivationGivesTheFocusBackToItsControl) {
+TEST_F(WindowSystemTest, ReactivationGivesTheFocusBackToItsControl) {
     startLessonMenu();
     for (int i = 0; i < 3; ++i)
         key(VK_TAB);
@@ -397,7 +400,7 @@ void expectRing(HWND control, const Surface& plain, std::unique_ptr<Surface> rin
 
 // After start-up nothing shows a cue, though Start Program has the focus;
 // Tab brings the ring to End, and only the ring.
-TEST_F(DesktopTest, TheFocusCueShowsOnlyWhenTheKeyboardMovedTheFocus) {
+TEST_F(WindowSystemTest, TheFocusCueShowsOnlyWhenTheKeyboardMovedTheFocus) {
     table_.start();
     const HWND start = control("Form1", "Command2");
     const HWND end = control("Form1", "Command3");
@@ -414,7 +417,7 @@ TEST_F(DesktopTest, TheFocusCueShowsOnlyWhenTheKeyboardMovedTheFocus) {
 // In a lesson the example object is the only control: Tab and Shift+Tab
 // keep the focus there and show the ring, which stays when the window is
 // left and activated again, and goes with a click.
-TEST_F(DesktopTest, TabShowsTheRingOnALessonsOnlyControlUntilAClick) {
+TEST_F(WindowSystemTest, TabShowsTheRingOnALessonsOnlyControlUntilAClick) {
     startLessonMenu();
     press("Form2", "Command2");
     const HWND object = control("starting", "OLE1");
@@ -440,7 +443,7 @@ TEST_F(DesktopTest, TabShowsTheRingOnALessonsOnlyControlUntilAClick) {
 // The cue follows the program's last input, not the window's: a window that
 // a key opened, or brought back, shows the ring on its focused control at
 // once; a click takes it away.
-TEST_F(DesktopTest, AWindowAKeyOpenedOrBroughtBackShowsTheRingAtOnce) {
+TEST_F(WindowSystemTest, AWindowAKeyOpenedOrBroughtBackShowsTheRingAtOnce) {
     table_.start();
     const auto deliver = [&](HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
         MSG msg{to, message, wParam, lParam, 0, {}};
@@ -490,7 +493,7 @@ TEST_F(DesktopTest, AWindowAKeyOpenedOrBroughtBackShowsTheRingAtOnce) {
 
 // A mouse click gives a button the focus without a cue, and takes the cue
 // from the button that had it.
-TEST_F(DesktopTest, AClickedButtonShowsNoCue) {
+TEST_F(WindowSystemTest, AClickedButtonShowsNoCue) {
     startLessonMenu();
     const HWND first = control("Form2", "Command2");
     const HWND dead = control("Form2", "Command7");
@@ -509,7 +512,7 @@ TEST_F(DesktopTest, AClickedButtonShowsNoCue) {
     EXPECT_EQ(changed(*shot(first), *firstPlain), 0);
 }
 
-TEST_F(DesktopTest, ExampleObjectOpensOnLeftDoubleClickAndKeysOnly) {
+TEST_F(WindowSystemTest, ExampleObjectOpensOnLeftDoubleClickAndKeysOnly) {
     startLessonMenu();
     press("Form2", "Command3");
     const HWND object = control("continuing", "OLE1");
@@ -545,7 +548,7 @@ TEST_F(DesktopTest, ExampleObjectOpensOnLeftDoubleClickAndKeysOnly) {
 
 namespace {
 
-TEST_F(DesktopTest, ANoticeIsTheExampleObjectsTooltipUntilCleared) {
+TEST_F(WindowSystemTest, ANoticeIsTheExampleObjectsTooltipUntilCleared) {
     startLessonMenu();
     press("Form2", "Command4");
     ui::LiveWindow& live = *table_.live("Links");
@@ -572,7 +575,7 @@ TEST_F(DesktopTest, ANoticeIsTheExampleObjectsTooltipUntilCleared) {
 
 // A new notice shows at once, just under its object, and goes at the next
 // key or click, or when its time is up; the pointer still finds it then.
-TEST_F(DesktopTest, ANewNoticeShowsUnderItsObjectUntilTheNextKeyOrClick) {
+TEST_F(WindowSystemTest, ANewNoticeShowsUnderItsObjectUntilTheNextKeyOrClick) {
     startLessonMenu();
     press("Form2", "Command4");
     ui::LiveWindow& live = *table_.live("Links");
@@ -636,7 +639,7 @@ std::wstring take(BSTR text) {
     return s;
 }
 
-TEST_F(DesktopTest, ExampleObjectIsAButtonToAssistiveToolsWithItsNoticeAndAPressAction) {
+TEST_F(WindowSystemTest, ExampleObjectIsAButtonToAssistiveToolsWithItsNoticeAndAPressAction) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     startLessonMenu();
     press("Form2", "Command4");
@@ -696,7 +699,7 @@ namespace {
 // window, buttons and the groupings of lessons are objects of their own,
 // and a point on a grouped button finds the grouping, whose own hit test
 // then finds the button.
-TEST_F(DesktopTest, FormChildrenAreFoundByPointAndInReadingOrder) {
+TEST_F(WindowSystemTest, FormChildrenAreFoundByPointAndInReadingOrder) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     startLessonMenu();
     IAccessible* form = nullptr;

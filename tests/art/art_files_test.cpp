@@ -1,17 +1,23 @@
 // The stored picture files: the sizes and header fields that the program,
 // the desktop and the Windows resource compiler rely on.
 
-#include "art/pictures.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
-using quillora::art::fileBytes;
-using quillora::art::PictureId;
+// A file kept in art/, read whole.
+std::vector<std::uint8_t> fileBytes(const std::string& name) {
+    std::ifstream in(std::string(QUILLORA_ART_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 std::uint32_t le16(std::span<const std::uint8_t> b, std::size_t at) {
     return b[at] | static_cast<std::uint32_t>(b[at + 1]) << 8;
@@ -26,7 +32,7 @@ constexpr std::array<std::uint32_t, 16> kStandardPalette = {
     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
 };
 
-class IconFile : public testing::TestWithParam<PictureId> {};
+class IconFile : public testing::TestWithParam<const char*> {};
 
 TEST_P(IconFile, HoldsA32And16ImageOfFourBitsWithMask) {
     const auto b = fileBytes(GetParam());
@@ -68,16 +74,14 @@ TEST_P(IconFile, HoldsA32And16ImageOfFourBitsWithMask) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, IconFile,
-                         testing::Values(PictureId::QuestionIcon, PictureId::InfoIcon,
-                                         PictureId::WebPageIcon),
+                         testing::Values("question.ico", "info.ico", "webpage.ico"),
                          [](const auto& row) {
-                             return row.param == PictureId::QuestionIcon ? "question"
-                                    : row.param == PictureId::InfoIcon   ? "information"
-                                                                         : "web_page";
+                             const std::string name = row.param;
+                             return name.substr(0, name.find('.'));
                          });
 
 TEST(BannerFile, IsA24BitBottomUpBitmapOf300By50) {
-    const auto b = fileBytes(PictureId::Banner);
+    const auto b = fileBytes("banner.bmp");
     ASSERT_EQ(b.size(), 45054u);
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
@@ -93,7 +97,7 @@ TEST(BannerFile, IsA24BitBottomUpBitmapOf300By50) {
 }
 
 TEST(LogoFile, IsAGif89aWithSixteenColoursAndUnusedTransparentWhite) {
-    const auto b = fileBytes(PictureId::Logo);
+    const auto b = fileBytes("logo.gif");
     ASSERT_GT(b.size(), 13u + 48u + 8u + 10u);
     EXPECT_EQ(std::string(b.begin(), b.begin() + 6), "GIF89a");
     EXPECT_EQ(le16(b, 6), 172u);
