@@ -10,6 +10,7 @@
 #include "platform/win32/window_procedure.h"
 #include "ui/example_object.h"
 #include "ui/input.h"
+#include "ui/system_colours.h"
 
 namespace quillora::win32 {
 
@@ -49,13 +50,27 @@ LRESULT CALLBACK ExampleWindow::procedure(HWND hwnd, UINT message, WPARAM wParam
 
 void ExampleWindow::open() { form_.openExample(control_); }
 
+void ExampleWindow::coloursChanged() {
+    ops_.clear();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
 void ExampleWindow::paint() {
     GdiFonts& fonts = form_.windowSystem().fonts();
     paintBuffered(hwnd_, [&](HDC dc, const RECT& client) {
+        // The window's labels and rules under the box first, so that every
+        // word of a hint stays readable, then the picture over them.
+        POINT at{0, 0};
+        MapWindowPoints(hwnd_, form_.hwnd(), &at, 1);
+        const POINT scrolled = form_.scrolled();
+        const ui::Rect box{at.x + scrolled.x, at.y + scrolled.y, client.right, client.bottom};
+        form_.paintContent(dc, {box.x, box.y});
         if (ops_.empty())
             ops_ = ui::paintExampleObject(page_, client.right, client.bottom, fonts,
                                           form_.windowSystem().dpi());
         execute(dc, ops_, fonts);
+        // The words of the labels the box meets go over the picture.
+        execute(dc, ui::wordsInBox(form_.content(), box), fonts);
         form_.drawFocusCue(dc, client, control_);
     });
 }

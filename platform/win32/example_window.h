@@ -32,6 +32,9 @@ class ExampleWindow {
     HWND hwnd() const { return hwnd_; }
     std::size_t control() const { return control_; }
 
+    // Paints anew in the desktop's colours as they are now.
+    void coloursChanged();
+
     // Kept with the window when it is created.
     void attach(HWND hwnd) { hwnd_ = hwnd; }
 

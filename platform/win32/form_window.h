@@ -5,6 +5,7 @@
 #include "ui/input.h"
 #include "ui/live_window.h"
 #include "ui/paint_ops.h"
+#include "ui/system_colours.h"
 
 #include "platform/win32/windows_api.h"
 
@@ -63,6 +64,13 @@ class FormWindow {
     // Draws the focus cue over the control's own drawing in `dc`, whose
     // `client` is the control's client rectangle, when the control shows it.
     void drawFocusCue(HDC dc, const RECT& client, std::size_t control) const;
+    // The client area's paint list, in described coordinates, made anew
+    // when the window changed.
+    const ui::PaintList& content();
+    // Draws the client area's content into `dc` with the described point
+    // `at` at its top-left corner: an example object paints what lies
+    // under its box with it.
+    void paintContent(HDC dc, POINT at);
     // Opens an example object's page, as its double-click does.
     void openExample(std::size_t control);
     // How far the client area is scrolled: the described point at its
@@ -81,6 +89,8 @@ class FormWindow {
     void createControls(const ui::WindowDescription& description);
     LRESULT message(UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
+    // Everything is painted again in the desktop's colours as they are now.
+    void coloursChanged();
     void command(WPARAM wParam, LPARAM lParam);
     void announce(std::wstring text);
     void updateScrollBars();
@@ -96,6 +106,7 @@ class FormWindow {
     HMENU menu_ = nullptr;
     ui::PaintList ops_;
     std::optional<unsigned> revision_;
+    ui::SystemColours colours_; // those ops_ was made with
     std::vector<std::unique_ptr<ExampleWindow>> examples_;
     NoticeTip tip_;
     KeyboardFocus focus_{*this};
