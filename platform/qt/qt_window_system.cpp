@@ -14,6 +14,8 @@ bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1Stri
 
 } // namespace
 
+bool placedByTheCompositor() { return onWayland(); }
+
 void leaveBeforeToolkitTeardown(int status) {
     if (!onWayland())
         return;

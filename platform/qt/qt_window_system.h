@@ -10,6 +10,10 @@
 
 namespace quillora::qt {
 
+// Whether the compositor decides where windows go, whatever position the
+// program asks for: true on Wayland.
+bool placedByTheCompositor();
+
 // Called once the event loop is over: on Wayland it ends the process at once
 // with `status`, since Qt 6.4 can hang for good while it closes its
 // connection to the compositor (its event thread waits in
