@@ -89,8 +89,9 @@ class CountedPages : public app::PageServices {
     long opened = 0;
 
     ui::PageWrite writePage(const ui::ExamplePage& page) override { return pages_.writePage(page); }
-    void openPage(const std::string& path, std::function<void(bool)> done) override {
-        pages_.openPage(path, [this, done = std::move(done)](bool ok) {
+    void openPage(const std::string& path, std::shared_ptr<app::PendingActivation> activation,
+                  std::function<void(bool)> done) override {
+        pages_.openPage(path, std::move(activation), [this, done = std::move(done)](bool ok) {
             ++answers;
             opened += ok ? 1 : 0;
             done(ok);
