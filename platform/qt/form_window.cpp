@@ -69,21 +69,34 @@ FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
         if (controls_[i])
             controls_[i]->raise();
 
-    // The painted labels and pictures get objects of their own, so that
-    // screen readers find every text where it stands on the screen.
-    std::vector<QObject*> order;
-    for (ui::AccessibleItem& item : ui::accessibleItems(live, layoutDpi)) {
-        if (QWidget* control = controls_[item.control]) {
-            control->setAccessibleName(toQString(item.name));
-            control->setAccessibleDescription(toQString(item.description));
-            order.push_back(control);
-        } else {
-            order.push_back(new PaintedItem(*canvas_, std::move(item)));
-        }
-    }
-    canvas_->setReadingOrder(std::move(order));
+    buildAccessibleItems(live);
     canvas_->setAccessibleName(toQString(d.caption));
     placeAtDescribedRect();
+}
+
+void FormWindow::buildAccessibleItems(const ui::LiveWindow& live) {
+    // The painted labels, pictures and groupings get objects of their own,
+    // so that screen readers find every text where it stands on the screen.
+    std::vector<QObject*> order;
+    std::vector<QObject*> objects; // by item
+    for (ui::AccessibleItem& item : ui::accessibleItems(live, layoutDpi)) {
+        const std::optional<std::size_t> group = item.group;
+        QWidget* control = controls_[item.control];
+        if (control) {
+            control->setAccessibleName(toQString(item.name));
+            control->setAccessibleDescription(toQString(item.description));
+            objects.push_back(control);
+        } else {
+            objects.push_back(new PaintedItem(*canvas_, std::move(item)));
+        }
+        // A grouping's buttons are its children, not the client area's.
+        auto* grouping = group ? dynamic_cast<PaintedItem*>(objects[*group]) : nullptr;
+        if (grouping && control)
+            grouping->addMember(control);
+        else
+            order.push_back(objects.back());
+    }
+    canvas_->setReadingOrder(std::move(order));
 }
 
 void FormWindow::noticeChanged(std::size_t control) {

@@ -135,8 +135,7 @@ void FormWindow::createControls(const ui::WindowDescription& d) {
             child = createPushButton(*this, i, b, id, cp1252ToWide(live_->caption(i)));
             answerForButton(child);
         } else if (c.kind == ui::Kind::OLE && c.example) {
-            auto example = std::make_unique<ExampleWindow>(*this, i, *c.example,
-                                                           c.backColor.value_or(d.backColor));
+            auto example = std::make_unique<ExampleWindow>(*this, i, *c.example);
             child = example->create(hwnd_, b, id, cp1252ToWide(ui::accessibleName(d, i)), instance);
             examples_.push_back(std::move(example));
         }
@@ -156,7 +155,8 @@ void FormWindow::captionChanged(std::size_t control) {
     // The label is painted on the client area: only its box is drawn again.
     const ui::Rect b = ui::pixelBox(live_->description().controls[control], windowSystem_.dpi());
     const RECT r{b.x - scroll_.x, b.y - scroll_.y, b.right() - scroll_.x, b.bottom() - scroll_.y};
-    InvalidateRect(hwnd_, &r, FALSE);
+    // An example object over the label paints it too.
+    RedrawWindow(hwnd_, &r, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     // A screen reader hears the new text (About's greeting): the label is
     // renamed, and the text is announced, since the label has no focus.
     const std::vector<AccessibleChild> children = formChildren(*this);

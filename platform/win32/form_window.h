@@ -64,6 +64,13 @@ class FormWindow {
     // Draws the focus cue over the control's own drawing in `dc`, whose
     // `client` is the control's client rectangle, when the control shows it.
     void drawFocusCue(HDC dc, const RECT& client, std::size_t control) const;
+    // The client area's paint list, in described coordinates, made anew
+    // when the window changed.
+    const ui::PaintList& content();
+    // Draws the client area's content into `dc` with the described point
+    // `at` at its top-left corner: an example object paints what lies
+    // under its box with it.
+    void paintContent(HDC dc, POINT at);
     // Opens an example object's page, as its double-click does.
     void openExample(std::size_t control);
     // How far the client area is scrolled: the described point at its

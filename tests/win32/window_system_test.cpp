@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -695,7 +697,9 @@ namespace {
 
 // The lesson menu's client object, as a tool finds its children by point
 // and by walking: painted labels are numbered children answered by the
-// window, buttons are objects of their own.
+// window, buttons and the groupings of lessons are objects of their own,
+// and a point on a grouped button finds the grouping, whose own hit test
+// then finds the button.
 TEST_F(WindowSystemTest, FormChildrenAreFoundByPointAndInReadingOrder) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     startLessonMenu();
@@ -704,7 +708,10 @@ TEST_F(WindowSystemTest, FormChildrenAreFoundByPointAndInReadingOrder) {
                                          reinterpret_cast<void**>(&form)),
               S_OK);
     const ui::LiveWindow& live = *table_.live("Form2");
-    const std::vector<ui::AccessibleItem> items = ui::accessibleItems(live, 96);
+    const std::vector<ui::AccessibleItem> all = ui::accessibleItems(live, 96);
+    std::vector<ui::AccessibleItem> items; // the client object's own children
+    std::copy_if(all.begin(), all.end(), std::back_inserter(items),
+                 [](const ui::AccessibleItem& i) { return !i.group; });
     LONG count = 0;
     ASSERT_EQ(form->get_accChildCount(&count), S_OK);
     ASSERT_EQ(static_cast<std::size_t>(count), items.size());
@@ -722,16 +729,26 @@ TEST_F(WindowSystemTest, FormChildrenAreFoundByPointAndInReadingOrder) {
         }
         return take(text);
     };
-    // A point in each item's box finds that item.
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        SCOPED_TRACE(items[i].name);
-        POINT p{items[i].box.x + items[i].box.width / 2, items[i].box.y + items[i].box.height / 2};
+    // A point in each item's box finds that item, or its grouping.
+    for (const ui::AccessibleItem& item : all) {
+        SCOPED_TRACE(item.name);
+        POINT p{item.box.x + item.box.width / 2, item.box.y + item.box.height / 2};
         ClientToScreen(window("Form2"), &p);
         VARIANT hit{};
         ASSERT_EQ(form->accHitTest(p.x, p.y, &hit), S_OK);
-        EXPECT_EQ(hit.vt,
-                  live.description().controls[items[i].control].isWindowed() ? VT_DISPATCH : VT_I4);
-        EXPECT_EQ(nameOf(hit), win32::cp1252ToWide(items[i].name));
+        const bool object = item.role == ui::AccessibleRole::Grouping ||
+                            live.description().controls[item.control].isWindowed();
+        EXPECT_EQ(hit.vt, object ? VT_DISPATCH : VT_I4);
+        EXPECT_EQ(nameOf(hit), win32::cp1252ToWide(item.group ? all[*item.group].name : item.name));
+        if (item.group && hit.vt == VT_DISPATCH) {
+            IAccessible* group = nullptr;
+            hit.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&group));
+            VARIANT inside{};
+            ASSERT_EQ(group->accHitTest(p.x, p.y, &inside), S_OK);
+            EXPECT_EQ(nameOf(inside), win32::cp1252ToWide(item.name));
+            VariantClear(&inside);
+            group->Release();
+        }
         VariantClear(&hit);
     }
     // The first child, then each next one in reading order, then no more.
