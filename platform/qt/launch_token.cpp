@@ -28,18 +28,21 @@ QPlatformNativeInterface* nativeInterface() {
 
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-// The module beside the program (in its build folder), else where it is
-// installed.
+// The module beside the program (in its build folder), else in the library
+// folder it is installed in beside the program's.
 void* loadWaylandModule() {
     char self[4096] = {};
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
     const std::string_view path(self, length > 0 ? static_cast<std::size_t>(length) : 0);
-    if (const std::size_t slash = path.rfind('/'); slash != std::string_view::npos)
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return nullptr;
+    const std::string folder(path.substr(0, slash + 1));
+    for (const std::string& place : {folder, folder + QUILLORA_WAYLAND_MODULE_DIR "/"})
         if (void* module =
-                ::dlopen((std::string(path.substr(0, slash + 1)) + QUILLORA_WAYLAND_MODULE).c_str(),
-                         RTLD_NOW | RTLD_LOCAL))
+                ::dlopen((place + QUILLORA_WAYLAND_MODULE).c_str(), RTLD_NOW | RTLD_LOCAL))
             return module;
-    return ::dlopen(QUILLORA_WAYLAND_MODULE_DIR "/" QUILLORA_WAYLAND_MODULE, RTLD_NOW | RTLD_LOCAL);
+    return nullptr;
 }
 
 std::shared_ptr<app::PendingActivation> waylandActivation(QPlatformNativeInterface& native,
