@@ -1,16 +1,18 @@
 // What a double-click on an example object costs with the page services the
 // program ships on Linux, against a desktop of the benchmark's own whose
-// default application for text/html is /bin/true:
-// - doubleClickToHandlerStarted: from the double-click event reaching the
-//   object until the opener's answer, which comes when the started
-//   application has ended (the application's own run of /bin/true included);
-// - doubleClickOnTheUiThread: how long the double-click keeps the
-//   user-interface thread, the safe write included, the lookup not;
-// - writeAlone: the safe write of the page alone.
+// default application for text/html is /bin/true, with 1, 150 and 5,000
+// desktop entries in its applications folder (the argument):
+// - median_us, p99_us: from the double-click event reaching the object
+//   until the opener's answer, which comes when the started application has
+//   ended (the application's own run of /bin/true included);
+// - window_median_us, window_p99_us: the window thread's share of that, as
+//   the CPU time the thread spent from the double-click until the answer
+//   (the input, the write, and whatever the answer's way back runs there);
+// - input_median_us: how long the double-click event itself keeps the
+//   window thread.
+// writeAlone: the safe write of the page alone.
 //
 // Runs on the offscreen platform with TMPDIR pointing at a folder of its own.
-// Besides Google Benchmark's mean, each benchmark reports the median and the
-// 99th percentile of the single runs in microseconds.
 #include "app/program.h"
 #include "content/example_pages.h"
 #include "forms/forms.h"
@@ -29,7 +31,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
+
+#include <time.h>
 
 using namespace quillora;
 
@@ -37,24 +44,43 @@ namespace {
 
 QString* temporaryRoot = nullptr;
 
-// Reports the median and 99th percentile of the single runs' times.
+// The median and 99th percentile of the single runs' times, in microseconds.
 class RunTimes {
   public:
     explicit RunTimes(std::size_t expected) { times_.reserve(expected); }
     void add(std::chrono::steady_clock::duration d) {
         times_.push_back(std::chrono::duration<double, std::micro>(d).count());
     }
-    void report(benchmark::State& state) {
+    void report(benchmark::State& state, const std::string& prefix = {}) {
         if (times_.empty())
             return;
         std::sort(times_.begin(), times_.end());
-        state.counters["median_us"] = times_[times_.size() / 2];
-        state.counters["p99_us"] = times_[times_.size() * 99 / 100];
+        state.counters[prefix + "median_us"] = times_[times_.size() / 2];
+        state.counters[prefix + "p99_us"] = times_[times_.size() * 99 / 100];
     }
 
   private:
     std::vector<double> times_;
 };
+
+// The CPU time the calling thread has used.
+std::chrono::steady_clock::duration threadTime() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The desktop's applications folder holds `count` entries: the default
+// application's and count - 1 others that declare other types.
+void fillApplications(long count) {
+    const std::filesystem::path folder = testing::fakeBrowser().base() / "data/applications";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (long i = 1; i < count; ++i)
+        std::ofstream(folder / ("other" + std::to_string(i) + ".desktop"))
+            << "[Desktop Entry]\nType=Application\nName=Other " << i
+            << "\nExec=/bin/true %f\nMimeType=image/x-other" << i << ";\n";
+}
 
 // The shipped page services, counting the answers of their opener.
 class CountedPages : public app::PageServices {
@@ -105,28 +131,26 @@ struct Lesson {
     }
 };
 
-// Double-clicks once per run; `untimedWait`: the wait for the answer is
-// left out of the time.
-void runDoubleClicks(benchmark::State& state, bool untimedWait) {
+// Double-clicks once per run, with `state.range(0)` desktop entries.
+void doubleClick(benchmark::State& state) {
+    fillApplications(state.range(0));
     Lesson lesson;
     if (!lesson.object) {
         state.SkipWithError("no example object in continuing");
         return;
     }
-    RunTimes times(1 << 12);
+    RunTimes total(1 << 12);
+    RunTimes window(1 << 12);
+    RunTimes input(1 << 12);
     for (auto _ : state) {
         const long before = lesson.pages.answers;
         const auto start = std::chrono::steady_clock::now();
+        const auto startCpu = threadTime();
         lesson.doubleClick();
-        if (untimedWait) {
-            times.add(std::chrono::steady_clock::now() - start);
-            state.PauseTiming();
-        }
+        input.add(std::chrono::steady_clock::now() - start);
         const bool answered = lesson.waitForAnswers(before + 1);
-        if (untimedWait)
-            state.ResumeTiming();
-        else
-            times.add(std::chrono::steady_clock::now() - start);
+        total.add(std::chrono::steady_clock::now() - start);
+        window.add(threadTime() - startCpu);
         if (!answered) {
             state.SkipWithError("the opener did not answer");
             return;
@@ -134,14 +158,11 @@ void runDoubleClicks(benchmark::State& state, bool untimedWait) {
     }
     if (lesson.pages.opened != lesson.pages.answers)
         state.SkipWithError("not every double-click started the application");
-    times.report(state);
+    total.report(state);
+    window.report(state, "window_");
+    input.report(state, "input_");
 }
-
-void doubleClickToHandlerStarted(benchmark::State& state) { runDoubleClicks(state, false); }
-BENCHMARK(doubleClickToHandlerStarted)->MinTime(2.0)->UseRealTime();
-
-void doubleClickOnTheUiThread(benchmark::State& state) { runDoubleClicks(state, true); }
-BENCHMARK(doubleClickOnTheUiThread)->MinTime(2.0);
+BENCHMARK(doubleClick)->Arg(1)->Arg(150)->Arg(5000)->MinTime(2.0)->UseRealTime();
 
 void writeAlone(benchmark::State& state) {
     const std::string root = temporaryRoot->toStdString();

@@ -10,6 +10,7 @@
 #include "platform/win32/window_procedure.h"
 #include "ui/example_object.h"
 #include "ui/input.h"
+#include "ui/system_colours.h"
 
 namespace quillora::win32 {
 
@@ -31,8 +32,9 @@ void ExampleWindow::registerClass(HINSTANCE instance) {
     RegisterClassExW(&wc);
 }
 
-ExampleWindow::ExampleWindow(FormWindow& form, std::size_t control, const ui::ExamplePage& page)
-    : form_(form), control_(control), page_(page) {}
+ExampleWindow::ExampleWindow(FormWindow& form, std::size_t control, const ui::ExamplePage& page,
+                             ui::Colour back)
+    : form_(form), control_(control), page_(page), back_(back) {}
 
 HWND ExampleWindow::create(HWND parent, const ui::Rect& box, int id, const std::wstring& name,
                            HINSTANCE instance) {
@@ -49,12 +51,20 @@ LRESULT CALLBACK ExampleWindow::procedure(HWND hwnd, UINT message, WPARAM wParam
 
 void ExampleWindow::open() { form_.openExample(control_); }
 
+void ExampleWindow::coloursChanged() {
+    ops_.clear();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
 void ExampleWindow::paint() {
     GdiFonts& fonts = form_.windowSystem().fonts();
     paintBuffered(hwnd_, [&](HDC dc, const RECT& client) {
-        if (ops_.empty())
+        if (ops_.empty()) {
+            const ui::Colour box =
+                ui::shownColour(back_, ui::ColourUse::ObjectBox, form_.windowSystem().colours());
             ops_ = ui::paintExampleObject(page_, client.right, client.bottom, fonts,
-                                          form_.windowSystem().dpi());
+                                          form_.windowSystem().dpi(), box);
+        }
         execute(dc, ops_, fonts);
         form_.drawFocusCue(dc, client, control_);
     });

@@ -21,7 +21,9 @@ class ExampleWindow {
     // The window class, registered once for the program.
     static void registerClass(HINSTANCE instance);
 
-    ExampleWindow(FormWindow& form, std::size_t control, const ui::ExamplePage& page);
+    // `back` is the object's described BackColor.
+    ExampleWindow(FormWindow& form, std::size_t control, const ui::ExamplePage& page,
+                  ui::Colour back);
     ExampleWindow(const ExampleWindow&) = delete;
     ExampleWindow& operator=(const ExampleWindow&) = delete;
 
@@ -31,6 +33,9 @@ class ExampleWindow {
                 HINSTANCE instance);
     HWND hwnd() const { return hwnd_; }
     std::size_t control() const { return control_; }
+
+    // Paints anew in the desktop's colours as they are now.
+    void coloursChanged();
 
     // Kept with the window when it is created.
     void attach(HWND hwnd) { hwnd_ = hwnd; }
@@ -44,6 +49,7 @@ class ExampleWindow {
     FormWindow& form_;
     std::size_t control_;
     const ui::ExamplePage& page_;
+    ui::Colour back_;
     HWND hwnd_ = nullptr;
     ui::PaintList ops_;
 };

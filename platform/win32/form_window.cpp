@@ -135,7 +135,8 @@ void FormWindow::createControls(const ui::WindowDescription& d) {
             child = createPushButton(*this, i, b, id, cp1252ToWide(live_->caption(i)));
             answerForButton(child);
         } else if (c.kind == ui::Kind::OLE && c.example) {
-            auto example = std::make_unique<ExampleWindow>(*this, i, *c.example);
+            auto example = std::make_unique<ExampleWindow>(*this, i, *c.example,
+                                                           c.backColor.value_or(d.backColor));
             child = example->create(hwnd_, b, id, cp1252ToWide(ui::accessibleName(d, i)), instance);
             examples_.push_back(std::move(example));
         }
@@ -143,20 +144,6 @@ void FormWindow::createControls(const ui::WindowDescription& d) {
             SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         controls_[i] = child;
     }
-}
-
-void FormWindow::drawFocusCue(HDC dc, const RECT& client, std::size_t control) const {
-    if (!live_ || !focus_.showsCue(control))
-        return;
-    const ui::WindowDescription& d = live_->description();
-    const ui::ControlDescription& c = d.controls[control];
-    // A button's face is the desktop's; an example object's is its own
-    // colour, else the window's.
-    const ui::Colour face = c.kind == ui::Kind::CommandButton
-                                ? ui::Colour{static_cast<std::uint32_t>(GetSysColor(COLOR_BTNFACE))}
-                                : c.backColor.value_or(d.backColor);
-    const ui::FocusCue cue = ui::focusCue(face, d.backColor);
-    execute(dc, ui::focusCuePaint({0, 0, client.right, client.bottom}, cue), windowSystem_.fonts());
 }
 
 void FormWindow::captionChanged(std::size_t control) {
@@ -289,7 +276,8 @@ void FormWindow::noticeChanged(std::size_t control) {
     if (!live_ || !controls_[control])
         return;
     std::wstring notice = utf8ToWide(live_->notice(control));
-    tip_.set(hwnd_, controls_[control], notice, windowSystem_.instance(), windowSystem_.dpi());
+    tip_.set(hwnd_, controls_[control], notice, windowSystem_.instance(), windowSystem_.dpi(),
+             windowSystem_.colours());
     // The object's description is the notice; a screen reader hears it as
     // it appears.
     notifyDescriptionChange(controls_[control]);
@@ -329,30 +317,6 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void FormWindow::paint() {
-    GdiFonts& fonts = windowSystem_.fonts();
-    paintBuffered(hwnd_, [&](HDC dc, const RECT& client) {
-        // An enlarged window shows its background in the new area.
-        SetDCBrushColor(dc, toColorRef(ui::black));
-        if (live_) {
-            SetDCBrushColor(dc, toColorRef(live_->description().backColor));
-            FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-            if (revision_ != live_->revision()) {
-                const ui::SystemColours colours{
-                    {static_cast<std::uint32_t>(GetSysColor(COLOR_WINDOWTEXT))}};
-                ops_ = ui::paintClientArea(*live_, fonts, colours, windowSystem_.dpi());
-                revision_ = live_->revision();
-            }
-            // The content as scrolled; the buffer is copied out unshifted.
-            SetViewportOrgEx(dc, -scroll_.x, -scroll_.y, nullptr);
-            execute(dc, ops_, fonts);
-            SetViewportOrgEx(dc, 0, 0, nullptr);
-        } else {
-            FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-        }
-    });
-}
-
 LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
@@ -361,10 +325,9 @@ LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1; // the paint covers the whole client area
     case WM_SYSCOLORCHANGE:
-        // Lines and shapes without a colour of their own follow the
-        // desktop's text colour: the paint list is made again.
-        revision_.reset();
-        InvalidateRect(hwnd_, nullptr, FALSE);
+    case WM_SETTINGCHANGE:
+        // The desktop's colours or its high contrast may have changed.
+        coloursChanged();
         break;
     case WM_COMMAND:
         command(wParam, lParam);

@@ -5,6 +5,7 @@
 #include "ui/input.h"
 #include "ui/live_window.h"
 #include "ui/paint_ops.h"
+#include "ui/system_colours.h"
 
 #include "platform/win32/windows_api.h"
 
@@ -81,6 +82,8 @@ class FormWindow {
     void createControls(const ui::WindowDescription& description);
     LRESULT message(UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
+    // Everything is painted again in the desktop's colours as they are now.
+    void coloursChanged();
     void command(WPARAM wParam, LPARAM lParam);
     void announce(std::wstring text);
     void updateScrollBars();
@@ -96,6 +99,7 @@ class FormWindow {
     HMENU menu_ = nullptr;
     ui::PaintList ops_;
     std::optional<unsigned> revision_;
+    ui::SystemColours colours_; // those ops_ was made with
     std::vector<std::unique_ptr<ExampleWindow>> examples_;
     NoticeTip tip_;
     KeyboardFocus focus_{*this};

@@ -1,5 +1,6 @@
 #include "platform/win32/notice_tip.h"
 
+#include "platform/win32/gdi_painter.h"
 #include "ui/placement.h"
 
 #include <commctrl.h>
@@ -33,11 +34,28 @@ TOOLINFOW tool(HWND owner, HWND control, UINT flags, HINSTANCE instance, std::ws
 
 } // namespace
 
-void NoticeTip::set(HWND owner, HWND control, std::wstring text, HINSTANCE instance, int dpi) {
+void NoticeTip::setColours(const ui::SystemColours& colours) {
+    const auto shown = [&](ui::ColourUse use, int own) {
+        return colours.highContrast ? toColorRef(ui::shownColour({}, use, colours))
+                                    : GetSysColor(own);
+    };
+    const COLORREF back = shown(ui::ColourUse::NoticeBackground, COLOR_INFOBK);
+    const COLORREF text = shown(ui::ColourUse::NoticeText, COLOR_INFOTEXT);
+    for (HWND tip : {tip_, shown_}) {
+        if (!tip)
+            continue;
+        SendMessageW(tip, TTM_SETTIPBKCOLOR, back, 0);
+        SendMessageW(tip, TTM_SETTIPTEXTCOLOR, text, 0);
+    }
+}
+
+void NoticeTip::set(HWND owner, HWND control, std::wstring text, HINSTANCE instance, int dpi,
+                    const ui::SystemColours& colours) {
     owner_ = owner;
     if (!tip_) {
         tip_ = makeTooltip(owner, instance, dpi);
         shown_ = makeTooltip(owner, instance, dpi);
+        setColours(colours);
     }
     std::wstring& kept = texts_[control];
     kept = std::move(text);

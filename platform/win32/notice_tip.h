@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/win32/windows_api.h"
+#include "ui/system_colours.h"
 
 #include <map>
 #include <string>
@@ -19,7 +20,11 @@ class NoticeTip {
 
     // Sets the control's notice and shows it; an empty text takes the
     // control's notice away.
-    void set(HWND owner, HWND control, std::wstring text, HINSTANCE instance, int dpi);
+    void set(HWND owner, HWND control, std::wstring text, HINSTANCE instance, int dpi,
+             const ui::SystemColours& colours);
+    // The tooltips' colours: under high contrast the window and text colours
+    // by the core's table, else the desktop's tooltip colours.
+    void setColours(const ui::SystemColours& colours);
     // Takes the shown notice off the screen; the pointer still finds it.
     void hide();
 

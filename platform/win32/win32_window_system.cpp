@@ -13,6 +13,23 @@ Win32WindowSystem::Win32WindowSystem(HINSTANCE instance, int dpi)
     : instance_(instance), dpi_(dpi), fonts_(dpi) {
     buttonFont_ = fonts_.get(ui::defaultFont).handle();
     ExampleWindow::registerClass(instance_);
+    readColours();
+}
+
+void Win32WindowSystem::readColours() {
+    const auto system = [](int index) {
+        return ui::Colour{static_cast<std::uint32_t>(GetSysColor(index))};
+    };
+    colours_.window = system(COLOR_WINDOW);
+    colours_.windowText = system(COLOR_WINDOWTEXT);
+    colours_.buttonFace = system(COLOR_BTNFACE);
+    colours_.buttonText = system(COLOR_BTNTEXT);
+    colours_.highlight = system(COLOR_HIGHLIGHT);
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    const bool asked = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+                       (contrast.dwFlags & HCF_HIGHCONTRASTON);
+    colours_.highContrast = highContrastForTesting_.value_or(asked);
 }
 
 int Win32WindowSystem::systemDpi() {

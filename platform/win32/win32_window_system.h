@@ -6,10 +6,12 @@
 #include "art/pictures.h"
 #include "platform/win32/gdi_fonts.h"
 #include "ui/live_window.h"
+#include "ui/system_colours.h"
 
 #include "platform/win32/windows_api.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,17 @@ class Win32WindowSystem : public app::WindowSystem {
     // not stretch its bitmap.
     static int systemDpi();
     GdiFonts& fonts() { return fonts_; }
+    // The desktop's colours and whether it asks for high contrast, as read
+    // last: at start and whenever a window hears that they changed.
+    const ui::SystemColours& colours() const { return colours_; }
+    void readColours();
+    // Tests decide whether the desktop asks for high contrast (Wine never
+    // does); nullopt hands the decision back to the desktop. The windows
+    // open follow once they hear of a change of settings.
+    void setHighContrastForTesting(std::optional<bool> asked) {
+        highContrastForTesting_ = asked;
+        readColours();
+    }
     HFONT buttonFont() const { return buttonFont_; }
     // The top-level window of an open window, or null.
     HWND windowHandle(const ui::LiveWindow& window) const;
@@ -78,6 +91,8 @@ class Win32WindowSystem : public app::WindowSystem {
     HINSTANCE instance_;
     int dpi_;
     GdiFonts fonts_;
+    ui::SystemColours colours_;
+    std::optional<bool> highContrastForTesting_;
     HFONT buttonFont_ = nullptr;
     std::vector<std::unique_ptr<FormWindow>> forms_;
     app::ClosedWindows<FormWindow> closed_;

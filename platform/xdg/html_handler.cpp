@@ -1,10 +1,9 @@
 #include "platform/xdg/html_handler.h"
 
 #include "platform/posix/launch.h"
+#include "platform/xdg/gio_library.h"
+#include "platform/xdg/listed_defaults.h"
 #include "platform/xdg/settings_guard.h"
-
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -20,18 +19,13 @@ constexpr const char* htmlType = "text/html";
 // has none.
 constexpr const char* plainTextType = "text/plain";
 
-template <typename T> struct GObjectDeleter {
-    void operator()(T* object) const { g_object_unref(object); }
-};
-template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
-
 struct GFreeDeleter {
     void operator()(void* p) const { g_free(p); }
 };
 using GString = std::unique_ptr<char, GFreeDeleter>;
 
 std::string stringOf(GDesktopAppInfo* info, const char* key) {
-    const GString value(g_desktop_app_info_get_string(info, key));
+    const GString value(gio()->g_desktop_app_info_get_string(info, key));
     return value ? std::string(value.get()) : std::string();
 }
 
@@ -72,7 +66,7 @@ SettingsFolders settingsFolders() {
 }
 
 bool declaresHtml(GAppInfo* info) {
-    const char** types = g_app_info_get_supported_types(info);
+    const char** types = gio()->g_app_info_get_supported_types(info);
     for (; types && *types; ++types) {
         if (std::string_view(*types) == htmlType) {
             return true;
@@ -82,12 +76,12 @@ bool declaresHtml(GAppInfo* info) {
 }
 
 bool recommendedForHtml(GAppInfo* info) {
-    GList* apps = g_app_info_get_recommended_for_type(htmlType);
+    GList* apps = gio()->g_app_info_get_recommended_for_type(htmlType);
     bool found = false;
     for (GList* app = apps; app && !found; app = app->next) {
-        found = g_app_info_equal(static_cast<GAppInfo*>(app->data), info);
+        found = gio()->g_app_info_equal(static_cast<GAppInfo*>(app->data), info);
     }
-    g_list_free_full(apps, g_object_unref);
+    g_list_free_full(apps, gio()->g_object_unref);
     return found;
 }
 
@@ -98,8 +92,38 @@ bool opensHtml(GAppInfo* info) {
     if (declaresHtml(info) || recommendedForHtml(info)) {
         return true;
     }
-    const GObjectPtr<GAppInfo> plain(g_app_info_get_default_for_type(plainTextType, FALSE));
-    return !plain || !g_app_info_equal(plain.get(), info);
+    const GObjectPtr<GAppInfo> plain(gio()->g_app_info_get_default_for_type(plainTextType, FALSE));
+    return !plain || !gio()->g_app_info_equal(plain.get(), info);
+}
+
+// An entry marked Hidden has been deleted, by the desktop-entry rules,
+// though GIO still hands it out.
+bool isHidden(GAppInfo* info) {
+    return gio()->isDesktopAppInfo(info) &&
+           gio()->g_desktop_app_info_get_is_hidden(reinterpret_cast<GDesktopAppInfo*>(info));
+}
+
+// What the desktop turns to for text/html once the default `hidden` is
+// taken as not there: the next installed default the lists name, else the
+// first of GIO's other applications for the type; never a hidden one.
+GObjectPtr<GAppInfo> nextVisibleChoice(GAppInfo* hidden) {
+    GObjectPtr<GAppInfo> next;
+    for (const std::string& id : listedDefaults(settingsFolders(), htmlType)) {
+        GObjectPtr<GAppInfo> info(
+            reinterpret_cast<GAppInfo*>(gio()->g_desktop_app_info_new(id.c_str())));
+        if (info && !isHidden(info.get()) && !gio()->g_app_info_equal(info.get(), hidden)) {
+            return info;
+        }
+    }
+    GList* apps = gio()->g_app_info_get_all_for_type(htmlType);
+    for (GList* app = apps; app && !next; app = app->next) {
+        auto* info = static_cast<GAppInfo*>(app->data);
+        if (!isHidden(info) && !gio()->g_app_info_equal(info, hidden)) {
+            next.reset(static_cast<GAppInfo*>((gio()->g_object_ref)(info)));
+        }
+    }
+    g_list_free_full(apps, gio()->g_object_unref);
+    return next;
 }
 
 void recordPid(GDesktopAppInfo*, GPid pid, gpointer data) { *static_cast<pid_t*>(data) = pid; }
@@ -115,7 +139,8 @@ struct HtmlHandler::Info {
 
 HtmlHandler::HtmlHandler(std::unique_ptr<Info> info) : info_(std::move(info)) {
     GDesktopAppInfo* app = info_->app.get();
-    id_ = g_app_info_get_id(G_APP_INFO(app)) ? g_app_info_get_id(G_APP_INFO(app)) : "";
+    const char* id = gio()->g_app_info_get_id(reinterpret_cast<GAppInfo*>(app));
+    id_ = id ? id : "";
     if (const std::string snap = stringOf(app, "X-SnapInstanceName"); !snap.empty()) {
         sandboxAppId_ = "snap." + snap;
     } else {
@@ -137,16 +162,16 @@ std::optional<pid_t> HtmlHandler::launch(const std::string& path,
         g_clear_error(&error);
         return std::nullopt;
     }
-    const GObjectPtr<GAppLaunchContext> context(g_app_launch_context_new());
+    const GObjectPtr<GAppLaunchContext> context(gio()->g_app_launch_context_new());
     for (const std::string& name : environment.unset) {
-        g_app_launch_context_unsetenv(context.get(), name.c_str());
+        gio()->g_app_launch_context_unsetenv(context.get(), name.c_str());
     }
     for (const auto& [name, value] : environment.set) {
-        g_app_launch_context_setenv(context.get(), name.c_str(), value.c_str());
+        gio()->g_app_launch_context_setenv(context.get(), name.c_str(), value.c_str());
     }
     GList uris{uri.get(), nullptr, nullptr};
     pid_t pid = 0;
-    const gboolean started = g_desktop_app_info_launch_uris_as_manager(
+    const gboolean started = gio()->g_desktop_app_info_launch_uris_as_manager(
         info_->app.get(), &uris, context.get(),
         static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), prepareChild,
         nullptr, recordPid, &pid, &error);
@@ -161,15 +186,19 @@ std::optional<pid_t> HtmlHandler::launch(const std::string& path,
 }
 
 std::optional<HtmlHandler> findHtmlHandler() {
-    if (!settingsAreReadable(settingsFolders())) {
+    // Without GIO there is nothing to find a handler with.
+    if (!gio() || !settingsAreReadable(settingsFolders())) {
         return std::nullopt;
     }
-    GObjectPtr<GAppInfo> found(g_app_info_get_default_for_type(htmlType, FALSE));
-    if (!found || !G_IS_DESKTOP_APP_INFO(found.get()) || !opensHtml(found.get())) {
+    GObjectPtr<GAppInfo> found(gio()->g_app_info_get_default_for_type(htmlType, FALSE));
+    if (found && isHidden(found.get())) {
+        found = nextVisibleChoice(found.get());
+    }
+    if (!found || !gio()->isDesktopAppInfo(found.get()) || !opensHtml(found.get())) {
         return std::nullopt;
     }
     auto info = std::make_unique<HtmlHandler::Info>();
-    info->app.reset(G_DESKTOP_APP_INFO(found.release()));
+    info->app.reset(reinterpret_cast<GDesktopAppInfo*>(found.release()));
     return HtmlHandler(std::move(info));
 }
 
@@ -180,7 +209,7 @@ void connectLaunchBus() {
     static GDBusConnection* kept = nullptr;
     const std::lock_guard lock(guard);
     if (kept == nullptr) {
-        kept = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        kept = gio()->g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     }
 }
 

@@ -1,31 +1,35 @@
 #include "platform/xdg/lookup_thread.h"
 
+#include <thread>
+
 namespace quillora::xdg {
 
-LookupThread::LookupThread()
-    : queue_(std::make_shared<Queue>()), thread_([queue = queue_] { run(queue); }) {}
+LookupThread::LookupThread() : queue_(std::make_shared<Queue>()) {
+    const std::lock_guard lock(queue_->mutex);
+    startThread();
+}
 
 LookupThread::~LookupThread() {
-    bool busy = false;
-    {
-        const std::lock_guard lock(queue_->mutex);
-        queue_->stopping = true;
-        queue_->jobs.clear();
-        busy = queue_->busy;
-    }
+    std::unique_lock lock(queue_->mutex);
+    queue_->stopping = true;
+    queue_->jobs.clear();
     queue_->wake.notify_all();
-    if (busy) {
-        // The queue lives on with the thread, which ends at its next look.
-        thread_.detach();
-    } else {
-        thread_.join();
-    }
+    // The waiting threads leave at once; the busy ones are not waited for.
+    queue_->left.wait(lock, [this] { return queue_->idle == 0; });
+}
+
+// Called with the queue's mutex held.
+void LookupThread::startThread() {
+    ++queue_->idle;
+    std::thread([queue = queue_] { run(queue); }).detach();
 }
 
 void LookupThread::post(std::function<void()> job) {
-    {
-        const std::lock_guard lock(queue_->mutex);
-        queue_->jobs.push_back(std::move(job));
+    const std::lock_guard lock(queue_->mutex);
+    queue_->jobs.push_back(std::move(job));
+    if (queue_->idle < static_cast<int>(queue_->jobs.size())) {
+        // Every thread is inside a job, which may never end.
+        startThread();
     }
     queue_->wake.notify_one();
 }
@@ -35,17 +39,23 @@ void LookupThread::run(const std::shared_ptr<Queue>& queue) {
     for (;;) {
         queue->wake.wait(lock, [&] { return queue->stopping || !queue->jobs.empty(); });
         if (queue->stopping) {
-            return;
+            break;
         }
         std::function<void()> job = std::move(queue->jobs.front());
         queue->jobs.pop_front();
-        queue->busy = true;
+        --queue->idle;
         lock.unlock();
         job();
         job = nullptr;
         lock.lock();
-        queue->busy = false;
+        if (queue->idle > 0 && queue->jobs.empty()) {
+            // Another thread waits already; this one is not needed.
+            return;
+        }
+        ++queue->idle;
     }
+    --queue->idle;
+    queue->left.notify_all();
 }
 
 } // namespace quillora::xdg

@@ -16,13 +16,25 @@ struct SettingsFolders {
 // Whether the desktop's application settings can be read without hanging
 // or exhausting the process. The lookup opens every mimeapps.list,
 // defaults.list and mimeinfo.cache of these folders and the MIME database
-// blindly, and walks the applications folders through every link. So the
-// settings count as unreadable when one of those files is something other
-// than a regular file (a FIFO would block the open for good, a device such
-// as /dev/zero never ends) or larger than any real one, or when the
+// blindly, walks the applications folders through every link, and loads
+// the desktop entries it considers while it holds a lock that every later
+// lookup in the process waits for. So the settings count as unreadable
+// when any file it may open is something other than a regular file (a FIFO
+// would block the open for good, a device such as /dev/zero never ends),
+// lies on a pseudo file system (/proc, /sys: /proc/self/mem passes for an
+// empty regular file), or is larger than any real one; when a list cannot
+// be parsed, which the lookup would silently skip; and when the
 // applications folders hold more folders than a desktop has, which is what
-// links that lead back into their own folder make of them. Reads nothing
-// but folder listings and file types.
+// links that lead back into their own folder make of them. Every desktop
+// entry of the applications folders is checked, since the default, the
+// fallbacks and the cache may name any of them.
+//
+// The walk of the applications folders is kept and reused while none of
+// the folders it went through has changed (their modification times), so
+// that a lookup does not grow with the number of desktop entries; entries
+// that are links are looked at again each time, since their targets may
+// change without their folder doing so. Safe to call from several threads
+// at once; no lock is held while a file is looked at.
 bool settingsAreReadable(const SettingsFolders& folders);
 
 } // namespace quillora::xdg

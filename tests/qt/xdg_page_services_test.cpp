@@ -383,24 +383,29 @@ class XdgPageServicesTest : public QObject {
 
     // The application starts clean, whatever this process blocks or
     // ignores: no signal blocked or ignored, a session of its own, standard
-    // input from /dev/null.
+    // input from /dev/null. The signal is blocked on the thread that starts
+    // the application, whichever that is: the token source is asked there,
+    // just before the start.
     void startsTheApplicationClean() {
         sigset_t block;
         sigemptyset(&block);
         sigaddset(&block, SIGUSR1);
-        sigset_t previous;
-        QCOMPARE(::pthread_sigmask(SIG_BLOCK, &block, &previous), 0);
+        std::atomic<bool> blocked{false};
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         struct sigaction before {};
         QCOMPARE(::sigaction(SIGUSR2, &ignore, &before), 0);
-        XdgPageServices pages;
+        XdgPageServices pages([&]() -> std::optional<ActivationToken> {
+            blocked = ::pthread_sigmask(SIG_BLOCK, &block, nullptr) == 0;
+            return std::nullopt;
+        });
 
         const std::optional<bool> answer = openAndWait(pages);
         ::sigaction(SIGUSR2, &before, nullptr);
-        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        ::pthread_sigmask(SIG_UNBLOCK, &block, nullptr);
 
         QCOMPARE(answer, std::optional<bool>(true));
+        QVERIFY(blocked);
         const std::optional<FakeBrowser::Start> start = onlyStart();
         QVERIFY(start);
         const QByteArray status = QByteArray::fromStdString(start->status);
@@ -416,9 +421,11 @@ class XdgPageServicesTest : public QObject {
     }
 
     // A lookup that does not return (a read the kernel never finishes) holds
-    // up neither the event loop nor the end of the opener: the page counts
-    // as not opened once the lookup time is up, and nothing is started when
-    // the lookup returns after all.
+    // up neither the event loop, nor the tries after it, nor the end of the
+    // opener: the page counts as not opened once the lookup time is up; the
+    // next try, once the user has mended the setting, opens the page while
+    // the first lookup is still stuck; and nothing is started when that
+    // lookup returns after all.
     void aLookupThatHangsHoldsUpNothing() {
         struct Gate {
             std::mutex mutex;
@@ -427,43 +434,58 @@ class XdgPageServicesTest : public QObject {
             std::atomic<int> entered{0};
         };
         auto gate = std::make_shared<Gate>();
+        // The first lookup, and the one at the end, hang until let go.
         auto opener =
             std::make_unique<HtmlOpener>(HtmlOpener::Timing{2000, 500, 300},
                                          [gate]() -> std::optional<quillora::xdg::HtmlHandler> {
-                                             ++gate->entered;
+                                             const int call = ++gate->entered;
+                                             if (call == 2)
+                                                 return quillora::xdg::findHtmlHandler();
                                              std::unique_lock lock(gate->mutex);
                                              gate->opened.wait(lock, [&] { return gate->open; });
                                              return quillora::xdg::findHtmlHandler();
                                          });
-        std::optional<bool> answer;
-        opener->open(page_, [&](bool opened) { answer = opened; });
-        int turns = 0;
-        QElapsedTimer clock;
-        clock.start();
-        while (!answer && clock.elapsed() < 10000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            ++turns;
-        }
-        QCOMPARE(answer, std::optional<bool>(false));
-        QVERIFY(turns > 1);
+        const auto openAndWaitFor = [&](std::optional<bool>& answer) {
+            opener->open(page_, [&](bool opened) { answer = opened; });
+            int turns = 0;
+            QElapsedTimer clock;
+            clock.start();
+            while (!answer && clock.elapsed() < 10000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                ++turns;
+            }
+            return turns;
+        };
+        std::optional<bool> first;
+        QVERIFY(openAndWaitFor(first) > 1);
+        QCOMPARE(first, std::optional<bool>(false));
         QCOMPARE(gate->entered.load(), 1);
 
-        // Let go once the answer is given: the late lookup starts nothing.
+        std::optional<bool> mended;
+        openAndWaitFor(mended);
+        QCOMPARE(mended, std::optional<bool>(true));
+        QCOMPARE(gate->entered.load(), 2);
+        QCOMPARE(fakeBrowser().starts().size(), std::size_t(1));
+
+        // Let go once the answers are given: the late lookup starts nothing.
         {
             const std::lock_guard lock(gate->mutex);
             gate->open = true;
         }
         gate->opened.notify_all();
         QTest::qWait(300);
-        QVERIFY(fakeBrowser().starts().empty());
+        QCOMPARE(fakeBrowser().starts().size(), std::size_t(1));
 
         // And an opener whose lookup is stuck ends at once.
-        gate->open = false;
-        std::optional<bool> second;
-        opener->open(page_, [&](bool opened) { second = opened; });
-        QTRY_COMPARE(gate->entered.load(), 2);
+        {
+            const std::lock_guard lock(gate->mutex);
+            gate->open = false;
+        }
+        std::optional<bool> last;
+        opener->open(page_, [&](bool opened) { last = opened; });
+        QTRY_COMPARE(gate->entered.load(), 3);
         opener.reset();
-        QVERIFY(!second.has_value());
+        QVERIFY(!last.has_value());
         {
             const std::lock_guard lock(gate->mutex);
             gate->open = true;

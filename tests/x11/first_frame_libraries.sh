@@ -2,8 +2,10 @@
 # What the program has mapped when its first frame is on the screen: none of
 # the libraries below, which the welcome window does not use. The paint
 # probe stops the program (SIGSTOP) as soon as its window shows the banner's
-# red and the greeting's white, and copies its /proc/PID/maps.
-#   first_frame_libraries.sh <quillora> <quillora_paint_wait>
+# red and the greeting's white, and copies its /proc/PID/maps. Then, in a
+# second run, GIO is mapped once an example page was opened: what the first
+# frame goes without comes when it is needed.
+#   first_frame_libraries.sh <quillora> <quillora_paint_wait> <quillora_describe>
 set -euo pipefail
 # shellcheck source=tests/support/x11_session.sh
 source "$(dirname "$0")/../support/x11_session.sh"
@@ -11,11 +13,15 @@ x11_own_session 90 "$0" "$@"
 shift
 program=$1
 wait_tool=$2
+describe=$3
 
 # Not mapped at the first frame: one fixed string a line, looked for in the
 # paths of the mapped files.
 forbidden=(
     /imageformats/ # Qt's image-format plugins (libqgif, libqico, libqjpeg, ...)
+    /libgio-2.0.   # GIO, GObject and GModule, for the example pages
+    /libgobject-2.0.
+    /libgmodule-2.0.
 )
 
 x11_start
@@ -31,4 +37,15 @@ for pattern in "${forbidden[@]}"; do
     found+=$(grep -F -- "$pattern" <<<"$files" || true)
 done
 [ -z "$found" ] || x11_fail "mapped at the first frame: $(echo $found)"
-echo "first frame: $(wc -l <<<"$files") files mapped, none of: ${forbidden[*]}"
+
+# A double-click on the example object, a recorder as the page's handler.
+opened="$x11_work/opened"
+x11_install_recorder "$opened"
+mkdir -m 0700 "$x11_work/tmp"
+x11_read_layout "$describe"
+x11_start_program "$program" TMPDIR="$x11_work/tmp"
+x11_open_continuing >/dev/null
+x11_double_click_example
+x11_until 300 test -s "$opened" || x11_fail "the page never reached the handler"
+grep -qF /libgio-2.0. "/proc/$x11_program_pid/maps" || x11_fail "GIO is not mapped after a page was opened"
+echo "first frame: $(wc -l <<<"$files") files mapped, none of: ${forbidden[*]}; GIO after a page"

@@ -121,6 +121,22 @@ const LookupCase lookupCases[] = {
       file(sysapps + "both.desktop", entry("MimeType=text/plain;text/html;\n"))},
      "both.desktop"},
     {"Nothing", {}, ""},
+    // An entry marked Hidden is deleted: the next choice, or nothing.
+    {"HiddenDefaultGivesWayToTheNext",
+     {file("config/mimeapps.list", html + "hidden.desktop;second.desktop;\n"),
+      file(sysapps + "hidden.desktop", entry("Hidden=true\n")),
+      file(sysapps + "second.desktop", entry())},
+     "second.desktop"},
+    {"HiddenDefaultGivesWayToTheCache",
+     {file("config/mimeapps.list", html + "hidden.desktop\n"),
+      file(sysapps + "mimeinfo.cache", "[MIME Cache]\ntext/html=hidden.desktop;cached.desktop;\n"),
+      file(sysapps + "hidden.desktop", entry("Hidden=true\nMimeType=text/html;\n")),
+      file(sysapps + "cached.desktop", entry("MimeType=text/html;\n"))},
+     "cached.desktop"},
+    {"HiddenDefaultAlone",
+     {file("config/mimeapps.list", html + "hidden.desktop\n"),
+      file(sysapps + "hidden.desktop", entry("Hidden=true\n"))},
+     ""},
     // Hostile settings: none of them hangs the lookup, exhausts the process
     // or leads outside the applications folders.
     {"FifoAtTheUsersList",
@@ -155,6 +171,33 @@ const LookupCase lookupCases[] = {
      {link(sysapps + "a", "."), file("config/mimeapps.list", html + "app.desktop\n"),
       file(sysapps + "app.desktop", entry())},
      "app.desktop"},
+    // Every desktop entry that the lookup may load, the default's or any
+    // other, must be a regular file of a sane size off the pseudo file
+    // systems: GIO loads it while it holds the lock every later lookup of
+    // the process waits for.
+    {"FifoAtTheDefaultEntry",
+     {file("config/mimeapps.list", html + "app.desktop\n"), fifo(sysapps + "app.desktop")},
+     ""},
+    {"FifoAtAFallbackEntry",
+     {file("config/mimeapps.list", html + "gone.desktop;app.desktop\n"),
+      fifo(apps + "vendor/app.desktop"), file(sysapps + "app.desktop", entry())},
+     ""},
+    {"DefaultEntryLargerThanAnyReal",
+     {file("config/mimeapps.list", html + "app.desktop\n"),
+      file(sysapps + "app.desktop", entry() + std::string(33 << 20, '#'))},
+     ""},
+    // A list that GIO would skip as if it were not there is no setting to
+    // go past: the user's own list, linked to /proc/self/mem or unparsable.
+    {"ListIsALinkToProcSelfMem",
+     {link("config/mimeapps.list", "/proc/self/mem"),
+      file("sysconfig/mimeapps.list", html + "app.desktop\n"),
+      file(sysapps + "app.desktop", entry())},
+     ""},
+    {"ListGioCannotParse",
+     {file("config/mimeapps.list", html + "user.desktop\nno group, no key\n"),
+      file("sysconfig/mimeapps.list", html + "app.desktop\n"),
+      file(sysapps + "user.desktop", entry()), file(sysapps + "app.desktop", entry())},
+     ""},
     {"DotDotPartsLeadNowhere",
      {file("config/mimeapps.list", html + "..-..-outside-evil.desktop\n"),
       file("outside/evil.desktop", entry())},
@@ -206,10 +249,13 @@ class FindHtmlHandlerTest : public testing::TestWithParam<LookupCase> {
         std::string pattern = fs::temp_directory_path().string() + "/quillora-apps-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         base_ = pattern;
-        for (const char* dir :
-             {"home", "config", "sysconfig", "data/applications", "sysdata/applications"}) {
+        for (const char* dir : {"home", "config", "sysconfig", "data/applications", "data/mime",
+                                "sysdata/applications"}) {
             fs::create_directories(base_ / dir);
         }
+        // HTML is a kind of plain text, as in the desktop's MIME database,
+        // so GIO offers text/plain's default for text/html too.
+        ASSERT_TRUE(std::ofstream(base_ / "data/mime/subclasses") << "text/html text/plain\n");
     }
     void TearDown() override {
         std::error_code error;
