@@ -3,6 +3,7 @@
 #include "ui/units.h"
 
 #include <algorithm>
+#include <variant>
 
 namespace quillora::ui {
 namespace {
@@ -30,7 +31,7 @@ ExamplePictureLayout examplePictureLayout(ExamplePicture picture) {
 }
 
 PaintList paintExampleObject(const ExamplePage& page, int boxWidth, int boxHeight,
-                             FontMetricsSource& fonts, int dpi, Colour background) {
+                             FontMetricsSource& fonts, int dpi) {
     const ExamplePictureLayout layout = examplePictureLayout(page.picture);
     const Rect box{0, 0, boxWidth, boxHeight};
     const Rect picture{0, 0, twipsToPixels(layout.naturalWidthTwips, dpi),
@@ -41,7 +42,6 @@ PaintList paintExampleObject(const ExamplePage& page, int boxWidth, int boxHeigh
     const auto py = [&](int units) { return units * picture.height / layout.gridHeight; };
 
     PaintList out;
-    out.push_back(FillRect{box, background});
     out.push_back(DrawMaskedIcon{{px(layout.icon.x), py(layout.icon.y)}, clip});
     const int textWidth = fonts.metrics(examplePictureFont).advance(page.fileName);
     out.push_back(TextLine{{px(layout.captionCentreX) - textWidth / 2, py(layout.captionTop)},
@@ -49,6 +49,23 @@ PaintList paintExampleObject(const ExamplePage& page, int boxWidth, int boxHeigh
                            page.fileName,
                            examplePictureFont,
                            examplePictureTextColour});
+    return out;
+}
+
+PaintList wordsInBox(const PaintList& window, const Rect& box) {
+    PaintList out;
+    for (const PaintOp& op : window) {
+        const auto* text = std::get_if<TextLine>(&op);
+        if (!text)
+            continue;
+        const Rect clip = intersect(text->clip, box);
+        if (clip.width == 0 || clip.height == 0)
+            continue;
+        TextLine moved = *text;
+        moved.origin = {text->origin.x - box.x, text->origin.y - box.y};
+        moved.clip = {clip.x - box.x, clip.y - box.y, clip.width, clip.height};
+        out.push_back(std::move(moved));
+    }
     return out;
 }
 

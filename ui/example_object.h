@@ -25,15 +25,22 @@ ExamplePictureLayout examplePictureLayout(ExamplePicture picture);
 inline constexpr Font examplePictureFont{"MS Sans Serif", 600, false};
 
 // The caption is drawn in the picture's own near-black, not in the window's
-// white text colour, so on the black box only the icon stands out.
+// white text colour, so on the lesson's black only the icon stands out.
 inline constexpr Colour examplePictureTextColour{0x00000001};
 
 // The object's drawing inside its own box of boxWidth x boxHeight pixels:
-// the background (the object's black, or the window colour under high
-// contrast, where the picture keeps its own colours), then the picture at its natural size at `dpi`
-// from the top-left corner, cut by the box and never scaled to it. `fonts` measures at the same
-// resolution.
+// its picture only (the icon, then the caption), at its natural size at
+// `dpi` from the top-left corner, cut by the box and never scaled to it. The
+// box itself is not filled: the labels and rules that a lesson places under
+// it stay readable, and the platform draws the window's own content there
+// first. `fonts` measures at the same resolution.
 PaintList paintExampleObject(const ExamplePage& page, int boxWidth, int boxHeight,
-                             FontMetricsSource& fonts, int dpi, Colour background = black);
+                             FontMetricsSource& fonts, int dpi);
+
+// The text lines of a window's paint list that lie in an example object's
+// `box` (in the window's coordinates), moved into the box's own and cut by
+// it. The object paints them over its picture, so that where its caption
+// crosses a label the box meets, the label's words stay whole.
+PaintList wordsInBox(const PaintList& window, const Rect& box);
 
 } // namespace quillora::ui

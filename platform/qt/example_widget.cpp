@@ -1,5 +1,6 @@
 #include "platform/qt/example_widget.h"
 
+#include "platform/qt/client_canvas.h"
 #include "platform/qt/desktop_contrast.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/input_mapping.h"
@@ -18,7 +19,8 @@ ExampleWidget::ExampleWidget(const ui::ExamplePage& page, app::WindowEvents& eve
     : QWidget(parent), page_(page), events_(events), window_(window), control_(control),
       face_(face), windowColour_(windowColour), cue_(events) {
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Not opaque: the window's own labels and rules under the box are
+    // painted first, and the picture over them.
 }
 
 void ExampleWidget::showNotice(const QString& text) {
@@ -38,9 +40,7 @@ void ExampleWidget::showNotice(const QString& text) {
 
 const ui::PaintList& ExampleWidget::paintList() {
     return paint_.get(currentKey(0, size()), [this](const PaintKey& key) {
-        return ui::paintExampleObject(
-            page_, width(), height(), programFonts(), key.dpi,
-            ui::shownColour(face_, ui::ColourUse::ObjectBox, key.colours));
+        return ui::paintExampleObject(page_, width(), height(), programFonts(), key.dpi);
     });
 }
 
@@ -53,6 +53,13 @@ bool ExampleWidget::event(QEvent* event) {
 void ExampleWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     execute(p, paintList(), programFonts());
+    // The words of the labels the box meets go over the picture.
+    if (auto* canvas = dynamic_cast<ClientCanvas*>(parentWidget())) {
+        const QRect box = geometry();
+        execute(p,
+                ui::wordsInBox(canvas->paintList(), {box.x(), box.y(), box.width(), box.height()}),
+                programFonts());
+    }
     // Keyboard users see where the focus is; a mouse user sees nothing.
     if (cue_.shown(*this)) {
         const ui::SystemColours desktop = desktopColours();

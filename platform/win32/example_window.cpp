@@ -32,9 +32,8 @@ void ExampleWindow::registerClass(HINSTANCE instance) {
     RegisterClassExW(&wc);
 }
 
-ExampleWindow::ExampleWindow(FormWindow& form, std::size_t control, const ui::ExamplePage& page,
-                             ui::Colour back)
-    : form_(form), control_(control), page_(page), back_(back) {}
+ExampleWindow::ExampleWindow(FormWindow& form, std::size_t control, const ui::ExamplePage& page)
+    : form_(form), control_(control), page_(page) {}
 
 HWND ExampleWindow::create(HWND parent, const ui::Rect& box, int id, const std::wstring& name,
                            HINSTANCE instance) {
@@ -59,13 +58,19 @@ void ExampleWindow::coloursChanged() {
 void ExampleWindow::paint() {
     GdiFonts& fonts = form_.windowSystem().fonts();
     paintBuffered(hwnd_, [&](HDC dc, const RECT& client) {
-        if (ops_.empty()) {
-            const ui::Colour box =
-                ui::shownColour(back_, ui::ColourUse::ObjectBox, form_.windowSystem().colours());
+        // The window's labels and rules under the box first, so that every
+        // word of a hint stays readable, then the picture over them.
+        POINT at{0, 0};
+        MapWindowPoints(hwnd_, form_.hwnd(), &at, 1);
+        const POINT scrolled = form_.scrolled();
+        const ui::Rect box{at.x + scrolled.x, at.y + scrolled.y, client.right, client.bottom};
+        form_.paintContent(dc, {box.x, box.y});
+        if (ops_.empty())
             ops_ = ui::paintExampleObject(page_, client.right, client.bottom, fonts,
-                                          form_.windowSystem().dpi(), box);
-        }
+                                          form_.windowSystem().dpi());
         execute(dc, ops_, fonts);
+        // The words of the labels the box meets go over the picture.
+        execute(dc, ui::wordsInBox(form_.content(), box), fonts);
         form_.drawFocusCue(dc, client, control_);
     });
 }
@@ -113,9 +118,6 @@ LRESULT ExampleWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
     case pressExampleMessage:
         open();
         return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        break;
     default:
         break;
     }

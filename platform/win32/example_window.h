@@ -21,9 +21,7 @@ class ExampleWindow {
     // The window class, registered once for the program.
     static void registerClass(HINSTANCE instance);
 
-    // `back` is the object's described BackColor.
-    ExampleWindow(FormWindow& form, std::size_t control, const ui::ExamplePage& page,
-                  ui::Colour back);
+    ExampleWindow(FormWindow& form, std::size_t control, const ui::ExamplePage& page);
     ExampleWindow(const ExampleWindow&) = delete;
     ExampleWindow& operator=(const ExampleWindow&) = delete;
 
@@ -37,7 +35,7 @@ class ExampleWindow {
     // Paints anew in the desktop's colours as they are now.
     void coloursChanged();
 
-    // Kept with the window when it is created.
+    // Kept with the window when it is created; null once it is destroyed.
     void attach(HWND hwnd) { hwnd_ = hwnd; }
 
   private:
@@ -49,7 +47,6 @@ class ExampleWindow {
     FormWindow& form_;
     std::size_t control_;
     const ui::ExamplePage& page_;
-    ui::Colour back_;
     HWND hwnd_ = nullptr;
     ui::PaintList ops_;
 };

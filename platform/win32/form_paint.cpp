@@ -28,7 +28,6 @@ void FormWindow::drawFocusCue(HDC dc, const RECT& client, std::size_t control) c
 }
 
 void FormWindow::paint() {
-    GdiFonts& fonts = windowSystem_.fonts();
     const ui::SystemColours desktop = windowSystem_.colours();
     paintBuffered(hwnd_, [&](HDC dc, const RECT& client) {
         // An enlarged window shows its background in the new area.
@@ -36,18 +35,27 @@ void FormWindow::paint() {
             dc, toColorRef(ui::shownColour(live_ ? live_->description().backColor : ui::black,
                                            ui::ColourUse::WindowBackground, desktop)));
         FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-        if (!live_)
-            return;
-        if (revision_ != live_->revision() || colours_ != desktop) {
-            ops_ = ui::paintClientArea(*live_, fonts, desktop, windowSystem_.dpi());
-            revision_ = live_->revision();
-            colours_ = desktop;
-        }
         // The content as scrolled; the buffer is copied out unshifted.
-        SetViewportOrgEx(dc, -scroll_.x, -scroll_.y, nullptr);
-        execute(dc, ops_, fonts);
-        SetViewportOrgEx(dc, 0, 0, nullptr);
+        paintContent(dc, scroll_);
     });
+}
+
+const ui::PaintList& FormWindow::content() {
+    const ui::SystemColours desktop = windowSystem_.colours();
+    if (live_ && (revision_ != live_->revision() || colours_ != desktop)) {
+        ops_ = ui::paintClientArea(*live_, windowSystem_.fonts(), desktop, windowSystem_.dpi());
+        revision_ = live_->revision();
+        colours_ = desktop;
+    }
+    return ops_;
+}
+
+void FormWindow::paintContent(HDC dc, POINT at) {
+    if (!live_)
+        return;
+    SetViewportOrgEx(dc, -at.x, -at.y, nullptr);
+    execute(dc, content(), windowSystem_.fonts());
+    SetViewportOrgEx(dc, 0, 0, nullptr);
 }
 
 void FormWindow::coloursChanged() {

@@ -33,7 +33,8 @@ class FormWindow {
 
     // Makes the window, of the given window class, with its menu and
     // controls, shows it in front and gives the focus to its first control.
-    void create(const wchar_t* windowClass);
+    // False, with nothing made, where Windows refuses the window.
+    bool create(const wchar_t* windowClass);
     // The window was closed: it keeps no live window from now on.
     void detach() { live_ = nullptr; }
 
@@ -64,6 +65,13 @@ class FormWindow {
     // Draws the focus cue over the control's own drawing in `dc`, whose
     // `client` is the control's client rectangle, when the control shows it.
     void drawFocusCue(HDC dc, const RECT& client, std::size_t control) const;
+    // The client area's paint list, in described coordinates, made anew
+    // when the window changed.
+    const ui::PaintList& content();
+    // Draws the client area's content into `dc` with the described point
+    // `at` at its top-left corner: an example object paints what lies
+    // under its box with it.
+    void paintContent(HDC dc, POINT at);
     // Opens an example object's page, as its double-click does.
     void openExample(std::size_t control);
     // How far the client area is scrolled: the described point at its
@@ -74,8 +82,9 @@ class FormWindow {
     void scrollIntoView(std::size_t control);
 
     static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    // Kept with the window when it is created.
-    void attach(HWND hwnd) { hwnd_ = hwnd; }
+    // Kept with the window when it is created; null once it is destroyed,
+    // with its child windows.
+    void attach(HWND hwnd);
 
   private:
     void buildMenu(const ui::WindowDescription& description);

@@ -14,7 +14,7 @@ namespace quillora::win32 {
 
 class SystemLibrary;
 
-// Writes example pages into the desktop's temporary folder and hands them to
+// Writes example pages into the user's temporary folder and hands them to
 // the shell's open verb.
 class Win32PageServices : public app::PageServices {
   public:
@@ -23,10 +23,8 @@ class Win32PageServices : public app::PageServices {
     Win32PageServices(const Win32PageServices&) = delete;
     Win32PageServices& operator=(const Win32PageServices&) = delete;
 
-    // Writes the page to a new file beside its final name, never following a
-    // link or reparse point, then puts it in place of any file of that name
-    // in one step, so no reader sees part of a page. The full path in UTF-8,
-    // or why nothing was written.
+    // Writes the page into the first temporary folder that takes it (see
+    // writeExamplePage).
     ui::PageWrite writePage(const ui::ExamplePage& page) override;
 
     // ShellExecuteW "open" on the file; it returns once the application is
@@ -41,9 +39,5 @@ class Win32PageServices : public app::PageServices {
     std::unique_ptr<SystemLibrary> shell_;
     ShellExecuteFunction shellExecute_ = nullptr;
 };
-
-// The desktop's temporary folder, as GetTempPathW gives it (with its final
-// backslash).
-std::wstring temporaryFolder();
 
 } // namespace quillora::win32

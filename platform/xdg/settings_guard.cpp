@@ -132,7 +132,7 @@ bool isDesktopEntryName(std::string_view name) { return name.ends_with(".desktop
 
 // Looks at one entry of a folder: folders are walked, desktop entries
 // checked (links again on every later lookup).
-void visit(const std::string& dir, const dirent& entry, Walk& walk);
+void visit(const std::string& dir, int fd, const dirent& entry, Walk& walk);
 
 // Walks the folders under `dir` as the lookup does, through links, and
 // checks every desktop entry in them; stops at the first that fails.
@@ -157,13 +157,13 @@ void walkFolder(const std::string& dir, Walk& walk) {
         }
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") {
-            visit(dir, *entry, walk);
+            visit(dir, ::dirfd(listing), *entry, walk);
         }
     }
     ::closedir(listing);
 }
 
-void visit(const std::string& dir, const dirent& entry, Walk& walk) {
+void visit(const std::string& dir, int fd, const dirent& entry, Walk& walk) {
     const std::string path = dir + "/" + entry.d_name;
     const unsigned char type = entry.d_type;
     struct stat st {};
@@ -173,6 +173,12 @@ void visit(const std::string& dir, const dirent& entry, Walk& walk) {
         return;
     }
     if (!isDesktopEntryName(entry.d_name)) {
+        return;
+    }
+    if (type == DT_REG) {
+        // On the folder's own file system, which is no pseudo one.
+        walk.readable = ::fstatat(fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                        (S_ISREG(st.st_mode) && st.st_size <= largestSettingsFile);
         return;
     }
     if (type == DT_LNK) {

@@ -160,20 +160,12 @@ TEST(HighContrast, TheColourChartKeepsItsColours) {
     }
 }
 
-// The example object's box takes the window colour; its picture keeps its own.
-TEST(HighContrast, TheExampleObjectsPictureKeepsItsColours) {
-    testing::FixedFonts fonts;
-    const ExamplePage& page = *forms::starting.controls[0].example;
-    for (const SystemColours& scheme : {blackScheme(), whiteScheme()}) {
-        const Colour box = shownColour(black, ColourUse::ObjectBox, scheme);
-        EXPECT_EQ(box, scheme.window);
-        const PaintList ops = paintExampleObject(page, 80, 60, fonts, logicalDpi, box);
-        EXPECT_EQ(std::get<FillRect>(ops.front()).colour, scheme.window);
-        for (const PaintOp& op : ops)
-            if (const auto* t = std::get_if<TextLine>(&op)) {
-                EXPECT_EQ(t->colour, examplePictureTextColour);
-            }
-    }
+// The example object's box counts as the window colour (its focus ring is
+// measured against it); the box itself is never filled, and its picture
+// keeps its own colours (the painter tests).
+TEST(HighContrast, TheExampleObjectsBoxIsTheWindowColour) {
+    for (const SystemColours& scheme : {blackScheme(), whiteScheme()})
+        EXPECT_EQ(shownColour(black, ColourUse::ObjectBox, scheme), scheme.window);
 }
 
 // The ring is the highlight colour wherever that stands out by 3:1; a

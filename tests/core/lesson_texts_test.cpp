@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -239,6 +243,53 @@ TEST(LessonTextNumbers, OnlyTheFirstThreeLessonsNumberThemselves) {
     };
     for (const Lesson& lesson : lessons) {
         EXPECT_EQ(lessonNumbers(lesson.body), lesson.numbers) << lesson.body.substr(0, 40);
+    }
+}
+
+// The lesson texts as they were published, by a digest of each piece with
+// the addresses taken out (they are set in one place and may change): any
+// edit of a piece, one word or one letter, fails here and names the piece,
+// not only in the screenshots. A deliberate edit updates the digest with
+// the one this test prints.
+std::string withoutAddresses(std::string body) {
+    const std::pair<std::string_view, std::string_view> addresses[] = {
+        {text::makerSite, "<site>"},
+        {text::makerHost, "<host>"},
+        {text::pictureHost, "<pictures>"},
+        {authorMail, "<mail>"}};
+    for (const auto& [address, mark] : addresses) {
+        for (std::size_t at = body.find(address); at != std::string::npos;
+             at = body.find(address, at + mark.size())) {
+            body.replace(at, address.size(), mark);
+        }
+    }
+    return body;
+}
+
+// FNV-1a, 64 bits, in hexadecimal.
+std::string digestOf(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(hash));
+    return out;
+}
+
+TEST(LessonTextDigests, EveryPieceIsAsPublished) {
+    const std::map<std::string, std::string> published = {
+        {"introduction", "aa13830d8766b8c4"}, {"starting1", "c59a7da4d56cd522"},
+        {"starting2", "7b257394099763c2"},    {"continuing1", "2b914b3a8a4ec700"},
+        {"continuing2", "c140ef1b37ab5b4e"},  {"links", "d1c041d572ea9160"},
+        {"text", "099835973cd85b86"},         {"optimize1", "66343d164bbc9a3a"},
+        {"optimize2", "c9cd8ba6d5375358"},
+    };
+    ASSERT_EQ(published.size(), pieces().size());
+    for (const Piece& piece : pieces()) {
+        EXPECT_EQ(digestOf(withoutAddresses(std::string(piece.body))), published.at(piece.name))
+            << piece.name << " is not the text that was published";
     }
 }
 

@@ -148,11 +148,11 @@ TEST_P(ExampleObjectPaint, PictureIsCutByTheBox) {
     const ExamplePage page{"homepage.html", ""};
     const PaintList ops =
         paintExampleObject(page, GetParam().boxW, GetParam().boxH, fonts, logicalDpi);
-    ASSERT_EQ(ops.size(), 3u);
-    EXPECT_EQ(std::get<FillRect>(ops[0]).rect, (Rect{0, 0, GetParam().boxW, GetParam().boxH}));
-    EXPECT_EQ(std::get<DrawMaskedIcon>(ops[1]).origin, (Point{29, 0}));
-    EXPECT_EQ(std::get<DrawMaskedIcon>(ops[1]).clip, GetParam().clip);
-    const auto& caption = std::get<TextLine>(ops[2]);
+    // The picture only: no fill hides what the window shows under the box.
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(std::get<DrawMaskedIcon>(ops[0]).origin, (Point{29, 0}));
+    EXPECT_EQ(std::get<DrawMaskedIcon>(ops[0]).clip, GetParam().clip);
+    const auto& caption = std::get<TextLine>(ops[1]);
     EXPECT_EQ(caption.colour, (Colour{0x00000001}));
     EXPECT_EQ(caption.origin.y, 33);
 }
@@ -170,8 +170,8 @@ TEST(ExampleObjectPicture, FollowsThePageNotItsName) {
     };
     for (const auto& c : cases) {
         const PaintList ops = paintExampleObject(c.page, 100, 60, fonts, logicalDpi);
-        ASSERT_EQ(ops.size(), 3u);
-        EXPECT_EQ(std::get<DrawMaskedIcon>(ops[1]).origin.x, c.iconX) << c.page.fileName;
+        ASSERT_EQ(ops.size(), 2u);
+        EXPECT_EQ(std::get<DrawMaskedIcon>(ops[0]).origin.x, c.iconX) << c.page.fileName;
     }
 }
 

@@ -64,8 +64,8 @@ TEST_P(AtResolution, PaintListsAreLaidOutAtTheDpi) {
 
     const ExamplePage page{"homepage.html", ""};
     const PaintList object = paintExampleObject(page, 500, 500, fonts, c.dpi);
-    EXPECT_EQ(std::get<DrawMaskedIcon>(object[1]).clip, c.picture);
-    EXPECT_EQ(std::get<DrawMaskedIcon>(object[1]).origin.x, c.iconX);
+    EXPECT_EQ(std::get<DrawMaskedIcon>(object[0]).clip, c.picture);
+    EXPECT_EQ(std::get<DrawMaskedIcon>(object[0]).origin.x, c.iconX);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, AtResolution,

@@ -11,6 +11,9 @@
 #include "art/pictures.h"
 #include "content/example_pages.h"
 #include "platform/posix/page_file.h"
+#include "platform/qt/example_widget.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/paint_executor.h"
 #include "tests/support/lesson_map.h"
 #include "ui/example_object.h"
 
@@ -18,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 
@@ -208,6 +212,17 @@ void doubleClick(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
 }
 
 QImage grabbed(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// An example object's picture as the toolkit layer draws it, on the
+// lessons' black: the object fills nothing of its box itself.
+QImage onBlack(QWidget* object) {
+    QImage image(object->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    qt::execute(painter, dynamic_cast<qt::ExampleWidget&>(*object).paintList(),
+                qt::programFonts());
+    return image;
+}
 
 const QRgb black = qRgb(0, 0, 0);
 // The picture's own near-black &H00000001& (red 1), in which the caption is drawn.
@@ -586,7 +601,7 @@ class ExampleObjectTest : public QObject {
         LessonProgram p;
         QWidget* object = p.openLesson("continuing");
         object->clearFocus();
-        const QImage shot = grabbed(object);
+        const QImage shot = onBlack(object);
         QCOMPARE(shot.size(), QSize(97, 57));
         const QRect picture(0, 0, 91, 51);
         int caption = 0;
@@ -629,7 +644,7 @@ class ExampleObjectTest : public QObject {
         LessonProgram p;
         QWidget* object = p.openLesson(window);
         object->clearFocus();
-        const QImage shot = grabbed(object);
+        const QImage shot = onBlack(object);
         const art::MaskedImage& icon = art::webPageIcon();
         QCOMPARE(icon.width, 32);
         int coloured = 0;
@@ -674,8 +689,8 @@ class ExampleObjectTest : public QObject {
         QWidget* object = p.openLesson(window);
         whole->clearFocus();
         object->clearFocus();
-        const QImage full = grabbed(whole);
-        const QImage shot = grabbed(object);
+        const QImage full = onBlack(whole);
+        const QImage shot = onBlack(object);
         QCOMPARE(shot.size(), box);
         QCOMPARE(shot, full.copy(QRect(QPoint(0, 0), box)));
         // What the cut takes away of the caption.
@@ -691,33 +706,48 @@ class ExampleObjectTest : public QObject {
         QCOMPARE(captionIn(picture.adjusted(0, box.height(), 0, 0)), captionCutBottom);
     }
 
-    // The object lies in front of the labels and lines its box overlaps: in
-    // the window's client area its box holds the object's pixels only, while
-    // without the object something of the window shows there. (In the other
-    // three windows the hint's text ends before the box.)
-    void nothingShowsThroughTheObject_data() {
+    // The object paints its picture only, never its box: every word and
+    // rule of the window under the box shows as it does without the object.
+    // In "continuing" the box lies over the right end of the hint "To view
+    // the HTML code of anny HTML page, click right mouse button on the page
+    // and click source.", in "starting" over the yellow rule; the icon and
+    // caption lie over the window's black only. (In the other three windows
+    // the hint's text ends before the box.)
+    void everyWordUnderTheObjectShows_data() {
         QTest::addColumn<QString>("window");
-        QTest::newRow("starting: Label9 and Line2") << "starting";
-        QTest::newRow("continuing: Label5 and Label6") << "continuing";
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("starting: Label9 and Line2") << "starting" << QColor(Qt::yellow);
+        QTest::newRow("continuing: Label5 and Label6") << "continuing" << QColor(Qt::white);
     }
-    void nothingShowsThroughTheObject() {
+    void everyWordUnderTheObjectShows() {
         QFETCH(QString, window);
+        QFETCH(QColor, ink);
         LessonProgram p;
         QWidget* object = p.openLesson(window);
         object->clearFocus();
         qt::ClientCanvas* canvas = p.windowSystem.window(window.toStdString())->canvas();
         const QRect box = object->geometry();
-        const QImage own = grabbed(object);
+        const QImage picture = onBlack(object);
         const QImage withObject = grabbed(canvas).copy(box);
         object->hide();
         const QImage without = grabbed(canvas).copy(box);
         object->show();
-        QCOMPARE(withObject, own);
-        int underneath = 0;
-        for (int y = 0; y < without.height(); ++y)
-            for (int x = 0; x < without.width(); ++x)
-                underneath += without.pixel(x, y) != black ? 1 : 0;
-        QVERIFY2(underneath > 0, "nothing of the window lies under the object");
+        int inked = 0;
+        for (int y = 0; y < box.height(); ++y)
+            for (int x = 0; x < box.width(); ++x) {
+                const QRgb under = without.pixel(x, y), shown = withObject.pixel(x, y);
+                inked += under == ink.rgb() ? 1 : 0;
+                // Where the window shows anything, the object leaves it;
+                // elsewhere it shows its picture on the window's black.
+                const QRgb expected = under != black ? under : picture.pixel(x, y);
+                if (shown != expected)
+                    QFAIL(qPrintable(QString("at %1,%2 of the box: %3, not %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(shown, 8, 16, QChar('0'))
+                                         .arg(expected, 8, 16, QChar('0'))));
+            }
+        QVERIFY2(inked > 40, qPrintable(QString("%1 pixels of ink under the box").arg(inked)));
     }
 };
 

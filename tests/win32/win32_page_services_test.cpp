@@ -1,13 +1,22 @@
 // Writing example pages into the temporary folder and handing them to the
 // shell, on the real file system of the Wine prefix.
+#include "app/program.h"
+#include "forms/forms.h"
+#include "platform/win32/accessible.h"
+#include "platform/win32/page_file.h"
 #include "platform/win32/text_conversion.h"
 #include "platform/win32/win32_page_services.h"
+#include "platform/win32/win32_window_system.h"
 #include "platform/win32/windows_api.h"
+
+#include <commctrl.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,7 +51,25 @@ std::vector<std::wstring> namesIn(const std::wstring& folder) {
     return names;
 }
 
-// Points the temporary folder of this process at a folder of its own.
+// Removes a file or a folder with all it holds, long paths included.
+void removeAll(const std::wstring& path) {
+    const std::wstring full = L"\\\\?\\" + path;
+    const DWORD attributes = GetFileAttributesW(full.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        DeleteFileW(full.c_str());
+        return;
+    }
+    const std::wstring folder = path.back() == L'\\' ? path : path + L"\\";
+    for (const std::wstring& n : namesIn(L"\\\\?\\" + folder))
+        removeAll(folder + n);
+    RemoveDirectoryW(full.c_str());
+}
+
+// Points every temporary folder of this process at a folder of its own:
+// %TEMP% and %TMP% (which GetTempPathW answers) at it, %LOCALAPPDATA% at
+// a folder that is not there.
 class PageServicesTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -51,25 +78,29 @@ class PageServicesTest : public ::testing::Test {
         folder_ = std::wstring(base) + L"quillora-test-" + std::to_wstring(GetCurrentProcessId()) +
                   L"-" + std::to_wstring(counter_++) + L"\\";
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
-        saved_ = base;
-        SetEnvironmentVariableW(L"TMP", folder_.c_str());
-        ASSERT_EQ(win32::temporaryFolder(), folder_);
+        for (const wchar_t* name : {L"TEMP", L"TMP", L"LOCALAPPDATA"}) {
+            wchar_t value[MAX_PATH + 1] = {};
+            GetEnvironmentVariableW(name, value, MAX_PATH + 1);
+            saved_.emplace_back(name, value);
+        }
+        setRoots(folder_, folder_ + L"none", folder_);
+        ASSERT_EQ(win32::temporaryRoots().front(), folder_);
     }
     void TearDown() override {
-        SetEnvironmentVariableW(L"TMP", saved_.c_str());
-        for (const std::wstring& n : namesIn(folder_)) {
-            const std::wstring p = folder_ + n;
-            if (GetFileAttributesW(p.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveDirectoryW(p.c_str());
-            else
-                DeleteFileW(p.c_str());
-        }
-        RemoveDirectoryW(folder_.c_str());
+        for (const auto& [name, value] : saved_)
+            SetEnvironmentVariableW(name.c_str(), value.c_str());
+        removeAll(folder_);
+    }
+    static void setRoots(const std::wstring& temp, const std::wstring& localAppData,
+                         const std::wstring& tmp) {
+        SetEnvironmentVariableW(L"TEMP", temp.c_str());
+        SetEnvironmentVariableW(L"LOCALAPPDATA", localAppData.c_str());
+        SetEnvironmentVariableW(L"TMP", tmp.c_str());
     }
 
     static inline int counter_ = 0;
     std::wstring folder_;
-    std::wstring saved_;
+    std::vector<std::pair<std::wstring, std::wstring>> saved_;
     win32::Win32PageServices services_;
 };
 
@@ -89,18 +120,161 @@ TEST_F(PageServicesTest, WritesThePageExactlyAndReplacesAnEarlierFile) {
     }
 }
 
-TEST_F(PageServicesTest, FailsWithoutWritingWhereTheNameCannotBeReplaced) {
-    // A folder holds the page's name: nothing is written and no temporary
-    // file stays.
-    ASSERT_TRUE(CreateDirectoryW((folder_ + L"homepage.html").c_str(), nullptr));
-    EXPECT_FALSE(services_.writePage(page));
-    EXPECT_EQ(namesIn(folder_), std::vector<std::wstring>{L"homepage.html"});
+// The roots a user's settings may give, each as a folder of the test's own.
+enum class Root { Fine, Missing, ReadOnly, TooLong, FolderInTheWay };
+
+// A folder the system refuses to write into, whoever asks: the permission
+// bits of a folder made here would not hold for root, as the tests may run.
+const std::wstring readOnlyFolder = L"Z:\\sys\\kernel\\";
+
+struct HostileRoots {
+    const char* what;
+    Root temp, localAppDataTemp, getTempPath;
+    int writtenTo;      // 0, 1, 2: the root the page goes to; -1: none
+    const char* notice; // the core's notice, where none takes it
+};
+
+void PrintTo(const HostileRoots& row, std::ostream* out) { *out << row.what; }
+
+class HostileRootsTest : public PageServicesTest,
+                         public ::testing::WithParamInterface<HostileRoots> {
+  protected:
+    // Makes the root as the row says; its path, with its final backslash.
+    std::wstring make(Root kind, const std::wstring& name) {
+        std::wstring root = folder_ + name + L"\\";
+        switch (kind) {
+        case Root::Fine:
+            CreateDirectoryW(root.c_str(), nullptr);
+            break;
+        case Root::Missing:
+            break;
+        case Root::ReadOnly:
+            return readOnlyFolder;
+        case Root::TooLong:
+            // Two long names: the page's path is longer than MAX_PATH.
+            for (const wchar_t c : {L'x', L'y'}) {
+                root += std::wstring(120, c) + L"\\";
+                CreateDirectoryW((L"\\\\?\\" + root).c_str(), nullptr);
+            }
+            break;
+        case Root::FolderInTheWay:
+            CreateDirectoryW(root.c_str(), nullptr);
+            CreateDirectoryW((root + L"homepage1.html").c_str(), nullptr);
+            break;
+        }
+        return root;
+    }
+};
+
+const ui::ExamplePage& startingPage() {
+    for (const app::WindowEntry& e : forms::programWindows())
+        if (e.description->name == "starting")
+            for (const ui::ControlDescription& c : e.description->controls)
+                if (c.example)
+                    return *c.example;
+    throw std::logic_error("no example page in starting");
 }
 
-TEST_F(PageServicesTest, FailsWhenTheTemporaryFolderIsGone) {
-    const std::wstring gone = folder_ + L"missing\\";
-    SetEnvironmentVariableW(L"TMP", gone.c_str());
-    EXPECT_FALSE(services_.writePage(page));
+TEST_P(HostileRootsTest, ThePageGoesToTheFirstRootThatWorksElseTheNoticeSaysWhy) {
+    const HostileRoots& row = GetParam();
+    const ui::ExamplePage& example = startingPage();
+    ASSERT_EQ(example.fileName, "homepage1.html");
+    ASSERT_NE(GetFileAttributesW(readOnlyFolder.c_str()), INVALID_FILE_ATTRIBUTES);
+    const std::wstring local = folder_ + L"local";
+    if (row.localAppDataTemp != Root::Missing)
+        CreateDirectoryW(local.c_str(), nullptr);
+    const std::wstring roots[] = {make(row.temp, L"temp"),
+                                  make(row.localAppDataTemp, L"local\\Temp"),
+                                  make(row.getTempPath, L"tmp")};
+    setRoots(roots[0], local, roots[2]);
+    const ui::PageWrite written = services_.writePage(example);
+    if (row.writtenTo >= 0) {
+        ASSERT_TRUE(written) << app::pageNotSavedNotice(example, written.failure());
+        const std::wstring target = roots[row.writtenTo] + L"homepage1.html";
+        EXPECT_EQ(win32::utf8ToWide(written.path()), target);
+        EXPECT_EQ(readAll(target), example.document);
+        return;
+    }
+    ASSERT_FALSE(written) << written.path();
+    EXPECT_EQ(app::pageNotSavedNotice(example, written.failure()), row.notice);
+    // No temporary file is left behind in any root: only what the row made.
+    for (const std::wstring& root : roots) {
+        if (root == readOnlyFolder)
+            continue;
+        for (const std::wstring& n : namesIn(L"\\\\?\\" + root))
+            EXPECT_EQ(GetFileAttributesW((L"\\\\?\\" + root + n).c_str()) &
+                          FILE_ATTRIBUTE_DIRECTORY,
+                      static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY))
+                << win32::wideToUtf8(n);
+    }
+}
+
+constexpr HostileRoots hostileRoots[] = {
+    {"TempMissing", Root::Missing, Root::Fine, Root::Fine, 1, nullptr},
+    {"TempReadOnlyLocalMissing", Root::ReadOnly, Root::Missing, Root::Fine, 2, nullptr},
+    {"TempTooLong", Root::TooLong, Root::Fine, Root::Missing, 1, nullptr},
+    {"FolderInTheWayInTemp", Root::FolderInTheWay, Root::Missing, Root::Fine, 2, nullptr},
+    {"AllMissing", Root::Missing, Root::Missing, Root::Missing, -1,
+     "Your page could not be saved, because there is no folder for temporary files."},
+    {"AllReadOnly", Root::ReadOnly, Root::Missing, Root::ReadOnly, -1,
+     "Your page could not be saved, because you may not write into the folder for temporary "
+     "files."},
+    {"ReadOnlyOutweighsMissing", Root::Missing, Root::Missing, Root::ReadOnly, -1,
+     "Your page could not be saved, because you may not write into the folder for temporary "
+     "files."},
+    {"AllTooLong", Root::TooLong, Root::TooLong, Root::TooLong, -1,
+     "Your page could not be saved, because the folder for temporary files has so long a name "
+     "that no web browser could open the page there."},
+    {"FolderInTheWayEverywhere", Root::FolderInTheWay, Root::FolderInTheWay, Root::FolderInTheWay,
+     -1,
+     "Your page could not be saved, because a folder of the same name stands where the page "
+     "should go."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileRootsTest, ::testing::ValuesIn(hostileRoots),
+                         [](const auto& row) { return std::string(row.param.what); });
+
+// With no root at all, the example object's notice says so, under the
+// object and to a screen reader, as after a failed open.
+TEST_F(PageServicesTest, AFailedWriteIsShownAndAnnouncedAtTheObject) {
+    setRoots(folder_ + L"gone", folder_ + L"gone", folder_ + L"gone");
+    win32::Win32WindowSystem windowSystem(GetModuleHandleW(nullptr), 96);
+    app::Program program(forms::programWindows(), windowSystem, services_);
+    windowSystem.attach(program);
+    program.start();
+    program.table().show("starting");
+    const ui::LiveWindow& live = *program.table().live("starting");
+    const std::size_t object = *live.find("OLE1");
+    program.openExample("starting", object);
+    const std::wstring expected =
+        L"Your page could not be saved, because there is no folder for temporary files.";
+    EXPECT_EQ(win32::utf8ToWide(live.notice(object)), expected);
+    const HWND shown = windowSystem.shownNotice(live);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(IsWindowVisible(shown));
+    wchar_t text[300] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = windowSystem.windowHandle(live);
+    tool.uId = reinterpret_cast<UINT_PTR>(windowSystem.controlHandle(live, object));
+    tool.lpszText = text;
+    SendMessageW(windowSystem.noticeTip(live), TTM_GETTEXTW, 300, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(std::wstring(text), expected);
+    // The alert a screen reader hears is the notice.
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    IAccessible* form = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(windowSystem.windowHandle(live), OBJID_CLIENT,
+                                         __uuidof(IAccessible), reinterpret_cast<void**>(&form)),
+              S_OK);
+    VARIANT alert{};
+    alert.vt = VT_I4;
+    alert.lVal = win32::announcementChild;
+    BSTR said = nullptr;
+    EXPECT_EQ(form->get_accName(alert, &said), S_OK);
+    EXPECT_EQ(said ? std::wstring(said, SysStringLen(said)) : std::wstring(), expected);
+    SysFreeString(said);
+    form->Release();
+    CoUninitialize();
 }
 
 // A link planted at the page's name, to a file elsewhere: writing the page

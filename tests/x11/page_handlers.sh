@@ -21,6 +21,17 @@
 #              opens it for good: the notice shows, the handler named in the
 #              system's list is not started, and the lesson window still
 #              closes with Alt+F4
+#   proc-list  the user's mimeapps.list is a link to /proc/self/mem, a
+#              regular file of size 0 that no read gets through: the same
+#   fifo-entry the default's desktop entry is a FIFO: the notice shows at
+#              once, not after the lookup's time limit; once the entry is
+#              mended, the next double-click opens the page in the same run
+#   hidden     the default's desktop entry is marked Hidden (deleted): it is
+#              not started and the notice shows
+#   unwritable TMPDIR unset and /tmp shared without its sticky bit (in a
+#              mount namespace of the program's own): nothing is written or
+#              started, and the object's notice, read over AT-SPI, says that
+#              the page could not be saved and why
 # Afterwards nothing is new in HOME or the config and data folders, and no
 # mount of the portal is left.
 set -euo pipefail
@@ -190,6 +201,17 @@ hostile)
     rm -f "$XDG_CONFIG_HOME/mimeapps.list"
     mkfifo "$XDG_CONFIG_HOME/mimeapps.list"
     ;;
+proc-list)
+    install_handler "" "$sysconfig"
+    ln -s /proc/self/mem "$XDG_CONFIG_HOME/mimeapps.list"
+    ;;
+fifo-entry)
+    install_handler ""
+    rm "$sysdata/applications/test-browser.desktop"
+    mkfifo "$sysdata/applications/test-browser.desktop"
+    ;;
+hidden) install_handler "Hidden=true" ;;
+unwritable) install_handler "" ;;
 *) x11_fail "unknown case $case" ;;
 esac
 make_handler 0
@@ -203,9 +225,14 @@ snap | flatpak)
     }
     start_bus /usr/share/dbus-1/services
     ;;
-no-portal | failing | none | hostile)
+no-portal | failing | none | hostile | proc-list | fifo-entry | hidden)
     mkdir "$x11_work/no-services"
     start_bus "$x11_work/no-services"
+    ;;
+unwritable)
+    # The accessibility bus is among the system's services.
+    start_bus /usr/share/dbus-1/services
+    x11_start_a11y_bus
     ;;
 no-bus)
     # Not unset: without an address the toolkit would start a bus of its
@@ -215,7 +242,27 @@ no-bus)
 esac
 before=$(snapshot)
 
-x11_start_program "$program" TMPDIR="$tmp" XDG_CONFIG_DIRS="$sysconfig" XDG_DATA_DIRS="$sysdata"
+if [ "$case" = unwritable ]; then
+    # In a mount namespace of the program's own, /tmp is a file system open
+    # to everyone without the sticky bit; the session's own folders and the
+    # X server's socket are put back into it.
+    [ "$(id -u)" = 0 ] || {
+        echo "SKIP: a mount namespace of the program's own takes root"
+        exit 77
+    }
+    [[ "$x11_work" == /tmp/* ]] || x11_fail "the session's folder $x11_work is not under /tmp"
+    # The old /tmp stays reachable under /mnt while the new one is set up.
+    [ -d /mnt ] || x11_fail "no /mnt to keep the old /tmp under"
+    # shellcheck disable=SC2016
+    shared_tmp='mount --bind /tmp /mnt && mount -t tmpfs -o mode=0777 shared /tmp &&
+        mkdir "$0" /tmp/.X11-unix && mount --bind "/mnt/${0#/tmp/}" "$0" &&
+        mount --bind /mnt/.X11-unix /tmp/.X11-unix && exec "$@"'
+    x11_start_command unshare --mount --propagation private sh -c "$shared_tmp" "$x11_work" \
+        env -u TMPDIR QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_CONFIG_DIRS="$sysconfig" \
+        XDG_DATA_DIRS="$sysdata" "$program"
+else
+    x11_start_program "$program" TMPDIR="$tmp" XDG_CONFIG_DIRS="$sysconfig" XDG_DATA_DIRS="$sysdata"
+fi
 lesson=$(x11_open_continuing)
 x11_double_click_example
 start=$(date +%s%N)
@@ -236,11 +283,31 @@ tooltip_shown() { # $1: how many tenths of a second to wait for it
     return 1
 }
 
-if [ "$case" = hostile ]; then
+case $case in
+hostile | proc-list | fifo-entry | hidden | unwritable)
+    # The notice is there within three seconds, before the lookup's limit.
     tooltip_shown || x11_fail "no notice on the example object"
     [ -n "$shot" ] && import -window root "$shot"
     [ ! -e "$record.args" ] || x11_fail "the handler was started: '$(got_args)'"
-    cmp -s "$page" <("$describe" page continuing) || x11_fail "the page was not written"
+    if [ "$case" = unwritable ]; then
+        [ -z "$(ls -A "$tmp")" ] || x11_fail "something was written into $tmp"
+        x11_track_a11y_registry
+        notice=$(/usr/bin/python3 "$(dirname "$0")/atspi_notice.py" Continuing) ||
+            x11_fail "no notice over AT-SPI; program log: $(cat "$x11_work/program.log")"
+        expected="Your page could not be saved, because there is no folder for temporary files that only you can use."
+        [ "$notice" = "$expected" ] || x11_fail "the notice says '$notice'"
+    else
+        cmp -s "$page" <("$describe" page continuing) || x11_fail "the page was not written"
+    fi
+    if [ "$case" = fifo-entry ]; then
+        # Mended in the same run: the next double-click opens the page.
+        rm "$sysdata/applications/test-browser.desktop"
+        install_handler "" "$sysconfig"
+        x11_double_click_example
+        wait_record
+        expect_path -x "$page"
+        x11_wait_no_children
+    fi
     # The window still takes its close command: the user-interface thread
     # is not stuck in the desktop's settings.
     xdotool windowactivate "$lesson"
@@ -251,9 +318,10 @@ if [ "$case" = hostile ]; then
     stop_bus
     after=$(snapshot)
     [ "$before" = "$after" ] || x11_fail "HOME, config or data changed: $(diff <(echo "$before") <(echo "$after"))"
-    echo "PASS: hostile: notice shown, nothing started, the window closed"
+    echo "PASS: $case: notice shown, nothing started behind it, the window closed"
     exit 0
-fi
+    ;;
+esac
 
 case $case in
 snap | flatpak)

@@ -1,0 +1,265 @@
+// What other users' files and the number of desktop entries cost the
+// example object's open path on Linux:
+// - firstDoubleClickInACrowdedRoot/N: the user-interface thread's share of
+//   the first double-click of a run (fresh page services, so a fresh
+//   writer) when TMPDIR is a shared root holding N entries of other users,
+//   one in ten named like the writer's fallback folders, and another user
+//   holds the private folder's name;
+// - firstWriteInACrowdedRoot/N: the safe write of that double-click alone;
+// - guardWalk/N: the settings guard with N desktop entries in the
+//   applications folder, the folder changed before each lookup, so the walk
+//   is made again each time;
+// - guardReused/N: the same with the folder unchanged, so the walk is
+//   reused.
+//
+// Runs on the offscreen platform against a desktop of its own whose
+// default application for text/html is /bin/true. Besides Google
+// Benchmark's mean, each reports the median and the 99th percentile of the
+// single runs in microseconds. The shared root is made once, in the
+// benchmark's own folder, and takes a few seconds.
+#include "app/program.h"
+#include "content/example_pages.h"
+#include "forms/forms.h"
+#include "platform/posix/page_file.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/qt_window_system.h"
+#include "platform/xdg/settings_guard.h"
+#include "platform/xdg/xdg_page_services.h"
+#include "tests/support/fake_browser.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quillora;
+
+namespace {
+
+std::string* benchFolder = nullptr;
+
+class RunTimes {
+  public:
+    void add(std::chrono::steady_clock::duration d) {
+        times_.push_back(std::chrono::duration<double, std::micro>(d).count());
+    }
+    void report(benchmark::State& state) {
+        if (times_.empty())
+            return;
+        std::sort(times_.begin(), times_.end());
+        state.counters["median_us"] = times_[times_.size() / 2];
+        state.counters["p99_us"] = times_[times_.size() * 99 / 100];
+    }
+
+  private:
+    std::vector<double> times_;
+};
+
+// A root shared like /tmp, filled by other users: `crowd` entries, one in
+// ten named like a fallback folder of this user's, and this user's private
+// folder name taken by another user (or, when not run as root, a folder of
+// the user's own opened to everyone, which the writer leaves alone too).
+std::string crowdedRoot(int crowd) {
+    const std::string root = *benchFolder + "/shared" + std::to_string(crowd);
+    struct stat made {};
+    if (::stat(root.c_str(), &made) == 0)
+        return root;
+    if (::mkdir(root.c_str(), 0777) != 0 || ::chmod(root.c_str(), 01777) != 0)
+        return {};
+    const std::string fallbackPrefix = posix::privateFolderName() + "-";
+    for (int i = 0; i < crowd; ++i) {
+        const std::string name = i % 10 == 0
+                                     ? fallbackPrefix + "crowd" + std::to_string(1000000 + i)
+                                     : "other-" + std::to_string(i);
+        const int fd = ::open((root + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return {};
+        ::close(fd);
+    }
+    const std::string taken = root + "/" + posix::privateFolderName();
+    if (::mkdir(taken.c_str(), 0777) != 0 || ::chmod(taken.c_str(), 0777) != 0)
+        return {};
+    if (::geteuid() == 0 && ::chown(taken.c_str(), 65534, 65534) != 0)
+        return {};
+    return root;
+}
+
+// Page services of a run's own, counting the opener's answers.
+struct CountedPages : app::PageServices {
+    long answers = 0;
+    xdg::XdgPageServices pages;
+
+    ui::PageWrite writePage(const ui::ExamplePage& page) override { return pages.writePage(page); }
+    void openPage(const std::string& path, std::function<void(bool)> done) override {
+        pages.openPage(path, [this, done = std::move(done)](bool ok) {
+            ++answers;
+            done(ok);
+        });
+    }
+};
+
+// The program past the welcome window with "continuing" open, with page
+// services of its own, as at the start of a run.
+struct Lesson {
+    CountedPages pages;
+    qt::QtWindowSystem windowSystem;
+    app::Program program{forms::programWindows(), windowSystem, pages};
+    QWidget* object = nullptr;
+
+    Lesson() {
+        windowSystem.attach(program);
+        program.start();
+        program.table().click("Form1", "Command2");
+        program.table().click("Form2", "Command3");
+        QCoreApplication::processEvents();
+        object = windowSystem.window("continuing")->findChild<QWidget*>("OLE1");
+    }
+    void doubleClick() {
+        const QPointF local = QRectF(object->rect()).center();
+        QMouseEvent click(QEvent::MouseButtonDblClick, local, object->mapToGlobal(local),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(object, &click);
+    }
+    bool waitForAnswer() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pages.answers < 1 && std::chrono::steady_clock::now() < until)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        return pages.answers >= 1;
+    }
+};
+
+void firstDoubleClickInACrowdedRoot(benchmark::State& state) {
+    const std::string root = crowdedRoot(static_cast<int>(state.range(0)));
+    if (root.empty()) {
+        state.SkipWithError("the crowded root could not be made");
+        return;
+    }
+    qputenv("TMPDIR", QFile::encodeName(QString::fromStdString(root)));
+    RunTimes times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto lesson = std::make_unique<Lesson>();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        lesson->doubleClick();
+        times.add(std::chrono::steady_clock::now() - start);
+        state.PauseTiming();
+        const bool answered = lesson->waitForAnswer();
+        lesson.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+        if (!answered) {
+            state.SkipWithError("the opener did not answer");
+            return;
+        }
+    }
+    times.report(state);
+}
+// 0: the same shared root with no one else's entries, for comparison.
+BENCHMARK(firstDoubleClickInACrowdedRoot)->Arg(0)->Arg(300000)->Iterations(300);
+
+// The write alone, by a fresh writer as at the start of a run.
+void firstWriteInACrowdedRoot(benchmark::State& state) {
+    const std::string root = crowdedRoot(static_cast<int>(state.range(0)));
+    if (root.empty()) {
+        state.SkipWithError("the crowded root could not be made");
+        return;
+    }
+    RunTimes times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const ui::PageWrite written = posix::PageWriter({root}).write(content::continuingPage);
+        times.add(std::chrono::steady_clock::now() - start);
+        if (!written) {
+            state.SkipWithError("the page could not be written");
+            return;
+        }
+    }
+    times.report(state);
+}
+BENCHMARK(firstWriteInACrowdedRoot)->Arg(0)->Arg(300000)->MinTime(1.0);
+
+// An applications folder with `count` desktop entries, and the settings
+// folders that hold it.
+xdg::SettingsFolders entriesFolder(int count) {
+    const std::string data = *benchFolder + "/data" + std::to_string(count);
+    const std::string applications = data + "/applications";
+    std::error_code error;
+    std::filesystem::create_directories(applications, error);
+    for (int i = 0; i < count; ++i) {
+        std::ofstream(applications + "/app" + std::to_string(i) + ".desktop")
+            << "[Desktop Entry]\nType=Application\nName=App\nExec=true %u\n"
+               "MimeType=text/html;\n";
+    }
+    std::filesystem::create_directories(*benchFolder + "/config", error);
+    return {{*benchFolder + "/config"}, {data}, {}};
+}
+
+void runGuard(benchmark::State& state, bool changeFolder) {
+    const xdg::SettingsFolders folders = entriesFolder(static_cast<int>(state.range(0)));
+    const std::string applications = folders.dataDirs.front() + "/applications";
+    RunTimes times;
+    long stamp = 0;
+    for (auto _ : state) {
+        if (changeFolder) {
+            state.PauseTiming();
+            const timespec when[2] = {{1000000 + ++stamp, 0}, {1000000 + stamp, 0}};
+            ::utimensat(AT_FDCWD, applications.c_str(), when, 0);
+            state.ResumeTiming();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const bool readable = xdg::settingsAreReadable(folders);
+        times.add(std::chrono::steady_clock::now() - start);
+        if (!readable) {
+            state.SkipWithError("the settings were refused");
+            return;
+        }
+    }
+    times.report(state);
+}
+void guardWalk(benchmark::State& state) { runGuard(state, true); }
+void guardReused(benchmark::State& state) { runGuard(state, false); }
+BENCHMARK(guardWalk)->Arg(1)->Arg(150)->Arg(5000)->MinTime(1.0);
+BENCHMARK(guardReused)->Arg(1)->Arg(150)->Arg(5000)->MinTime(1.0);
+
+} // namespace
+
+void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    std::fputs(qPrintable(qFormatLogMessage(type, context, text) + '\n'), stderr);
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietOffscreenNotes);
+    testing::FakeBrowser& desktop = testing::fakeBrowser();
+    desktop.installProgram("/bin/true", "%f");
+    QApplication app(argc, argv);
+    qt::QtFonts::registerBuiltInFonts();
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fputs("no temporary folder\n", stderr);
+        return 1;
+    }
+    std::string path = folder.path().toStdString();
+    benchFolder = &path;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
