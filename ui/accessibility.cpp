@@ -103,6 +103,41 @@ std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int
     return std::nullopt;
 }
 
+// The items after a heading that are buttons named by the label beside
+// them, standing below it and not left of it.
+std::size_t groupedAfter(const WindowDescription& d, const std::vector<AccessibleItem>& items,
+                         std::size_t heading) {
+    const ControlDescription& h = d.controls[items[heading].control];
+    std::size_t end = heading + 1;
+    while (end < items.size() && items[end].role == AccessibleRole::Button) {
+        const ControlDescription& b = d.controls[items[end].control];
+        if (!namingLabel(d, items[end].control) || b.top < h.top + h.height || b.left < h.left)
+            break;
+        ++end;
+    }
+    return end - heading - 1;
+}
+
+// Makes each heading a grouping of the buttons under it; see accessibleItems.
+void groupUnderHeadings(const WindowDescription& d, std::vector<AccessibleItem>& items, int dpi) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].role != AccessibleRole::StaticText || items[i].group)
+            continue;
+        const std::size_t n = groupedAfter(d, items, i);
+        if (n == 0)
+            continue;
+        AccessibleItem& group = items[i];
+        group.role = AccessibleRole::Grouping;
+        for (std::size_t k = i + 1; k <= i + n; ++k) {
+            items[k].group = i;
+            group.box = unite(group.box, items[k].box);
+            if (const auto label = namingLabel(d, items[k].control))
+                group.box = unite(group.box, pixelBox(d.controls[*label], dpi));
+        }
+        i += n;
+    }
+}
+
 } // namespace
 
 std::optional<std::size_t> namingLabel(const WindowDescription& window, std::size_t control) {
@@ -183,6 +218,7 @@ std::vector<AccessibleItem> accessibleItems(const LiveWindow& window, int dpi) {
         });
         row = end;
     }
+    groupUnderHeadings(d, items, dpi);
     return items;
 }
 

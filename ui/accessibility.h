@@ -15,6 +15,7 @@ enum class AccessibleRole : std::uint8_t {
     Button,        // a push button
     ExampleButton, // the example object, pressed to open its page
     Picture,       // an image, or a filled square of the colour chart
+    Grouping,      // a heading and the buttons under it, named by the heading
 };
 
 // One thing on a window that a screen reader can reach.
@@ -31,6 +32,9 @@ struct AccessibleItem {
     // label shows: it stands on a row beside other items, and a reader that
     // goes by screen lines would otherwise cut it into pieces among theirs.
     bool oneLine = false;
+    // The grouping that holds the item: its place in the list. A grouping
+    // comes before the items it holds, which follow it one after another.
+    std::optional<std::size_t> group = {};
 };
 
 // Every control a screen reader should reach, in reading order by screen
@@ -39,7 +43,11 @@ struct AccessibleItem {
 // out; the texts are the live captions, and an example object's notice is
 // its description. Nothing is there twice: a label that names the button
 // on its row is read as that button, and a swatch of the colour chart and
-// the code beside it are one static text, its colour and its code.
+// the code beside it are one static text, its colour and its code. A label
+// followed by the rows of buttons that their labels name (the lesson menu's
+// lessons) is a heading: a grouping named by it, holding those buttons, so
+// that a reader says the heading as the focus enters the group; the
+// heading is not a static text of its own as well.
 std::vector<AccessibleItem> accessibleItems(const LiveWindow& window, int dpi);
 
 // The name a control is read by. A button whose caption says nothing (the

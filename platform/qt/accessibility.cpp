@@ -1,9 +1,12 @@
 #include "platform/qt/accessibility.h"
 
+#include "platform/qt/accessible_painted_item.h"
+
 #include "platform/qt/example_widget.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/notice_popup.h"
+#include "platform/qt/push_button.h"
 #include "ui/painter.h"
 
 #include <QAccessible>
@@ -41,11 +44,11 @@ void Announcement::announce(const QString& text, const ui::Rect& box) {
     QAccessible::updateAccessibility(&shown);
 }
 
-namespace {
-
 QAccessibleInterface* interfaceOf(QObject* object) {
     return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
 }
+
+namespace {
 
 // The client area: its children are the painted items and the windowed
 // controls, in reading order rather than in the order the widgets were made.
@@ -75,155 +78,42 @@ class AccessibleCanvas : public QAccessibleWidget {
     }
 };
 
-// One painted label or picture. A label is static text whose whole text,
-// lines, words and characters can be read; the lines are the ones the label
-// shows, as the text is broken in its box.
-class AccessiblePaintedItem : public QAccessibleObject, public QAccessibleTextInterface {
+// A push button, read as the toolkit reads its own, as a child of the
+// grouping it stands in where it stands in one.
+class AccessiblePushButton : public QAccessibleWidget {
   public:
-    explicit AccessiblePaintedItem(PaintedItem* item) : QAccessibleObject(item), item_(item) {}
+    explicit AccessiblePushButton(PushButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
 
-    bool isValid() const override { return QAccessibleObject::isValid() && item_->canvas().live(); }
-    QWindow* window() const override {
-        return item_->canvas().window() ? item_->canvas().window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface* parent() const override { return interfaceOf(&item_->canvas()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-
-    QString text(QAccessible::Text t) const override {
-        switch (t) {
-        case QAccessible::Name:
-            return item_->name();
-        case QAccessible::Description:
-            return toQString(item_->item().description);
-        default:
-            return {};
-        }
-    }
-    QAccessible::Role role() const override {
-        return isText() ? QAccessible::StaticText : QAccessible::Graphic;
+    QAccessibleInterface* parent() const override {
+        if (auto* canvas = dynamic_cast<ClientCanvas*>(widget()->parentWidget()))
+            for (QObject* o : canvas->readingOrder())
+                if (auto* item = dynamic_cast<PaintedItem*>(o)) {
+                    const auto& members = item->members();
+                    if (std::find(members.begin(), members.end(), widget()) != members.end())
+                        return interfaceOf(item);
+                }
+        return QAccessibleWidget::parent();
     }
     QAccessible::State state() const override {
-        QAccessible::State s;
-        const ClientCanvas& canvas = item_->canvas();
-        s.invisible = !canvas.isVisible();
-        s.readOnly = isText();
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = static_cast<PushButton*>(widget())->isDown();
         return s;
     }
-    QRect rect() const override { return toScreen(item_->item().box); }
-
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface && isText())
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleObject::interface_cast(t);
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
     }
-
-    // QAccessibleTextInterface: nothing is selected and there is no caret.
-    void selection(int, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = 0;
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            static_cast<PushButton*>(widget())->click();
+        else
+            QAccessibleWidget::doAction(action);
     }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction())
+            return {QStringLiteral("Return")};
+        return QAccessibleWidget::keyBindingsForAction(action);
     }
-
-    QString text(int startOffset, int endOffset) const override {
-        return item_->text().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(item_->text().size()); }
-
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                         int* endOffset) const override {
-        if (type != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textAtOffset(offset, type, startOffset, endOffset);
-        return lineText(lineAt(offset), startOffset, endOffset);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                             int* endOffset) const override {
-        if (type != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textBeforeOffset(offset, type, startOffset, endOffset);
-        return lineText(lineAt(offset) - 1, startOffset, endOffset);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
-                            int* endOffset) const override {
-        if (type != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textAfterOffset(offset, type, startOffset, endOffset);
-        return lineText(lineAt(offset) + 1, startOffset, endOffset);
-    }
-
-    QRect characterRect(int offset) const override {
-        const auto lines = layout();
-        const int i = lineAt(offset);
-        if (i < 0 || offset >= characterCount())
-            return {};
-        const ui::PlacedLine& line = lines[static_cast<std::size_t>(i)];
-        const std::string_view caption = captionBytes();
-        const auto& metrics = programFonts().get(label().font);
-        const std::size_t at = static_cast<std::size_t>(offset);
-        const std::size_t inLine = std::min(at - line.begin, line.length);
-        const int x = line.box.x + metrics.advance(caption.substr(line.begin, inLine));
-        const int w = at < line.begin + line.length ? metrics.advance(caption.substr(at, 1)) : 0;
-        return toScreen({x, line.box.y, w, line.box.height});
-    }
-    int offsetAtPoint(const QPoint& point) const override {
-        for (int offset = 0; offset < characterCount(); ++offset)
-            if (characterRect(offset).contains(point))
-                return offset;
-        return -1;
-    }
-
-  private:
-    bool isText() const { return item_->item().role == ui::AccessibleRole::StaticText; }
-    const ui::ControlDescription& label() const {
-        return item_->canvas().live()->description().controls[item_->item().control];
-    }
-    std::string_view captionBytes() const { return item_->item().text; }
-    std::vector<ui::PlacedLine> layout() const {
-        if (!isText() || !item_->canvas().live())
-            return {};
-        if (item_->item().oneLine)
-            return {{0, captionBytes().size(), item_->item().box}};
-        return ui::placeLines(label(), captionBytes(), programFonts().get(label().font),
-                              ui::logicalDpi);
-    }
-    // The line that holds the offset; a blank where the text was broken
-    // belongs to the line before it.
-    int lineAt(int offset) const {
-        const auto lines = layout();
-        int found = -1;
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (static_cast<int>(lines[i].begin) <= offset)
-                found = static_cast<int>(i);
-        return found;
-    }
-    // A line with the blanks that follow it, up to where the next one begins.
-    QString lineText(int index, int* startOffset, int* endOffset) const {
-        const auto lines = layout();
-        if (index < 0 || index >= static_cast<int>(lines.size())) {
-            *startOffset = *endOffset = -1;
-            return {};
-        }
-        const auto i = static_cast<std::size_t>(index);
-        *startOffset = static_cast<int>(lines[i].begin);
-        *endOffset = i + 1 < lines.size() ? static_cast<int>(lines[i + 1].begin) : characterCount();
-        return text(*startOffset, *endOffset);
-    }
-    QRect toScreen(const ui::Rect& box) const {
-        const QPoint topLeft = item_->canvas().mapToGlobal(QPoint(box.x, box.y));
-        return {topLeft, QSize(box.width, box.height)};
-    }
-
-    PaintedItem* item_;
 };
 
 // The example object is a button that is pressed to open its page.
@@ -323,6 +213,8 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new AccessiblePaintedItem(item);
     if (auto* canvas = dynamic_cast<ClientCanvas*>(object))
         return new AccessibleCanvas(canvas);
+    if (auto* button = dynamic_cast<PushButton*>(object))
+        return new AccessiblePushButton(button);
     if (auto* example = dynamic_cast<ExampleWidget*>(object))
         return new AccessibleExample(example);
     if (auto* notice = dynamic_cast<NoticePopup*>(object))

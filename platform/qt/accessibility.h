@@ -2,17 +2,25 @@
 
 #include "ui/accessibility.h"
 
+#include <QAccessibleInterface>
 #include <QObject>
 #include <QString>
+#include <QWidget>
+
+#include <vector>
 
 namespace quillora::qt {
 
 class ClientCanvas;
 
-// A label or picture of the client area. It is painted, not a widget, so
-// this small object stands for it in the accessibility tree: the canvas
-// lists it among its children in reading order, and assistive tools reach
-// its name, text and box through it.
+// The accessible object of an object, or null.
+QAccessibleInterface* interfaceOf(QObject* object);
+
+// A label or picture of the client area, or a grouping of the buttons under
+// a heading. It is painted, not a widget, so this small object stands for
+// it in the accessibility tree: the canvas lists it among its children in
+// reading order, and assistive tools reach its name, text, box and, for a
+// grouping, its buttons through it.
 class PaintedItem : public QObject {
   public:
     PaintedItem(ClientCanvas& canvas, ui::AccessibleItem item);
@@ -22,6 +30,9 @@ class PaintedItem : public QObject {
     // The text as the label shows it now, and its name, trimmed of blanks.
     QString text() const { return text_; }
     QString name() const { return name_; }
+    // The buttons a grouping holds, in reading order.
+    const std::vector<QWidget*>& members() const { return members_; }
+    void addMember(QWidget* button) { members_.push_back(button); }
     // Takes the item as the label's new caption makes it; tells assistive
     // tools what changed.
     void captionChanged(ui::AccessibleItem now);
@@ -31,6 +42,7 @@ class PaintedItem : public QObject {
     ui::AccessibleItem item_;
     QString text_;
     QString name_;
+    std::vector<QWidget*> members_;
 };
 
 // How a window tells assistive tools that one of its painted texts was

@@ -43,6 +43,7 @@ class FormWindow : public QMainWindow {
 
   private:
     void buildMenu(const ui::WindowDescription& d);
+    void buildAccessibleItems(const ui::LiveWindow& live);
     // The menu bar and its menus in the system's colours under high contrast.
     void applyMenuColours();
     void scrollClientArea(const ui::Rect& client);

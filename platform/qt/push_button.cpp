@@ -11,7 +11,10 @@ namespace quillora::qt {
 
 PushButton::PushButton(const QString& caption, ui::Colour window, app::WindowEvents& events,
                        QWidget* parent)
-    : QPushButton(caption, parent), window_(window), cue_(events) {
+    : QPushButton(parent), window_(window), cue_(events) {
+    // Set once the button is this class: the toolkit tells assistive tools
+    // of a new text, and the object they are given then stays the button's.
+    setText(caption);
     setAutoDefault(false);
     setDefault(false);
     setFocusPolicy(Qt::StrongFocus);

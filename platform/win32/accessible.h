@@ -25,6 +25,9 @@ struct AccessibleChild {
     std::wstring description;
     RECT box{};            // in client coordinates
     HWND window = nullptr; // the child window of a windowed control, else null
+    // A grouping's buttons, in reading order; they are its children, not
+    // the window's.
+    std::vector<AccessibleChild> members = {};
 };
 
 // What the accessible objects ask the window layer, anew at every call, so
@@ -46,7 +49,8 @@ struct AccessibleSource {
 // boxes are, so a screen reader reads its texts when it becomes active.
 // Its children are the window's items in reading order: painted labels as
 // static texts and pictures as graphics (simple children, named and placed
-// here), windowed controls as their own objects.
+// here), windowed controls as their own objects, and groupings as objects
+// of their own whose children are their buttons.
 LRESULT formAccessible(HWND form, WPARAM wParam, LPARAM lParam, const AccessibleSource& source);
 // A push button: the standard button, named and described as the source
 // says (the lesson menu's "." buttons take their lesson's name).

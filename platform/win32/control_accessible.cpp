@@ -2,6 +2,9 @@
 
 #include "platform/win32/accessible_library.h"
 #include "platform/win32/delegating_accessible.h"
+#include "platform/win32/group_accessible.h"
+
+#include <vector>
 
 namespace quillora::win32 {
 
@@ -16,6 +19,23 @@ class ControlAccessible final : public DelegatingAccessible {
                       bool example)
         : DelegatingAccessible(hwnd, standard), source_(source), example_(example) {}
 
+    // A button of a grouping has the grouping as its parent; any other
+    // control, its window's client object.
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+        if (!parent)
+            return E_POINTER;
+        const HWND form = GetAncestor(hwnd_, GA_ROOT);
+        std::vector<AccessibleChild> items;
+        if (!source_.items(form, items))
+            return CO_E_OBJNOTCONNECTED;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            for (const AccessibleChild& member : items[i].members)
+                if (member.window == hwnd_) {
+                    *parent = newGroupAccessible(form, i, source_);
+                    return *parent ? S_OK : E_OUTOFMEMORY;
+                }
+        return DelegatingAccessible::get_accParent(parent);
+    }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         if (!isSelf(child))
             return DelegatingAccessible::get_accName(child, name);

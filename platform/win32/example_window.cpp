@@ -118,9 +118,6 @@ LRESULT ExampleWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
     case pressExampleMessage:
         open();
         return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        break;
     default:
         break;
     }

@@ -35,7 +35,7 @@ class ExampleWindow {
     // Paints anew in the desktop's colours as they are now.
     void coloursChanged();
 
-    // Kept with the window when it is created.
+    // Kept with the window when it is created; null once it is destroyed.
     void attach(HWND hwnd) { hwnd_ = hwnd; }
 
   private:

@@ -2,6 +2,7 @@
 
 #include "platform/win32/accessible_library.h"
 #include "platform/win32/delegating_accessible.h"
+#include "platform/win32/group_accessible.h"
 
 #include <optional>
 #include <vector>
@@ -34,6 +35,10 @@ class FormAccessible final : public DelegatingAccessible {
         const auto item = find(child, items);
         if (!item)
             return isAnnouncement(child) ? S_FALSE : E_INVALIDARG;
+        if (!item->members.empty()) {
+            *out = newGroupAccessible(hwnd_, static_cast<std::size_t>(child.lVal - 1), source_);
+            return *out ? S_OK : E_OUTOFMEMORY;
+        }
         if (!item->window)
             return S_FALSE; // a simple child, answered here
         return accessibleLibrary().fromWindow(item->window, static_cast<DWORD>(OBJID_CLIENT),
@@ -51,6 +56,19 @@ class FormAccessible final : public DelegatingAccessible {
         std::vector<AccessibleChild> items;
         const auto item = find(child, items);
         return item ? putString(item->name, name) : E_INVALIDARG;
+    }
+    // Texts, pictures and groupings have no value; the buttons' own objects
+    // answer for them.
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+        if (isSelf(child))
+            return DelegatingAccessible::get_accValue(child, value);
+        std::vector<AccessibleChild> items;
+        const auto item = find(child, items);
+        if (item && item->window)
+            return forward(*item, [&](IAccessible& a) { return a.get_accValue(self(), value); });
+        if (!item && !isAnnouncement(child))
+            return E_INVALIDARG;
+        return putString({}, value);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
         if (isSelf(child))
@@ -88,7 +106,7 @@ class FormAccessible final : public DelegatingAccessible {
             return E_INVALIDARG;
         if (item && item->window)
             return forward(*item, [&](IAccessible& a) { return a.get_accState(self(), state); });
-        *state = childId(STATE_SYSTEM_READONLY);
+        *state = childId(item && !item->members.empty() ? 0 : STATE_SYSTEM_READONLY);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
@@ -190,9 +208,14 @@ class FormAccessible final : public DelegatingAccessible {
     }
 
     // A child as a tool takes it: the control's own object where it is a
-    // window, its number otherwise.
-    static HRESULT place(const std::vector<AccessibleChild>& items, std::size_t at, VARIANT* out) {
+    // window or a grouping, its number otherwise.
+    HRESULT place(const std::vector<AccessibleChild>& items, std::size_t at, VARIANT* out) const {
         IDispatch* object = nullptr;
+        if (!items[at].members.empty() && (object = newGroupAccessible(hwnd_, at, source_))) {
+            out->vt = VT_DISPATCH;
+            out->pdispVal = object;
+            return S_OK;
+        }
         if (items[at].window &&
             SUCCEEDED(accessibleLibrary().fromWindow(
                 items[at].window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IDispatch),

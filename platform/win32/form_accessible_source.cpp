@@ -21,6 +21,8 @@ LONG accessibleRole(ui::AccessibleRole role) {
         return ROLE_SYSTEM_PUSHBUTTON;
     case ui::AccessibleRole::Picture:
         return ROLE_SYSTEM_GRAPHIC;
+    case ui::AccessibleRole::Grouping:
+        return ROLE_SYSTEM_GROUPING;
     }
     return ROLE_SYSTEM_CLIENT;
 }
@@ -45,12 +47,19 @@ bool controlTexts(HWND control, std::wstring& name, std::wstring& description) {
     const FormWindow* f = IsWindow(control) ? openForm(GetAncestor(control, GA_ROOT)) : nullptr;
     if (!f)
         return false;
-    for (const AccessibleChild& c : formChildren(*f))
+    for (const AccessibleChild& c : formChildren(*f)) {
+        for (const AccessibleChild& m : c.members)
+            if (m.window == control) {
+                name = m.name;
+                description = m.description;
+                return true;
+            }
         if (c.window == control) {
             name = c.name;
             description = c.description;
             return true;
         }
+    }
     return false;
 }
 
@@ -78,6 +87,7 @@ const AccessibleSource formAccessibleSource{items, controlTexts, announcement};
 
 std::vector<AccessibleChild> formChildren(const FormWindow& form) {
     std::vector<AccessibleChild> out;
+    std::vector<std::size_t> groupAt; // by core item: its place in out
     if (!form.live())
         return out;
     for (const ui::AccessibleItem& item :
@@ -95,7 +105,12 @@ std::vector<AccessibleChild> formChildren(const FormWindow& form) {
         c.box = RECT{item.box.x - at.x, item.box.y - at.y, item.box.right() - at.x,
                      item.box.bottom() - at.y};
         c.window = form.control(item.control);
-        out.push_back(std::move(c));
+        // The core lists a grouping before the items it holds.
+        if (item.group)
+            out[groupAt[*item.group]].members.push_back(std::move(c));
+        else
+            out.push_back(std::move(c));
+        groupAt.push_back(out.size() - 1);
     }
     return out;
 }

@@ -39,6 +39,14 @@ FormWindow::~FormWindow() {
     DestroyWindow(hwnd_);
 }
 
+void FormWindow::attach(HWND hwnd) {
+    hwnd_ = hwnd;
+    if (hwnd)
+        return;
+    std::fill(controls_.begin(), controls_.end(), nullptr);
+    tip_.forget();
+}
+
 ExampleWindow* FormWindow::example(std::size_t control) const {
     for (const auto& e : examples_)
         if (e->control() == control)
@@ -71,7 +79,7 @@ void FormWindow::buildMenu(const ui::WindowDescription& d) {
     }
 }
 
-void FormWindow::create(const wchar_t* windowClass) {
+bool FormWindow::create(const wchar_t* windowClass) {
     const ui::WindowDescription& d = live_->description();
     const int dpi = windowSystem_.dpi();
     if (!d.menu.empty())
@@ -103,6 +111,13 @@ void FormWindow::create(const wchar_t* windowClass) {
     HWND hwnd = CreateWindowExW(0, windowClass, cp1252ToWide(d.caption).c_str(), style, frame.left,
                                 frame.top, frame.right - frame.left, frame.bottom - frame.top,
                                 nullptr, menu_, windowSystem_.instance(), this);
+    if (!hwnd) {
+        // A menu goes with its window; this one has none.
+        if (menu_)
+            DestroyMenu(menu_);
+        menu_ = nullptr;
+        return false;
+    }
     // The class's icons, made when it was registered, also as the window's own.
     SendMessageW(hwnd, WM_SETICON, ICON_BIG,
                  static_cast<LPARAM>(GetClassLongPtrW(hwnd, GCLP_HICON)));
@@ -118,6 +133,7 @@ void FormWindow::create(const wchar_t* windowClass) {
     SendMessageW(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEACCEL), 0);
     UpdateWindow(hwnd);
     focus_.giveToKept(ui::FocusReason::Program);
+    return true;
 }
 
 void FormWindow::createControls(const ui::WindowDescription& d) {
@@ -146,7 +162,7 @@ void FormWindow::createControls(const ui::WindowDescription& d) {
 }
 
 void FormWindow::captionChanged(std::size_t control) {
-    if (!live_)
+    if (!live_ || !hwnd_)
         return;
     if (controls_[control]) {
         SetWindowTextW(controls_[control], cp1252ToWide(live_->caption(control)).c_str());

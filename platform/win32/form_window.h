@@ -33,7 +33,8 @@ class FormWindow {
 
     // Makes the window, of the given window class, with its menu and
     // controls, shows it in front and gives the focus to its first control.
-    void create(const wchar_t* windowClass);
+    // False, with nothing made, where Windows refuses the window.
+    bool create(const wchar_t* windowClass);
     // The window was closed: it keeps no live window from now on.
     void detach() { live_ = nullptr; }
 
@@ -81,8 +82,9 @@ class FormWindow {
     void scrollIntoView(std::size_t control);
 
     static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    // Kept with the window when it is created.
-    void attach(HWND hwnd) { hwnd_ = hwnd; }
+    // Kept with the window when it is created; null once it is destroyed,
+    // with its child windows.
+    void attach(HWND hwnd);
 
   private:
     void buildMenu(const ui::WindowDescription& description);

@@ -27,6 +27,8 @@ class NoticeTip {
     void setColours(const ui::SystemColours& colours);
     // Takes the shown notice off the screen; the pointer still finds it.
     void hide();
+    // The owner window was destroyed, and the tooltips with it.
+    void forget() { *this = NoticeTip(); }
 
     // The tooltip that shows the notices under the pointer, once there was one.
     HWND window() const { return tip_; }

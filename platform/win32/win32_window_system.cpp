@@ -121,13 +121,30 @@ HWND Win32WindowSystem::shownNotice(const ui::LiveWindow& window) const {
 // Windows places each window at its described position itself, so the
 // window it was shown by plays no part.
 void Win32WindowSystem::open(ui::LiveWindow& window, const ui::LiveWindow*) {
-    forms_.push_back(std::make_unique<FormWindow>(*this, window));
-    forms_.back()->create(formClass(window.description()));
+    auto made = std::make_unique<FormWindow>(*this, window);
+    FormWindow* form = made.get();
+    forms_.push_back(std::move(made));
+    if (form->create(formClass(window.description())))
+        return;
+    // Windows refused the window: the table closes it too, once the call
+    // that opened it is over, so that the program goes on without it, or
+    // ends where it was the last, instead of waiting with nothing to show.
+    std::erase_if(forms_, [&](const auto& f) { return f.get() == form; });
+    refused_.push_back(window.description().name);
+    PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
+void Win32WindowSystem::closeRefused() {
+    while (!refused_.empty()) {
+        const std::string_view name = refused_.front();
+        refused_.erase(refused_.begin());
+        events().closeCommand(name);
+    }
 }
 
 void Win32WindowSystem::raise(ui::LiveWindow& window) {
     FormWindow* form = formOf(window);
-    if (!form)
+    if (!form || !form->hwnd())
         return;
     if (IsIconic(form->hwnd()))
         ShowWindow(form->hwnd(), SW_RESTORE);
@@ -249,12 +266,17 @@ void Win32WindowSystem::dispatch(MSG& msg) {
             DispatchMessageW(&msg);
         }
     }
+    closeRefused();
 }
 
 int Win32WindowSystem::run() {
     MSG msg;
-    while (!quitting_ && GetMessageW(&msg, nullptr, 0, 0) > 0)
+    while (!quitting_) {
+        closeRefused();
+        if (quitting_ || GetMessageW(&msg, nullptr, 0, 0) <= 0)
+            break;
         dispatch(msg);
+    }
     destroyOpen();
     return 0;
 }

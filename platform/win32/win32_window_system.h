@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillora::win32 {
@@ -87,6 +88,8 @@ class Win32WindowSystem : public app::WindowSystem {
     HICON icon(art::PictureId id, int size);
     // Destroys the open windows, as the program ends.
     void destroyOpen();
+    // Closes in the table the windows that Windows refused to make.
+    void closeRefused();
 
     HINSTANCE instance_;
     int dpi_;
@@ -96,6 +99,7 @@ class Win32WindowSystem : public app::WindowSystem {
     HFONT buttonFont_ = nullptr;
     std::vector<std::unique_ptr<FormWindow>> forms_;
     app::ClosedWindows<FormWindow> closed_;
+    std::vector<std::string_view> refused_;
     std::vector<std::wstring> classes_;
     std::vector<HICON> icons_;
     bool quitting_ = false;

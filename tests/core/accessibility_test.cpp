@@ -210,6 +210,53 @@ TEST(AccessibleItems, TextsBesideOthersReadAsOneLine) {
     }
 }
 
+// The lesson menu's two headings each name a grouping of the lesson buttons
+// under it, which are its items in reading order; End, which has a caption
+// of its own, stands outside both. No other window has a grouping.
+TEST(AccessibleItems, TheLessonMenuGroupsItsLessonsUnderTheirHeadings) {
+    const ui::LiveWindow live(forms::form2);
+    const auto items = ui::accessibleItems(live, ui::logicalDpi);
+    std::vector<std::string> groups;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const AccessibleItem& item = items[i];
+        if (item.role == AccessibleRole::Grouping) {
+            groups.push_back(item.name + ":");
+            EXPECT_EQ(item.text, live.caption(item.control)) << "the heading's text, once";
+            EXPECT_FALSE(item.group);
+        } else if (item.group) {
+            ASSERT_LT(*item.group, i);
+            const AccessibleItem& group = items[*item.group];
+            EXPECT_EQ(groups.back(), group.name + ":" + std::string(i - *item.group - 1, '.'))
+                << item.name;
+            groups.back() += ".";
+            // The group covers its buttons and their labels.
+            const auto label = ui::namingLabel(forms::form2, item.control);
+            ASSERT_TRUE(label);
+            const ui::Rect named = ui::pixelBox(forms::form2.controls[*label], ui::logicalDpi);
+            for (const ui::Rect& r : {item.box, named})
+                EXPECT_TRUE(r.x >= group.box.x && r.y >= group.box.y &&
+                            r.right() <= group.box.right() && r.bottom() <= group.box.bottom())
+                    << item.name;
+        } else {
+            groups.push_back(item.name);
+        }
+    }
+    EXPECT_EQ(groups, (std::vector<std::string>{
+                          "Quillora", "Version: 1.0.0", "by Brennik",
+                          "Click om the button next to the lesson to read it. When you are done, "
+                          "close the window.",
+                          "Introduction:......",
+                          std::string(content::laterLessonsHeading) + ":.....", "End"}));
+    for (const app::WindowEntry& e : forms::programWindows()) {
+        const ui::LiveWindow other(*e.description);
+        if (e.description == &forms::form2)
+            continue;
+        for (const AccessibleItem& item : ui::accessibleItems(other, ui::logicalDpi))
+            EXPECT_TRUE(item.role != AccessibleRole::Grouping && !item.group)
+                << e.description->name << ": " << item.name;
+    }
+}
+
 TEST(AccessibleItems, RolesNamesAndBoxes) {
     struct Case {
         const ui::WindowDescription* window;

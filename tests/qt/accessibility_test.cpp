@@ -87,6 +87,36 @@ class AccessibilityTest : public QObject {
         QCOMPARE(canvas->child(6)->object(), p.control("Form1", "Command2"));
     }
 
+    // The lesson menu's lessons stand in two groupings named by their
+    // headings, each button the child of its grouping and naming it as its
+    // parent, so that a reader says the heading as the focus enters.
+    void lessonButtonsAreChildrenOfTheirHeadingsGrouping() {
+        Program p;
+        openLesson(p, "");
+        QAccessibleInterface* canvas = canvasOf(p, "Form2");
+        const QList<QPair<QString, int>> groups = {
+            {"Introduction", 6}, {qt::toQString(content::laterLessonsHeading).trimmed(), 5}};
+        int found = 0;
+        for (int i = 0; i < canvas->childCount(); ++i) {
+            QAccessibleInterface* group = canvas->child(i);
+            if (group->role() != QAccessible::Grouping)
+                continue;
+            QVERIFY(found < groups.size());
+            QCOMPARE(group->text(QAccessible::Name), groups[found].first);
+            QCOMPARE(group->childCount(), groups[found].second);
+            QCOMPARE(group->parent(), canvas);
+            for (int k = 0; k < group->childCount(); ++k) {
+                QAccessibleInterface* button = group->child(k);
+                QCOMPARE(button->role(), QAccessible::Button);
+                QCOMPARE(button->parent(), group);
+                QCOMPARE(group->indexOfChild(button), k);
+                QVERIFY(group->rect().contains(button->rect()));
+            }
+            ++found;
+        }
+        QCOMPARE(found, groups.size());
+    }
+
     // A label's text reads whole, by the lines it is shown in, by words and
     // by characters, each with its place on the screen; the hint that lies
     // partly under the example object reads whole as well.

@@ -5,7 +5,8 @@
 // a user would: the welcome window, About, Start Program, each lesson from
 // the lesson menu (opened by the buttons' default action, the example
 // objects pressed in a prefix where nothing opens HTML pages), then End.
-// Each window's (role, name) rows must be the table's, in reading order.
+// Each window's (role, name) rows must be the table's, in reading order; a
+// grouping's rows are its children, each of which names it as its parent.
 //   accessibility_probe [record folder]
 // prints what it reads; exit status 0 when all matched. Given the folder of
 // tests/win32/open_recorder.cpp, the prefix opens pages with the recorder,
@@ -53,6 +54,7 @@ std::string narrow(const std::wstring& w) {
 struct Row {
     LONG role;
     std::wstring name;
+    std::vector<Row> children = {};
 };
 
 const wchar_t* roleName(LONG role) {
@@ -67,6 +69,8 @@ const wchar_t* roleName(LONG role) {
         return L"dialog";
     case ROLE_SYSTEM_ALERT:
         return L"alert";
+    case ROLE_SYSTEM_GROUPING:
+        return L"group";
     default:
         return L"other";
     }
@@ -100,16 +104,16 @@ std::vector<Row> expectedRows(std::string_view window, bool about) {
             {text, L"by Brennik"},
             {text, L"Click om the button next to the lesson to read it. When you are done, close "
                    L"the window."},
-            {text, L"Introduction"}};
+            {ROLE_SYSTEM_GROUPING, L"Introduction"}};
         for (const wchar_t* lesson :
              {L"What is HTML?", L"Starting (HTML, head, titel, body)",
               L"Continuing (alignment, text, images)", L"Links (text links, image links)",
               L"Text (alignment, color, size, font)", L"Optimize (alt text, faster image loading)"})
-            rows.push_back({button, lesson});
-        rows.push_back({text, wide(content::laterLessonsHeading)});
+            rows.back().children.push_back({button, lesson});
+        rows.push_back({ROLE_SYSTEM_GROUPING, wide(content::laterLessonsHeading)});
         for (const wchar_t* lesson : {L"Tabel's", L"Frames", L"Guestbook, counter", L"Java",
                                       L"How to put your page on the net"})
-            rows.push_back({button, lesson});
+            rows.back().children.push_back({button, lesson});
         rows.push_back({button, L"End"});
         return rows;
     }
@@ -210,6 +214,8 @@ VARIANT self() {
     return v;
 }
 
+bool isSelf(const VARIANT& id) { return id.vt == VT_I4 && id.lVal == CHILDID_SELF; }
+
 // One child as a tool reads it: the object and the id to ask it with.
 struct Child {
     IAccessible* object = nullptr; // owned
@@ -217,7 +223,20 @@ struct Child {
     LONG role = 0;
     std::wstring name, description;
     RECT box{};
+    // A grouping's children, and whether each of them answers the
+    // grouping as its parent.
+    std::vector<Child> children = {};
+    bool parentIsGroup = false;
+    HRESULT value = E_FAIL; // what get_accValue answered
 };
+
+void release(std::vector<Child>& children) {
+    for (Child& c : children) {
+        release(c.children);
+        c.object->Release();
+    }
+    children.clear();
+}
 
 void readChild(Child& c) {
     VARIANT role;
@@ -230,6 +249,9 @@ void readChild(Child& c) {
     b = nullptr;
     if (c.object->get_accDescription(c.id, &b) == S_OK)
         c.description = bstr(b);
+    b = nullptr;
+    c.value = c.object->get_accValue(c.id, &b);
+    SysFreeString(b);
     LONG x = 0, y = 0, w = 0, h = 0;
     if (SUCCEEDED(c.object->accLocation(&x, &y, &w, &h, c.id)))
         c.box = RECT{x, y, x + w, y + h};
@@ -241,12 +263,31 @@ struct Tree {
     Child self;
     std::vector<Child> children;
     ~Tree() {
-        for (Child& c : children)
-            c.object->Release();
+        release(children);
         if (client)
             client->Release();
     }
 };
+
+// Whether the object's parent is the grouping: a grouping of its name and
+// place.
+bool parentIs(IAccessible& object, const Child& group) {
+    IDispatch* dispatch = nullptr;
+    if (object.get_accParent(&dispatch) != S_OK || !dispatch)
+        return false;
+    Child parent;
+    const bool isAccessible = SUCCEEDED(
+        dispatch->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&parent.object)));
+    dispatch->Release();
+    if (!isAccessible)
+        return false;
+    readChild(parent);
+    parent.object->Release();
+    return parent.role == ROLE_SYSTEM_GROUPING && parent.name == group.name &&
+           EqualRect(&parent.box, &group.box);
+}
+
+bool readChildren(IAccessible* container, std::vector<Child>& children);
 
 bool readTree(HWND hwnd, Tree& tree) {
     if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT),
@@ -257,12 +298,17 @@ bool readTree(HWND hwnd, Tree& tree) {
     tree.client->AddRef();
     tree.self.object = tree.client;
     readChild(tree.self);
+    return readChildren(tree.client, tree.children);
+}
+
+// The children of an object, a grouping's with their own children.
+bool readChildren(IAccessible* container, std::vector<Child>& children) {
     LONG count = 0;
-    if (FAILED(tree.client->get_accChildCount(&count)) || count <= 0)
+    if (FAILED(container->get_accChildCount(&count)) || count <= 0)
         return true;
     std::vector<VARIANT> got(static_cast<std::size_t>(count));
     LONG obtained = 0;
-    if (FAILED(AccessibleChildren(tree.client, 0, count, got.data(), &obtained)))
+    if (FAILED(AccessibleChildren(container, 0, count, got.data(), &obtained)))
         return false;
     for (LONG i = 0; i < obtained; ++i) {
         Child c;
@@ -273,32 +319,46 @@ bool readTree(HWND hwnd, Tree& tree) {
                 c.object = nullptr;
             v.pdispVal->Release();
         } else if (v.vt == VT_I4) {
-            c.object = tree.client;
+            c.object = container;
             c.object->AddRef();
             c.id = v;
         }
         if (!c.object)
             continue;
         readChild(c);
-        tree.children.push_back(c);
+        if (c.role == ROLE_SYSTEM_GROUPING && isSelf(c.id)) {
+            readChildren(c.object, c.children);
+            for (Child& member : c.children)
+                member.parentIsGroup = isSelf(member.id) && parentIs(*member.object, c);
+        }
+        children.push_back(c);
     }
     return true;
+}
+
+void printChildren(const std::vector<Child>& children, int depth) {
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const Child& c = children[i];
+        std::printf("%*s%2zu %-7ls %s", 4 * depth, "", i + 1, roleName(c.role),
+                    narrow(c.name).c_str());
+        if (!c.description.empty())
+            std::printf("  [%s]", narrow(c.description).c_str());
+        std::printf("\n");
+        printChildren(c.children, depth + 1);
+    }
 }
 
 void printTree(std::string_view window, const Tree& tree) {
     std::printf("== %.*s: %ls \"%s\"\n", static_cast<int>(window.size()), window.data(),
                 roleName(tree.self.role), narrow(tree.self.name).c_str());
-    for (std::size_t i = 0; i < tree.children.size(); ++i) {
-        const Child& c = tree.children[i];
-        std::printf("%2zu %-7ls %s", i + 1, roleName(c.role), narrow(c.name).c_str());
-        if (!c.description.empty())
-            std::printf("  [%s]", narrow(c.description).c_str());
-        std::printf("\n");
-    }
+    printChildren(tree.children, 0);
 }
 
 // Reads a window and checks it against its table: the window a dialog named
 // by its caption, every row in order, every row's box on the window.
+void checkRows(const std::string& where, const std::vector<Child>& children,
+               const std::vector<Row>& expected, const RECT& client);
+
 void checkWindow(std::string_view window, HWND hwnd, bool about = false) {
     Tree tree;
     if (!readTree(hwnd, tree)) {
@@ -310,18 +370,24 @@ void checkWindow(std::string_view window, HWND hwnd, bool about = false) {
     GetWindowTextW(hwnd, caption, 256);
     if (tree.self.role != ROLE_SYSTEM_DIALOG || tree.self.name != caption)
         fail(std::string(window) + ": the client object is not a dialog named by the caption");
-    const std::vector<Row> expected = expectedRows(window, about);
     RECT client;
     GetClientRect(hwnd, &client);
     MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    for (std::size_t i = 0; i < expected.size() || i < tree.children.size(); ++i) {
-        const std::string at = std::string(window) + " row " + std::to_string(i + 1) + ": ";
-        if (i >= tree.children.size()) {
+    checkRows(std::string(window) + " row ", tree.children, expectedRows(window, about), client);
+}
+
+// Each child against its row, in order, its box on the window; a grouping's
+// children against the row's children, each naming the grouping as parent.
+void checkRows(const std::string& where, const std::vector<Child>& children,
+               const std::vector<Row>& expected, const RECT& client) {
+    for (std::size_t i = 0; i < expected.size() || i < children.size(); ++i) {
+        const std::string at = where + std::to_string(i + 1) + ": ";
+        if (i >= children.size()) {
             fail(at + "missing " + narrow(roleName(expected[i].role)) + " \"" +
                  narrow(expected[i].name) + "\"");
             continue;
         }
-        const Child& c = tree.children[i];
+        const Child& c = children[i];
         if (i >= expected.size()) {
             fail(at + "unexpected \"" + narrow(c.name) + "\"");
             continue;
@@ -333,6 +399,13 @@ void checkWindow(std::string_view window, HWND hwnd, bool about = false) {
         if (IsRectEmpty(&c.box) || !IntersectRect(&inside, &c.box, &client) ||
             !EqualRect(&inside, &c.box))
             fail(at + "its box is not on the window");
+        // A text has no value: S_FALSE, as the system's own static texts.
+        if (c.role == ROLE_SYSTEM_STATICTEXT && c.value != S_FALSE)
+            fail(at + "get_accValue answers " + std::to_string(c.value) + ", not S_FALSE");
+        if (c.role == ROLE_SYSTEM_GROUPING)
+            checkRows(at + "child ", c.children, expected[i].children, c.box);
+        if (where.find("child") != std::string::npos && !c.parentIsGroup)
+            fail(at + "does not answer its grouping as its parent");
     }
 }
 
@@ -388,15 +461,20 @@ bool sawEvent(DWORD event, HWND hwnd, LONG child) {
     });
 }
 
-// Presses the child of the window that reads as a button of this name.
+// Presses the child of the window, or of one of its groupings, that reads
+// as a button of this name.
+bool press(const std::vector<Child>& children, const std::wstring& name) {
+    for (const Child& c : children)
+        if ((c.role == ROLE_SYSTEM_PUSHBUTTON && c.name == name &&
+             SUCCEEDED(c.object->accDoDefaultAction(c.id))) ||
+            press(c.children, name))
+            return true;
+    return false;
+}
+
 bool press(HWND hwnd, const std::wstring& name) {
     Tree tree;
-    if (!readTree(hwnd, tree))
-        return false;
-    for (const Child& c : tree.children)
-        if (c.role == ROLE_SYSTEM_PUSHBUTTON && c.name == name)
-            return SUCCEEDED(c.object->accDoDefaultAction(c.id));
-    return false;
+    return readTree(hwnd, tree) && press(tree.children, name);
 }
 
 // The reading position of a window's child that reads as `name`, from 1.

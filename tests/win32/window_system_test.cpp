@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -274,6 +276,85 @@ TEST_F(WindowSystemTest, UnloadInAHandlerHidesAtOnceAndDestroysAfterwards) {
         EXPECT_FALSE(IsWindowVisible(form1));
     }
     EXPECT_FALSE(IsWindow(form1));
+}
+
+// What a window's own data held after its window procedure had handled
+// WM_NCDESTROY, its last message, read by a subclass placed in front of it.
+LRESULT CALLBACK noteOwnerAtDestruction(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR, DWORD_PTR noted) {
+    const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        *reinterpret_cast<LONG_PTR*>(noted) = GetWindowLongPtrW(hwnd, GWLP_USERDATA);
+        RemoveWindowSubclass(hwnd, noteOwnerAtDestruction, 0);
+    }
+    return result;
+}
+
+// A window destroyed other than by the window table, as the system may:
+// the window and the form, and the example object's window and its owner,
+// let go of each other in the window procedure itself, so that a screen
+// reader's lookup by the handle finds nothing, and the form keeps no
+// handle that a new window may get.
+TEST_F(WindowSystemTest, AWindowDestroyedByTheSystemLetsGoOfItsOwner) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    startLessonMenu();
+    press("Form2", "Command4");
+    ui::LiveWindow& live = *table_.live("Links");
+    const std::size_t object = *live.find("OLE1");
+    const HWND links = window("Links");
+    const HWND ole = control("Links", "OLE1");
+    ASSERT_NE(links, nullptr);
+    ASSERT_NE(ole, nullptr);
+    LONG_PTR formOwner = -1, objectOwner = -1;
+    SetWindowSubclass(links, noteOwnerAtDestruction, 0, reinterpret_cast<DWORD_PTR>(&formOwner));
+    SetWindowSubclass(ole, noteOwnerAtDestruction, 0, reinterpret_cast<DWORD_PTR>(&objectOwner));
+    // A screen reader holds the window's object across its destruction.
+    IAccessible* acc = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(links, OBJID_CLIENT, __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&acc)),
+              S_OK);
+    ASSERT_TRUE(DestroyWindow(links));
+    EXPECT_EQ(formOwner, 0);
+    EXPECT_EQ(objectOwner, 0);
+    EXPECT_EQ(windowSystem_.windowHandle(live), nullptr);
+    EXPECT_EQ(windowSystem_.controlHandle(live, object), nullptr);
+    LONG count = 0;
+    EXPECT_EQ(acc->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
+    acc->Release();
+    // The core may still tell the window of a notice; nothing is shown.
+    live.setNotice(object, "Your page is saved as C:\\Temp\\homepage.html.");
+    windowSystem_.noticeChanged(live, object);
+    EXPECT_EQ(windowSystem_.shownNotice(live), nullptr);
+    // The table closes it as any other, and the lesson menu carries on.
+    table_.closeCommand("Links");
+    pump();
+    EXPECT_EQ(table_.live("Links"), nullptr);
+    EXPECT_TRUE(IsWindowVisible(window("Form2")));
+    CoUninitialize();
+}
+
+LRESULT CALLBACK refuseCreation(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return message == WM_NCCREATE ? FALSE : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// Windows refuses to make the welcome window (its class, taken by another,
+// fails every creation): the table closes it too, so the program ends
+// instead of waiting with nothing on the screen.
+TEST_F(WindowSystemTest, AWindowThatWindowsRefusesIsClosedInTheTable) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    UnregisterClassW(L"Quillora.Form1", instance);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = refuseCreation;
+    wc.hInstance = instance;
+    wc.lpszClassName = L"Quillora.Form1";
+    ASSERT_TRUE(RegisterClassExW(&wc));
+    table_.start();
+    EXPECT_EQ(window("Form1"), nullptr);
+    pump();
+    EXPECT_TRUE(table_.ended());
+    EXPECT_EQ(events_.log, std::vector<std::string>{"close Form1"});
+    UnregisterClassW(L"Quillora.Form1", instance);
 }
 
 TEST_F(WindowSystemTest, CloseCommandUnloadsAndTheLastWindowEndsTheProgram) {
@@ -694,7 +775,9 @@ namespace {
 
 // The lesson menu's client object, as a tool finds its children by point
 // and by walking: painted labels are numbered children answered by the
-// window, buttons are objects of their own.
+// window, buttons and the groupings of lessons are objects of their own,
+// and a point on a grouped button finds the grouping, whose own hit test
+// then finds the button.
 TEST_F(WindowSystemTest, FormChildrenAreFoundByPointAndInReadingOrder) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     startLessonMenu();
@@ -703,7 +786,10 @@ TEST_F(WindowSystemTest, FormChildrenAreFoundByPointAndInReadingOrder) {
                                          reinterpret_cast<void**>(&form)),
               S_OK);
     const ui::LiveWindow& live = *table_.live("Form2");
-    const std::vector<ui::AccessibleItem> items = ui::accessibleItems(live, 96);
+    const std::vector<ui::AccessibleItem> all = ui::accessibleItems(live, 96);
+    std::vector<ui::AccessibleItem> items; // the client object's own children
+    std::copy_if(all.begin(), all.end(), std::back_inserter(items),
+                 [](const ui::AccessibleItem& i) { return !i.group; });
     LONG count = 0;
     ASSERT_EQ(form->get_accChildCount(&count), S_OK);
     ASSERT_EQ(static_cast<std::size_t>(count), items.size());
@@ -721,16 +807,26 @@ TEST_F(WindowSystemTest, FormChildrenAreFoundByPointAndInReadingOrder) {
         }
         return take(text);
     };
-    // A point in each item's box finds that item.
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        SCOPED_TRACE(items[i].name);
-        POINT p{items[i].box.x + items[i].box.width / 2, items[i].box.y + items[i].box.height / 2};
+    // A point in each item's box finds that item, or its grouping.
+    for (const ui::AccessibleItem& item : all) {
+        SCOPED_TRACE(item.name);
+        POINT p{item.box.x + item.box.width / 2, item.box.y + item.box.height / 2};
         ClientToScreen(window("Form2"), &p);
         VARIANT hit{};
         ASSERT_EQ(form->accHitTest(p.x, p.y, &hit), S_OK);
-        EXPECT_EQ(hit.vt,
-                  live.description().controls[items[i].control].isWindowed() ? VT_DISPATCH : VT_I4);
-        EXPECT_EQ(nameOf(hit), win32::cp1252ToWide(items[i].name));
+        const bool object = item.role == ui::AccessibleRole::Grouping ||
+                            live.description().controls[item.control].isWindowed();
+        EXPECT_EQ(hit.vt, object ? VT_DISPATCH : VT_I4);
+        EXPECT_EQ(nameOf(hit), win32::cp1252ToWide(item.group ? all[*item.group].name : item.name));
+        if (item.group && hit.vt == VT_DISPATCH) {
+            IAccessible* group = nullptr;
+            hit.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&group));
+            VARIANT inside{};
+            ASSERT_EQ(group->accHitTest(p.x, p.y, &inside), S_OK);
+            EXPECT_EQ(nameOf(inside), win32::cp1252ToWide(item.name));
+            VariantClear(&inside);
+            group->Release();
+        }
         VariantClear(&hit);
     }
     // The first child, then each next one in reading order, then no more.

@@ -118,9 +118,27 @@ ROLES = {pyatspi.ROLE_LABEL: "text", pyatspi.ROLE_PUSH_BUTTON: "button",
          pyatspi.ROLE_IMAGE: "image"}
 
 
+def grouped(group):
+    """The buttons of a grouping, each as ("grouped", name): each must name
+    the grouping as its parent, at its place among the grouping's children,
+    so that a reader knows that the focus entered the group."""
+    out = []
+    for index, member in enumerate(children(group)):
+        if member is None:
+            raise Stale()
+        if member.parent != group or member.getIndexInParent() != index:
+            fail("%r is child %d of %r, but names %r (index %d) as its parent"
+                 % (member.name, index, group.name, member.parent and member.parent.name,
+                    member.getIndexInParent()))
+        kind = "grouped" if member.getRole() == pyatspi.ROLE_PUSH_BUTTON else member.getRoleName()
+        out.append((kind, member.name, member))
+    return out
+
+
 def reading(shown):
     """The client area of a window as a screen reader walks it: each child
-    as (kind, text), where a text object gives its whole text."""
+    as (kind, text), where a text object gives its whole text, and a
+    grouping is followed by its buttons."""
     parts = children(shown)
     if None in parts:
         raise Stale()
@@ -142,6 +160,9 @@ def reading(shown):
                     raise Stale()
                 fail("text of %r differs from its name %r" % (whole[:40], name[:40]))
             out.append((kind, whole, child))
+        elif child.getRole() == pyatspi.ROLE_PANEL:
+            out.append(("group", child.name, child))
+            out += grouped(child)
         else:
             out.append((kind, child.name, child))
     return out
@@ -195,13 +216,14 @@ LESSON_ROWS = ["What is HTML?", "Starting (HTML, head, titel, body)",
                "Text (alignment, color, size, font)", "Optimize (alt text, faster image loading)"]
 LATER_ROWS = ["Tabel's", "Frames", "Guestbook, counter", "Java",
               "How to put your page on the net"]
-# A lesson's name is its button's, and is there once.
+# A lesson's name is its button's, and is there once; each heading is
+# there once too, as the name of the grouping of the lessons under it.
 MENU = ([("image", "Quillora"), ("text", "Version: 1.0.0"), ("text", "by Brennik"),
          ("text", "Click om the button next to the lesson to read it."),
-         ("text", "Introduction")] +
-        [("button", row) for row in LESSON_ROWS] +
-        [("text", "Advanced lessons")] +
-        [("button", row) for row in LATER_ROWS] +
+         ("group", "Introduction")] +
+        [("grouped", row) for row in LESSON_ROWS] +
+        [("group", "Advanced lessons (coming in a later version)")] +
+        [("grouped", row) for row in LATER_ROWS] +
         [("button", "End")])
 
 EXAMPLE = "homepage.html: example page, press Enter to open it"
@@ -305,7 +327,7 @@ for step, name in enumerate(TAB_ORDER):
         fail("Tab %d gave the focus to %r, not %r" % (step + 1, got_focus[-1], name))
 
 # Every lesson window, opened from its button: its texts in reading order.
-buttons = {g[1]: g[2] for g in menu if g[0] == "button"}
+buttons = {g[1]: g[2] for g in menu if g[0] in ("button", "grouped")}
 lessons = {}
 for row, title, expected in LESSONS:
     press(buttons[row])

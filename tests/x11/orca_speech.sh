@@ -8,6 +8,9 @@
 # is not spoken:
 #   - the welcome text, read from the active welcome window as Orca starts;
 #   - About's greeting, when About replaces the welcome text;
+#   - the lesson menu's opening: the heading "Introduction" once, before the
+#     first lesson, and "Advanced lessons" once, as Tab enters its group
+#     before "Tabel's";
 #   - flat review of the lesson menu: the version whole, each lesson once;
 #   - the lesson "starting" when it opens and by Say All, with the colour
 #     chart once, each swatch as its colour and its code;
@@ -131,6 +134,22 @@ x11_wait_gone "$form1"
 form2=$(x11_window "Quillora. By Brennik" "$form1")
 x11_wait_active "$form2"
 x11_wait_spoken "What is HTML? push button."
+# What Orca said since the utterance that starts with $1.
+said_since() { said | sed -n "/^$1/,\$p"; }
+# In what Orca said since $1, $2 once, in the utterance just before $3.
+said_once_before() {
+    local spoken
+    spoken=$(said_since "$1")
+    [ "$(grep -cF -- "$2" <<<"$spoken")" = 1 ] ||
+        x11_fail "Orca did not say '$2' once: $spoken"
+    grep -A1 -F -- "$2" <<<"$spoken" | tail -n 1 | grep -qF -- "$3" ||
+        x11_fail "Orca did not say '$2' just before '$3': $spoken"
+}
+opening="Quillora. By Brennik dialog Click om"
+said_once_before "$opening" "Introduction" "What is HTML? push button."
+if said_since "$opening" | grep -qF "Advanced lessons"; then
+    x11_fail "the opening of the lesson menu said 'Advanced lessons': $(said_since "$opening")"
+fi
 
 # Flat review of the lesson menu from its top to the End button.
 key_and_wait KP_Subtract
@@ -149,8 +168,14 @@ for lesson in "What is HTML?" "Starting (HTML, head, titel, body)" "Tabel's" \
 done
 key_and_wait KP_Subtract
 
+# Tab to the first coming lesson: Orca says the group it enters, then the
+# button; and back to the lesson "starting".
+for _ in $(seq 6); do key_and_wait Tab; done
+x11_wait_spoken "Tabel's push button."
+said_once_before "Leaving flat review" "Advanced lessons" "Tabel's push button."
+for _ in $(seq 5); do key_and_wait shift+Tab; done
+
 # The lesson "starting", opened from its button.
-key_and_wait Tab
 x11_wait_spoken "Starting (HTML, head, titel, body) push button."
 xdotool key Return
 lesson=$(x11_window "starting")
