@@ -37,6 +37,11 @@ wl_start_program() {
     mkdir -p "$x11_work/bin"
     cp "$program" "$copy"
     chmod 0755 "$x11_work/bin" "$copy"
+    # The program's Wayland module goes beside it, where it looks first.
+    if [ -n "${QUILLORA_WAYLAND_MODULE_FILE:-}" ]; then
+        cp "$QUILLORA_WAYLAND_MODULE_FILE" "$x11_work/bin/"
+        chmod 0644 "$x11_work/bin/$(basename "$QUILLORA_WAYLAND_MODULE_FILE")"
+    fi
     # So is the sanitizers' list of suppressions, when there is one.
     local lsan=${LSAN_OPTIONS:-} list
     if [[ "$lsan" =~ suppressions=([^:]*) ]]; then
