@@ -2,7 +2,10 @@
 
 #include "ui/focus_cue.h"
 
+#include "app/activation_token.h"
+
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -23,8 +26,11 @@ class WindowEvents {
 
     // The example object at description index `control` of `window` asks to
     // open its page: a left double-click, a key that keyEffect() says opens
-    // it, or the accessible Press action.
-    virtual void openExample(std::string_view window, std::size_t control) = 0;
+    // it, or the accessible Press action. `activation` is the desktop's
+    // token for that input, asked for as it arrived; none where the window
+    // system has no such tokens.
+    virtual void openExample(std::string_view window, std::size_t control,
+                             std::shared_ptr<PendingActivation> activation = nullptr) = 0;
 
     // The program's last input, which every window's focus cue follows: the
     // platform reports each key and pointer press in any of its windows and
@@ -42,7 +48,7 @@ class NoWindowEvents : public WindowEvents {
   public:
     void click(std::string_view, std::string_view, std::optional<int>) override {}
     void closeCommand(std::string_view) override {}
-    void openExample(std::string_view, std::size_t) override {}
+    void openExample(std::string_view, std::size_t, std::shared_ptr<PendingActivation>) override {}
 };
 
 } // namespace quillora::app

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/activation_token.h"
 #include "ui/example_page.h"
 #include "ui/page_write.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace quillora::app {
@@ -23,7 +25,10 @@ class PageServices {
     // waiting for it. Calls `done` exactly once, on the user-interface
     // thread, now or later, with whether an application could be started.
     // Must not block the user-interface thread for long.
-    virtual void openPage(const std::string& path, std::function<void(bool opened)> done) = 0;
+    // `activation`, when there is one, lets the application come to the
+    // front: the token of the input that asked for the page.
+    virtual void openPage(const std::string& path, std::shared_ptr<PendingActivation> activation,
+                          std::function<void(bool opened)> done) = 0;
 };
 
 } // namespace quillora::app

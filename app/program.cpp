@@ -17,7 +17,8 @@ void Program::click(std::string_view window, std::string_view control, std::opti
 
 void Program::closeCommand(std::string_view window) { table_.closeCommand(window); }
 
-void Program::openExample(std::string_view window, std::size_t control) {
+void Program::openExample(std::string_view window, std::size_t control,
+                          std::shared_ptr<PendingActivation> activation) {
     ui::LiveWindow* live = table_.ended() ? nullptr : table_.live(window);
     if (!live)
         return;
@@ -34,11 +35,12 @@ void Program::openExample(std::string_view window, std::size_t control) {
     }
     const unsigned long long instance = live->instance();
     const std::weak_ptr<Program*> self = self_;
-    services_.openPage(written.path(), [self, &description, instance, control,
-                                        path = written.path()](bool success) {
-        if (const std::shared_ptr<Program*> program = self.lock())
-            (*program)->opened(description, instance, control, path, success);
-    });
+    services_.openPage(
+        written.path(), std::move(activation),
+        [self, &description, instance, control, path = written.path()](bool success) {
+            if (const std::shared_ptr<Program*> program = self.lock())
+                (*program)->opened(description, instance, control, path, success);
+        });
 }
 
 void Program::opened(const ui::WindowDescription& window, unsigned long long instance,

@@ -44,7 +44,8 @@ class Program : public WindowEvents {
     // takes the notice away again. Ignored once the program
     // has ended, for a window that is not open, and for a control that is
     // not an example object.
-    void openExample(std::string_view window, std::size_t control) override;
+    void openExample(std::string_view window, std::size_t control,
+                     std::shared_ptr<PendingActivation> activation = nullptr) override;
 
   private:
     void opened(const ui::WindowDescription& window, unsigned long long instance,

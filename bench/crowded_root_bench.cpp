@@ -104,8 +104,9 @@ struct CountedPages : app::PageServices {
     xdg::XdgPageServices pages;
 
     ui::PageWrite writePage(const ui::ExamplePage& page) override { return pages.writePage(page); }
-    void openPage(const std::string& path, std::function<void(bool)> done) override {
-        pages.openPage(path, [this, done = std::move(done)](bool ok) {
+    void openPage(const std::string& path, std::shared_ptr<app::PendingActivation> activation,
+                  std::function<void(bool)> done) override {
+        pages.openPage(path, std::move(activation), [this, done = std::move(done)](bool ok) {
             ++answers;
             done(ok);
         });

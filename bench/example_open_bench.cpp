@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -89,8 +90,9 @@ class CountedPages : public app::PageServices {
     long opened = 0;
 
     ui::PageWrite writePage(const ui::ExamplePage& page) override { return pages_.writePage(page); }
-    void openPage(const std::string& path, std::function<void(bool)> done) override {
-        pages_.openPage(path, [this, done = std::move(done)](bool ok) {
+    void openPage(const std::string& path, std::shared_ptr<app::PendingActivation> activation,
+                  std::function<void(bool)> done) override {
+        pages_.openPage(path, std::move(activation), [this, done = std::move(done)](bool ok) {
             ++answers;
             opened += ok ? 1 : 0;
             done(ok);
@@ -122,11 +124,15 @@ struct Lesson {
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(object, &click);
     }
-    // Turns the event loop until `count` answers are in, ten seconds at most.
+    // Turns the event loop until `count` answers are in, ten seconds at most,
+    // sleeping while no event comes: the window thread's time is then its
+    // own work only. (processEvents with a time limit never sleeps.)
     bool waitForAnswers(long count) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (pages.answers < count && std::chrono::steady_clock::now() < until)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QTimer limit;
+        limit.setSingleShot(true);
+        limit.start(10000);
+        while (pages.answers < count && limit.isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return pages.answers >= count;
     }
 };

@@ -4,6 +4,7 @@
 #include "platform/qt/desktop_contrast.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/input_mapping.h"
+#include "platform/qt/launch_token.h"
 #include "platform/qt/paint_executor.h"
 #include "ui/example_object.h"
 
@@ -71,7 +72,8 @@ void ExampleWidget::paintEvent(QPaintEvent*) {
     }
 }
 
-void ExampleWidget::open() { events_.openExample(window_, control_); }
+// The desktop's token is asked for here, with the input that opens the page.
+void ExampleWidget::open() { events_.openExample(window_, control_, activationForInput(*this)); }
 
 void ExampleWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (const auto button = pointerButton(event->button()); button && ui::doubleClickOpens(*button))

@@ -6,6 +6,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/paint_executor.h"
 #include "platform/qt/push_button.h"
+#include "platform/qt/qt_window_system.h"
 #include "ui/accessibility.h"
 #include "ui/input.h"
 #include "ui/placement.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -155,11 +157,11 @@ void FormWindow::applyMenuColours() {
 void FormWindow::focusFirstControl() {
     if (!live_)
         return;
-    if (const auto first = ui::initialFocus(live_->description()); first && controls_[*first]) {
+    // A cut window opens at its top, where its title is, wherever the
+    // control with the focus lies; the view follows the focus only when
+    // the user moves it (QScrollArea does on Tab).
+    if (const auto first = ui::initialFocus(live_->description()); first && controls_[*first])
         controls_[*first]->setFocus(Qt::OtherFocusReason);
-        if (scroll_)
-            scroll_->ensureWidgetVisible(controls_[*first]);
-    }
 }
 
 bool FormWindow::focusNextPrevChild(bool next) {
@@ -201,6 +203,16 @@ ui::FrameMargins frameOf(const QWidget& window) {
 
 ui::Rect toRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
+// A Wayland compositor that draws the windows' frames itself tells the
+// toolkit nothing of them, and centres a window too large for the output,
+// title bar and all, partly off it. Room is left for a title bar of a line
+// of the desktop's text and its padding, and a thin border: more than sway
+// or KWin takes, so that the whole frame lies on the output.
+ui::FrameMargins compositorsFrame() {
+    const int border = 4;
+    return {border, QFontMetrics(QApplication::font()).height() + 8, border, border};
+}
+
 } // namespace
 
 void FormWindow::placeAtDescribedRect() {
@@ -219,9 +231,11 @@ void FormWindow::placeAtDescribedRect() {
         screen = QGuiApplication::primaryScreen();
     ui::Rect placed = described;
     if (screen) {
-        const ui::FrameMargins frame = frameOf(*this);
-        placed = ui::fitToScreen(described, frame, toRect(screen->availableGeometry()));
+        ui::FrameMargins frame = frameOf(*this);
         placedWithFrame_ = frame != ui::FrameMargins{};
+        if (!placedWithFrame_ && placedByTheCompositor())
+            frame = compositorsFrame();
+        placed = ui::fitToScreen(described, frame, toRect(screen->availableGeometry()));
     }
     if (placed.width < described.width || placed.height < described.height)
         scrollClientArea(client);

@@ -1,112 +1,65 @@
 #include "platform/qt/launch_token.h"
 
-#include "xdg-activation-v1-client-protocol.h"
+#include "platform/qt/wayland_activation.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
-#include <wayland-client.h>
-
 #include <cctype>
 #include <cstdint>
-#include <cstring>
+#include <string>
 #include <string_view>
+
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace quillora::qt {
 namespace {
 
-constexpr char appId[] = "org.example.Quillora";
+WaylandActivation* wayland = nullptr;
 
-// The objects of one token request, on an event queue of their own, so
-// that waiting for the compositor's answer dispatches none of the toolkit's
-// events.
-struct TokenRequest {
-    wl_event_queue* queue = nullptr;
-    wl_display* wrapper = nullptr;
-    wl_registry* registry = nullptr;
-    xdg_activation_v1* activation = nullptr;
-    xdg_activation_token_v1* token = nullptr;
-    bool seat = false;
-    std::optional<std::string> value;
-
-    ~TokenRequest() {
-        if (token)
-            xdg_activation_token_v1_destroy(token);
-        if (activation)
-            xdg_activation_v1_destroy(activation);
-        if (registry)
-            wl_registry_destroy(registry);
-        if (wrapper)
-            wl_proxy_wrapper_destroy(wrapper);
-        if (queue)
-            wl_event_queue_destroy(queue);
-    }
-};
-
-void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-            std::uint32_t) {
-    auto* request = static_cast<TokenRequest*>(data);
-    if (std::strcmp(interface, wl_seat_interface.name) == 0)
-        request->seat = true;
-    if (!request->activation && std::strcmp(interface, xdg_activation_v1_interface.name) == 0)
-        request->activation = static_cast<xdg_activation_v1*>(
-            wl_registry_bind(registry, name, &xdg_activation_v1_interface, 1));
+QPlatformNativeInterface* nativeInterface() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return app ? app->platformNativeInterface() : nullptr;
 }
 
-void globalRemove(void*, wl_registry*, std::uint32_t) {}
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-constexpr wl_registry_listener registryListener{global, globalRemove};
-
-void done(void* data, xdg_activation_token_v1*, const char* token) {
-    static_cast<TokenRequest*>(data)->value = std::string(token);
+// The module beside the program (in its build folder), else in the library
+// folder it is installed in beside the program's.
+void* loadWaylandModule() {
+    char self[4096] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string_view path(self, length > 0 ? static_cast<std::size_t>(length) : 0);
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return nullptr;
+    const std::string folder(path.substr(0, slash + 1));
+    for (const std::string& place : {folder, folder + QUILLORA_WAYLAND_MODULE_DIR "/"})
+        if (void* module =
+                ::dlopen((place + QUILLORA_WAYLAND_MODULE).c_str(), RTLD_NOW | RTLD_LOCAL))
+            return module;
+    return nullptr;
 }
 
-constexpr xdg_activation_token_v1_listener tokenListener{done};
-
-std::optional<app::ActivationToken> waylandToken(QPlatformNativeInterface& native) {
-    auto* display = static_cast<wl_display*>(
-        native.nativeResourceForIntegration(QByteArrayLiteral("wl_display")));
-    if (!display)
-        return std::nullopt;
-    TokenRequest request;
-    request.queue = wl_display_create_queue(display);
-    request.wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-    if (!request.queue || !request.wrapper)
-        return std::nullopt;
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(request.wrapper), request.queue);
-    request.registry = wl_display_get_registry(request.wrapper);
-    wl_registry_add_listener(request.registry, &registryListener, &request);
-    // A compositor may have no seat at all (weston's headless one): the
-    // toolkit then has no input device, and asking it for the seat or the
-    // serial would read through a null one.
-    if (wl_display_roundtrip_queue(display, request.queue) < 0 || !request.activation ||
-        !request.seat)
-        return std::nullopt;
-    auto* seat =
-        static_cast<wl_seat*>(native.nativeResourceForIntegration(QByteArrayLiteral("wl_seat")));
+std::shared_ptr<app::PendingActivation> waylandActivation(QPlatformNativeInterface& native,
+                                                          const QWidget& source) {
+    // Only with a seat: the toolkit has no input device without one, and
+    // asking it for the serial would read through a null one.
+    if (!wayland || !wayland->ready())
+        return nullptr;
     // The serial of the latest key press, click or touch on that seat.
     const auto serial = static_cast<std::uint32_t>(reinterpret_cast<quintptr>(
         native.nativeResourceForIntegration(QByteArrayLiteral("serial"))));
-    if (!seat || serial == 0)
-        return std::nullopt;
-
-    request.token = xdg_activation_v1_get_activation_token(request.activation);
-    xdg_activation_token_v1_add_listener(request.token, &tokenListener, &request);
-    xdg_activation_token_v1_set_serial(request.token, serial, seat);
-    xdg_activation_token_v1_set_app_id(request.token, appId);
-    if (QWindow* focused = QGuiApplication::focusWindow())
-        if (auto* surface = static_cast<wl_surface*>(
-                native.nativeResourceForWindow(QByteArrayLiteral("surface"), focused)))
-            xdg_activation_token_v1_set_surface(request.token, surface);
-    xdg_activation_token_v1_commit(request.token);
-    // The compositor answers the commit before the roundtrip's own reply.
-    if (wl_display_roundtrip_queue(display, request.queue) < 0 || !request.value ||
-        request.value->empty())
-        return std::nullopt;
-    return app::ActivationToken{app::ActivationToken::Protocol::XdgActivation, *request.value};
+    if (serial == 0)
+        return nullptr;
+    QWindow* window = source.window() ? source.window()->windowHandle() : nullptr;
+    void* surface =
+        window ? native.nativeResourceForWindow(QByteArrayLiteral("surface"), window) : nullptr;
+    return wayland->request(serial, surface);
 }
 
 // A startup id of the X11 startup notification protocol: unique for this
@@ -139,17 +92,29 @@ std::optional<app::ActivationToken> x11Token(QPlatformNativeInterface& native) {
 
 } // namespace
 
-std::optional<app::ActivationToken> activationToken() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    QPlatformNativeInterface* native = app ? app->platformNativeInterface() : nullptr;
+void prepareActivation() {
+    QPlatformNativeInterface* native = nativeInterface();
+    if (wayland || !native || !onWayland())
+        return;
+    void* display = native->nativeResourceForIntegration(QByteArrayLiteral("wl_display"));
+    void* module = display ? loadWaylandModule() : nullptr;
+    // Kept loaded: the activation it makes lives as long as the process.
+    auto* entry = module ? reinterpret_cast<decltype(&quillora_wayland_activation)>(
+                               ::dlsym(module, "quillora_wayland_activation"))
+                         : nullptr;
+    if (entry)
+        wayland = entry(display);
+}
+
+std::shared_ptr<app::PendingActivation> activationForInput(const QWidget& source) {
+    QPlatformNativeInterface* native = nativeInterface();
     if (!native)
-        return std::nullopt;
-    const QString platform = QGuiApplication::platformName();
-    if (platform.startsWith(QLatin1String("wayland")))
-        return waylandToken(*native);
-    if (platform == QLatin1String("xcb"))
-        return x11Token(*native);
-    return std::nullopt;
+        return nullptr;
+    if (onWayland())
+        return waylandActivation(*native, source);
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return std::make_shared<app::ReadyActivation>(x11Token(*native));
+    return nullptr;
 }
 
 } // namespace quillora::qt

@@ -23,8 +23,10 @@ int main(int argc, char** argv) {
     qt::QtFonts::registerBuiltInFonts();
 
     // The browser gets the desktop's token for the key press or click that
-    // asked for the page, so that it may come to the front.
-    xdg::XdgPageServices pages(qt::activationToken);
+    // asked for the page (taken by the example objects), so that it may come
+    // to the front.
+    qt::prepareActivation();
+    xdg::XdgPageServices pages;
     qt::QtWindowSystem windowSystem;
     app::Program program(forms::programWindows(), windowSystem, pages);
     windowSystem.attach(program);

@@ -33,7 +33,8 @@ ui::PageWrite Win32PageServices::writePage(const ui::ExamplePage& page) {
     return writeExamplePage(page, temporaryRoots());
 }
 
-void Win32PageServices::openPage(const std::string& path, std::function<void(bool opened)> done) {
+void Win32PageServices::openPage(const std::string& path, std::shared_ptr<app::PendingActivation>,
+                                 std::function<void(bool opened)> done) {
     if (!loadShell()) {
         done(false);
         return;

@@ -29,8 +29,10 @@ class Win32PageServices : public app::PageServices {
 
     // ShellExecuteW "open" on the file; it returns once the application is
     // started and never waits for it. Calls done once, with whether an
-    // application could be started.
-    void openPage(const std::string& path, std::function<void(bool opened)> done) override;
+    // application could be started. Windows has no activation tokens: the
+    // shell lets the application it starts come to the front.
+    void openPage(const std::string& path, std::shared_ptr<app::PendingActivation>,
+                  std::function<void(bool opened)> done) override;
 
   private:
     using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);

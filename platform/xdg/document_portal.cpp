@@ -1,10 +1,9 @@
 #include "platform/xdg/document_portal.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusPendingCallWatcher>
-#include <QDBusUnixFileDescriptor>
+#include "platform/xdg/gio_library.h"
+
+#include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,12 +13,17 @@ namespace quillora::xdg {
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Documents");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/documents");
-const QString portalInterface = QStringLiteral("org.freedesktop.portal.Documents");
+constexpr const char* portalService = "org.freedesktop.portal.Documents";
+constexpr const char* portalPath = "/org/freedesktop/portal/documents";
+constexpr const char* portalInterface = "org.freedesktop.portal.Documents";
 // AddFull flags: reuse the document of a file exported before; not
 // persistent, so nothing is kept in the user's data once the portal ends.
-constexpr uint reuseExisting = 1;
+constexpr guint32 reuseExisting = 1;
+
+struct VariantDeleter {
+    void operator()(GVariant* v) const { g_variant_unref(v); }
+};
+using VariantPtr = std::unique_ptr<GVariant, VariantDeleter>;
 
 std::string fileNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -49,90 +53,78 @@ int pageDescriptor(const std::string& path) {
     return fd;
 }
 
-// Sends `message` without waiting; `then` gets the reply, or nothing on an
-// error or when it does not come within `timeoutMs`.
-void callAsync(QObject* owner, const QDBusMessage& message, int timeoutMs,
-               std::function<void(std::optional<QDBusMessage>)> then) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, timeoutMs), owner);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, owner,
-                     [then = std::move(then)](QDBusPendingCallWatcher* w) {
-                         w->deleteLater();
-                         const QDBusMessage reply = w->reply();
-                         if (reply.type() == QDBusMessage::ReplyMessage)
-                             then(reply);
-                         else
-                             then(std::nullopt);
-                     });
+// The portal's mount point, or nothing.
+std::optional<std::string> mountPoint(GDBusConnection* bus, int busCallMs) {
+    const VariantPtr reply(gio()->g_dbus_connection_call_sync(
+        bus, portalService, portalPath, portalInterface, "GetMountPoint", nullptr,
+        G_VARIANT_TYPE("(ay)"), G_DBUS_CALL_FLAGS_NONE, busCallMs, nullptr, nullptr));
+    if (!reply)
+        return std::nullopt;
+    // A byte string that ends in a NUL.
+    const gchar* mount = nullptr;
+    g_variant_get(reply.get(), "(^&ay)", &mount);
+    if (!mount || mount[0] != '/')
+        return std::nullopt;
+    return std::string(mount);
+}
+
+// The document id the portal gives the file at `fd` for `appId`, or nothing.
+// The descriptor is the call's to close.
+std::optional<std::string> addDocument(GDBusConnection* bus, int fd, const std::string& appId,
+                                       int busCallMs) {
+    GUnixFDList* descriptors = gio()->g_unix_fd_list_new_from_array(&fd, 1);
+    GVariantBuilder handles;
+    g_variant_builder_init(&handles, G_VARIANT_TYPE("ah"));
+    g_variant_builder_add(&handles, "h", 0);
+    const char* permissions[] = {"read", nullptr};
+    const VariantPtr reply(gio()->g_dbus_connection_call_with_unix_fd_list_sync(
+        bus, portalService, portalPath, portalInterface, "AddFull",
+        g_variant_new("(ahus^as)", &handles, reuseExisting, appId.c_str(), permissions),
+        G_VARIANT_TYPE("(asa{sv})"), G_DBUS_CALL_FLAGS_NONE, busCallMs, descriptors, nullptr,
+        nullptr, nullptr));
+    gio()->g_object_unref(descriptors);
+    if (!reply)
+        return std::nullopt;
+    const gchar** ids = nullptr;
+    g_variant_get(reply.get(), "(^a&s@a{sv})", &ids, nullptr);
+    std::optional<std::string> id;
+    if (ids && ids[0] && !ids[1] && ids[0][0] != '\0' && std::strchr(ids[0], '/') == nullptr)
+        id = ids[0];
+    g_free(ids);
+    return id;
 }
 
 } // namespace
 
 bool haveSessionBus() {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address)
         return true;
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     struct stat st {};
-    return runtime.startsWith('/') && ::stat((runtime + "/bus").constData(), &st) == 0 &&
-           S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid();
+    return runtime && runtime[0] == '/' &&
+           ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+           st.st_uid == ::geteuid();
 }
 
-void exportToPortal(QObject* owner, const std::string& path, const std::string& appId,
-                    int busCallMs, std::function<void(std::optional<std::string>)> then) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() ||
-        !(bus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing)) {
-        then(std::nullopt);
-        return;
-    }
-    const QDBusMessage mountPoint = QDBusMessage::createMethodCall(
-        portalService, portalPath, portalInterface, QStringLiteral("GetMountPoint"));
-    callAsync(owner, mountPoint, busCallMs,
-              [owner, path, appId, busCallMs,
-               then = std::move(then)](std::optional<QDBusMessage> reply) mutable {
-                  QByteArray mount = reply && !reply->arguments().isEmpty()
-                                         ? reply->arguments().constFirst().toByteArray()
-                                         : QByteArray();
-                  // The portal's byte string ends in a NUL.
-                  while (mount.endsWith('\0'))
-                      mount.chop(1);
-                  if (!mount.startsWith('/')) {
-                      then(std::nullopt);
-                      return;
-                  }
-                  const int fd = pageDescriptor(path);
-                  if (fd < 0) {
-                      then(std::nullopt);
-                      return;
-                  }
-                  // Registered here, when a page first goes to the portal, not
-                  // at start-up.
-                  static const auto descriptorList =
-                      qDBusRegisterMetaType<QList<QDBusUnixFileDescriptor>>();
-                  (void)descriptorList;
-                  const QDBusUnixFileDescriptor descriptor(fd);
-                  ::close(fd);
-                  QDBusMessage add = QDBusMessage::createMethodCall(
-                      portalService, portalPath, portalInterface, QStringLiteral("AddFull"));
-                  add << QVariant::fromValue(QList<QDBusUnixFileDescriptor>{descriptor})
-                      << QVariant::fromValue(reuseExisting) << QString::fromStdString(appId)
-                      << QStringList{QStringLiteral("read")};
-                  callAsync(
-                      owner, add, busCallMs,
-                      [mount, path, then = std::move(then)](std::optional<QDBusMessage> added) {
-                          const QStringList ids =
-                              added && !added->arguments().isEmpty()
-                                  ? added->arguments().constFirst().toStringList()
-                                  : QStringList();
-                          if (ids.size() != 1 || ids.front().isEmpty() ||
-                              ids.front().contains(QLatin1Char('/'))) {
-                              then(std::nullopt);
-                              return;
-                          }
-                          then(mount.toStdString() + "/" + ids.front().toStdString() + "/" +
-                               fileNameOf(path));
-                      });
-              });
+std::optional<std::string> exportToPortal(const std::string& path, const std::string& appId,
+                                          int busCallMs) {
+    if (!gio())
+        return std::nullopt;
+    // The process's one connection to the session bus, which GIO shares.
+    const GObjectPtr<GDBusConnection> bus(
+        gio()->g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    if (!bus || !(gio()->g_dbus_connection_get_capabilities(bus.get()) &
+                  G_DBUS_CAPABILITY_FLAGS_UNIX_FD_PASSING))
+        return std::nullopt;
+    const std::optional<std::string> mount = mountPoint(bus.get(), busCallMs);
+    const int fd = mount ? pageDescriptor(path) : -1;
+    if (fd < 0)
+        return std::nullopt;
+    const std::optional<std::string> id = addDocument(bus.get(), fd, appId, busCallMs);
+    if (!id)
+        return std::nullopt;
+    return *mount + "/" + *id + "/" + fileNameOf(path);
 }
 
 } // namespace quillora::xdg

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QObject>
-
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,11 +12,11 @@ bool haveSessionBus();
 
 // Grants the application `appId` read access to the file `path` through the
 // document portal on the session bus: not persistent, so nothing is kept
-// once the portal ends. `then` gets, through `owner`'s event loop, the path
-// of the file inside the portal's mount, which the application's sandbox
-// sees at the same place, or nothing on any failure. Each call to the bus
-// waits `busCallMs` at most.
-void exportToPortal(QObject* owner, const std::string& path, const std::string& appId,
-                    int busCallMs, std::function<void(std::optional<std::string>)> then);
+// once the portal ends. Gives the path of the file inside the portal's
+// mount, which the application's sandbox sees at the same place, or nothing
+// on any failure. Each call to the bus waits `busCallMs` at most, blocking
+// the calling thread: call it away from the user-interface thread.
+std::optional<std::string> exportToPortal(const std::string& path, const std::string& appId,
+                                          int busCallMs);
 
 } // namespace quillora::xdg

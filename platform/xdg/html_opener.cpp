@@ -6,6 +6,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,15 +21,39 @@ namespace quillora::xdg {
 
 struct HtmlOpener::Request {
     std::string path;
+    std::shared_ptr<app::PendingActivation> activation;
+    // On the user-interface thread only.
     std::function<void(bool)> done;
     // Runs while the lookup does; the page counts as not opened when it fires.
     QTimer* lookupTime = nullptr;
+    // Looking until the lookup thread takes the request on to a start or the
+    // lookup time runs out, whichever comes first; the other then does
+    // nothing.
+    enum Stage : int { Looking, Starting, Late };
+    std::atomic<int> stage{Looking};
 
+    bool take(Stage next) {
+        int looking = Looking;
+        return stage.compare_exchange_strong(looking, next);
+    }
     void decide(bool opened) {
         if (done)
             std::exchange(done, nullptr)(opened);
     }
     bool decided() const { return !done; }
+    void stopLookupTime() {
+        if (lookupTime)
+            lookupTime->deleteLater();
+        lookupTime = nullptr;
+    }
+};
+
+// What the lookup thread did with a request.
+struct HtmlOpener::Launched {
+    bool found = false;
+    std::optional<pid_t> pid; // as HtmlHandler::launch gives it
+    std::string id;
+    std::string failure;
 };
 
 struct HtmlOpener::Receiver {
@@ -104,77 +130,90 @@ HtmlOpener::~HtmlOpener() {
     receiver_->opener = nullptr;
 }
 
-void HtmlOpener::open(const std::string& path, std::function<void(bool opened)> done) {
+void HtmlOpener::open(const std::string& path, std::shared_ptr<app::PendingActivation> activation,
+                      std::function<void(bool opened)> done) {
     auto request = std::make_shared<Request>();
     request->path = path;
+    request->activation = std::move(activation);
     request->done = std::move(done);
     // Settings that take this long to read count as no handler; should the
     // lookup still finish, nothing is started then.
     request->lookupTime = new QTimer(this);
     request->lookupTime->setSingleShot(true);
     connect(request->lookupTime, &QTimer::timeout, this, [request] {
-        request->lookupTime->deleteLater();
-        request->lookupTime = nullptr;
-        request->decide(false);
+        request->stopLookupTime();
+        if (request->take(Request::Late))
+            request->decide(false);
     });
     request->lookupTime->start(timing_.lookupMs);
-    const bool bus = haveSessionBus();
-    lookups_.post([receiver = receiver_, finder = finder_, request, bus] {
-        auto handler = std::make_shared<std::optional<HtmlHandler>>(finder());
-        // The start tells the session bus about it; the connection is made
-        // here, not on the user-interface thread.
-        if (*handler && bus)
-            connectLaunchBus();
+    // The thread starts with the first page, not with the program.
+    if (!lookups_)
+        lookups_ = std::make_unique<LookupThread>();
+    lookups_->post([receiver = receiver_, finder = finder_, environment = environment_,
+                    timing = timing_, request] {
+        Launched launched = lookUpAndStart(finder, environment, timing, *request);
+        if (request->stage == Request::Late)
+            return;
         const std::lock_guard lock(receiver->mutex);
         if (HtmlOpener* opener = receiver->opener)
             QMetaObject::invokeMethod(
-                opener, [opener, request, handler] { opener->found(request, handler); },
+                opener,
+                [opener, request, launched = std::move(launched)] {
+                    opener->started(request, launched);
+                },
                 Qt::QueuedConnection);
     });
 }
 
-void HtmlOpener::found(const std::shared_ptr<Request>& request,
-                       std::shared_ptr<std::optional<HtmlHandler>> handler) {
-    if (request->decided())
-        return;
-    // The lookup is over: what the portal and the handler take from here on
-    // is theirs to decide.
-    request->lookupTime->stop();
-    request->lookupTime->deleteLater();
-    request->lookupTime = nullptr;
-    if (!*handler) {
+// On the lookup thread: the handler looked up, the token waited for, the
+// page exported for a confined handler, and the handler started, all away
+// from the user-interface thread.
+HtmlOpener::Launched HtmlOpener::lookUpAndStart(const Finder& finder,
+                                                const EnvironmentSource& environment,
+                                                const Timing& timing, Request& request) {
+    std::optional<HtmlHandler> handler = finder();
+    Launched launched;
+    if (!request.take(Request::Starting) || !handler)
+        return launched;
+    launched.found = true;
+    launched.id = handler->id();
+    std::optional<app::ActivationToken> token;
+    if (request.activation)
+        token = request.activation->wait(std::chrono::milliseconds(timing.tokenMs));
+    const bool bus = haveSessionBus();
+    std::optional<std::string> exported;
+    if (bus && !handler->sandboxAppId().empty())
+        exported = exportToPortal(request.path, handler->sandboxAppId(), timing.busCallMs);
+    // The start tells the session bus about it.
+    if (bus)
+        connectLaunchBus();
+    const LaunchEnvironment changes = environment ? environment(token) : LaunchEnvironment{};
+    launched.pid = handler->launch(exported.value_or(request.path), changes, launched.failure);
+    return launched;
+}
+
+void HtmlOpener::started(const std::shared_ptr<Request>& request, const Launched& launched) {
+    // The lookup is over: what the handler does from here on is its own.
+    request->stopLookupTime();
+    if (!launched.found || !launched.pid) {
+        if (launched.found)
+            traceNotStarted(launched.id, launched.failure);
         request->decide(false);
         return;
     }
-    const std::string appId = (*handler)->sandboxAppId();
-    if (appId.empty() || !haveSessionBus()) {
-        start(**handler, request->path, request);
+    // Started over the bus, with nothing to watch.
+    if (*launched.pid == 0) {
+        request->decide(true);
         return;
     }
-    exportToPortal(this, request->path, appId, timing_.busCallMs,
-                   [this, handler, request](std::optional<std::string> exported) {
-                       if (!request->decided())
-                           start(**handler, exported.value_or(request->path), request);
-                   });
+    watch(request, *launched.pid, launched.id);
 }
 
-void HtmlOpener::start(const HtmlHandler& handler, const std::string& file,
-                       const std::shared_ptr<Request>& request) {
-    const LaunchEnvironment environment = environment_ ? environment_() : LaunchEnvironment{};
-    std::string failure;
-    const std::optional<pid_t> pid = handler.launch(file, environment, failure);
-    if (!pid)
-        traceNotStarted(handler.id(), failure);
-    if (!pid || *pid == 0) {
-        // Not started, or started over the bus with nothing to watch.
-        const bool started = pid.has_value();
-        QTimer::singleShot(0, this, [request, started] { request->decide(started); });
-        return;
-    }
+void HtmlOpener::watch(const std::shared_ptr<Request>& request, pid_t pid, const std::string& id) {
     auto watch = std::make_shared<Watch>();
-    watch->pid = *pid;
-    watch->pidfd = posix::processDescriptor(*pid);
-    watch->ended = [request, id = handler.id()](const posix::Ended& how) {
+    watch->pid = pid;
+    watch->pidfd = posix::processDescriptor(pid);
+    watch->ended = [request, id](const posix::Ended& how) {
         const bool opened = how.exited && how.status == 0;
         // A failure after the answer was given is the handler's own affair.
         if (!opened && !request->decided())

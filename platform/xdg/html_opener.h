@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/activation_token.h"
 #include "platform/xdg/html_handler.h"
 #include "platform/xdg/lookup_thread.h"
 
@@ -16,10 +17,11 @@ namespace quillora::xdg {
 // as the desktop itself would start it, without a shell and without
 // blocking the user-interface thread.
 //
-// The handler is looked up on a thread of its own (findHtmlHandler), and
-// started from the user-interface thread with the page's path as one
-// argument, byte for byte. A handler confined by snap or Flatpak cannot
-// read the host's temporary folder, so for it the page is first exported
+// The handler is looked up on a thread of its own (findHtmlHandler), which
+// starts with the first page, and started from that thread too with the
+// page's path as one argument, byte for byte, once the request's activation
+// token is there (waited for `tokenMs` at most; started without one then). A handler confined by
+// snap or Flatpak cannot read the host's temporary folder, so for it the page is first exported
 // through the document portal (read only, for that application) and the
 // handler gets the path under the portal's mount. With no session bus, no
 // portal, or any failure of the portal, the handler gets the plain path.
@@ -38,10 +40,13 @@ class HtmlOpener : public QObject {
         int busCallMs = 2000; // each call to the portal
         int settleMs = 1000;  // how long a failing handler is waited for
         int lookupMs = 5000;  // how long the desktop's settings may take to read
+        int tokenMs = 1000;   // how long the activation token may take to come
     };
-    // Asked once per start, just before it: what the handler's environment
-    // gets on top of this process's.
-    using EnvironmentSource = std::function<LaunchEnvironment()>;
+    // Asked once per start, just before it, on the lookup thread, with the
+    // request's token: what the handler's environment gets on top of this
+    // process's.
+    using EnvironmentSource =
+        std::function<LaunchEnvironment(const std::optional<app::ActivationToken>&)>;
 
     // How the handler is found: findHtmlHandler, or another way of finding
     // one on the lookup thread.
@@ -53,24 +58,26 @@ class HtmlOpener : public QObject {
 
     void setEnvironmentSource(EnvironmentSource source) { environment_ = std::move(source); }
 
-    void open(const std::string& path, std::function<void(bool opened)> done);
+    void open(const std::string& path, std::shared_ptr<app::PendingActivation> activation,
+              std::function<void(bool opened)> done);
 
   private:
     struct Request;
+    struct Launched;
     // Where a lookup's answer goes; cleared when the opener goes, so that a
     // lookup finishing later reaches nothing.
     struct Receiver;
 
-    void found(const std::shared_ptr<Request>& request,
-               std::shared_ptr<std::optional<HtmlHandler>> handler);
-    void start(const HtmlHandler& handler, const std::string& file,
-               const std::shared_ptr<Request>& request);
+    static Launched lookUpAndStart(const Finder& finder, const EnvironmentSource& environment,
+                                   const Timing& timing, Request& request);
+    void started(const std::shared_ptr<Request>& request, const Launched& launched);
+    void watch(const std::shared_ptr<Request>& request, pid_t pid, const std::string& id);
 
     Timing timing_;
     Finder finder_;
     EnvironmentSource environment_;
     std::shared_ptr<Receiver> receiver_;
-    LookupThread lookups_;
+    std::unique_ptr<LookupThread> lookups_;
 };
 
 } // namespace quillora::xdg

@@ -23,9 +23,8 @@ std::vector<const char*> variablesOf(app::ActivationToken::Protocol protocol) {
 
 } // namespace
 
-XdgPageServices::XdgPageServices(LaunchTokenSource tokens, HtmlOpener::Timing timing)
-    : opener_(timing), tokens_(std::move(tokens)) {
-    opener_.setEnvironmentSource([this] { return launchEnvironment(); });
+XdgPageServices::XdgPageServices(HtmlOpener::Timing timing) : opener_(timing) {
+    opener_.setEnvironmentSource(launchEnvironment);
 }
 
 ui::PageWrite XdgPageServices::writePage(const ui::ExamplePage& page) {
@@ -39,21 +38,20 @@ ui::PageWrite XdgPageServices::writePage(const ui::ExamplePage& page) {
     return path;
 }
 
-void XdgPageServices::openPage(const std::string& path, std::function<void(bool opened)> done) {
+void XdgPageServices::openPage(const std::string& path,
+                               std::shared_ptr<app::PendingActivation> activation,
+                               std::function<void(bool opened)> done) {
     opener_.open(
-        path, done ? std::move(done) : [](bool) {});
+        path, std::move(activation), done ? std::move(done) : [](bool) {});
 }
 
-LaunchEnvironment XdgPageServices::launchEnvironment() const {
+LaunchEnvironment launchEnvironment(const std::optional<app::ActivationToken>& token) {
     LaunchEnvironment environment;
     const char* inherited = std::getenv(activationToken);
     if (inherited != nullptr && *inherited == '\0') {
         environment.unset.emplace_back(activationToken);
     }
-    if (!tokens_) {
-        return environment;
-    }
-    if (std::optional<app::ActivationToken> token = tokens_(); token && !token->value.empty()) {
+    if (token && !token->value.empty()) {
         for (const char* name : variablesOf(token->protocol))
             environment.set.emplace_back(name, token->value);
     }

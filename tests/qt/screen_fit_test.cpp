@@ -95,6 +95,44 @@ class ScreenFitTest : public QObject {
         }
     }
 
+    // A lesson opens showing its top, its title first, though it opened
+    // from the keyboard and its example object shows the ring at once; the
+    // view follows the focus only when Tab moves it.
+    void aLessonOpensAtItsTop_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button");
+        for (const quillora::testing::Lesson& lesson : quillora::testing::lessons())
+            QTest::newRow(lesson.window->name.data())
+                << qt::toQString(lesson.name()) << qt::toQString(lesson.button);
+    }
+    void aLessonOpensAtItsTop() {
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+        Program p;
+        p.table.click("Form1", "Command2");
+        Program::settle();
+        QWidget* lessonButton = p.control("Form2", button.toStdString());
+        lessonButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(lessonButton, Qt::Key_Return);
+        Program::settle();
+        qt::FormWindow* w = p.window(window.toStdString());
+        QVERIFY(w);
+        QScrollArea* scroll = w->scrollArea();
+        if (!scaledTwice()) {
+            QVERIFY(!scroll);
+            return;
+        }
+        QVERIFY(scroll);
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        QCOMPARE(scroll->horizontalScrollBar()->value(), 0);
+        const ui::LiveWindow& live = *p.table.live(window.toStdString());
+        const QRect title = toQRect(
+            ui::pixelBox(live.description().controls[*live.find("Label1")], ui::logicalDpi));
+        QWidget* viewport = scroll->viewport();
+        QVERIFY(viewport->rect().contains(
+            QRect(w->canvas()->mapTo(viewport, title.topLeft()), title.size())));
+    }
+
     // Tab in a cut window scrolls to the control it moves to.
     void tabScrollsToTheFocusedControl() {
         if (!scaledTwice())

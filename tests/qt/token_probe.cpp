@@ -12,7 +12,10 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
+#include <future>
+#include <optional>
 
 namespace {
 
@@ -20,7 +23,15 @@ class Probe : public QWidget {
   protected:
     void keyPressEvent(QKeyEvent* event) override {
         using Protocol = quillora::app::ActivationToken::Protocol;
-        if (const auto token = quillora::qt::activationToken())
+        std::shared_ptr<quillora::app::PendingActivation> pending =
+            quillora::qt::activationForInput(*this);
+        // Waited for on another thread, as the program does.
+        std::optional<quillora::app::ActivationToken> token;
+        if (pending)
+            token = std::async(std::launch::async, [&] {
+                        return pending->wait(std::chrono::seconds(5));
+                    }).get();
+        if (token)
             std::printf("token %s %s\n",
                         token->protocol == Protocol::XdgActivation ? "xdg-activation"
                                                                    : "startup-notification",
@@ -37,6 +48,7 @@ class Probe : public QWidget {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    quillora::qt::prepareActivation();
     Probe probe;
     probe.setWindowTitle(QStringLiteral("Token probe"));
     probe.resize(200, 100);

@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include <csignal>
 #include <cstring>
@@ -56,6 +57,27 @@ bool isUriOf(const std::string& uri, const std::string& path) {
     return uri.starts_with("file:///") && uri.find_first_of(" \"'#") == std::string::npos &&
            decodedUri(uri) == "file://" + path;
 }
+
+// A token the test gives, which records how it was waited for.
+class GivenActivation : public quillora::app::PendingActivation {
+  public:
+    explicit GivenActivation(std::optional<ActivationToken> token,
+                             std::function<void()> whenWaited = {})
+        : token_(std::move(token)), whenWaited_(std::move(whenWaited)) {}
+    std::optional<ActivationToken> wait(std::chrono::milliseconds) override {
+        thread = std::this_thread::get_id();
+        if (whenWaited_)
+            whenWaited_();
+        ++waits;
+        return token_;
+    }
+    std::atomic<int> waits{0};
+    std::thread::id thread;
+
+  private:
+    std::optional<ActivationToken> token_;
+    std::function<void()> whenWaited_;
+};
 
 // What this process writes to standard error while it lives.
 class StandardErrorCapture {
@@ -97,10 +119,12 @@ class XdgPageServicesTest : public QObject {
 
     // Opens the page and waits, bounded, for the one answer; nothing when
     // there was none, or more than one.
-    std::optional<bool> openAndWait(quillora::app::PageServices& pages) {
+    std::optional<bool>
+    openAndWait(quillora::app::PageServices& pages,
+                std::shared_ptr<quillora::app::PendingActivation> activation = nullptr) {
         std::optional<bool> answer;
         int answers = 0;
-        pages.openPage(page_, [&](bool opened) {
+        pages.openPage(page_, std::move(activation), [&](bool opened) {
             answer = opened;
             ++answers;
         });
@@ -187,7 +211,7 @@ class XdgPageServicesTest : public QObject {
                               entry.toStdString());
         if (then.isEmpty())
             fakeBrowser().removeProgram();
-        XdgPageServices pages({}, {2000, 500, 5000});
+        XdgPageServices pages({2000, 500, 5000});
 
         const std::optional<bool> answer = openAndWait(pages);
 
@@ -248,7 +272,7 @@ class XdgPageServicesTest : public QObject {
             qputenv("PATH", QFile::encodeName(dir_->path()));
         if (debug)
             qputenv("QUILLORA_DEBUG", "1");
-        XdgPageServices pages({}, {2000, 300, 5000});
+        XdgPageServices pages({2000, 300, 5000});
         QByteArray output;
         {
             const StandardErrorCapture capture;
@@ -275,7 +299,7 @@ class XdgPageServicesTest : public QObject {
     // running after a settle time longer than that counts as opened.
     void theLookupTimeEndsWithTheLookup() {
         fakeBrowser().install("%f", "exec sleep 6");
-        XdgPageServices pages({}, {2000, 2500, 1000});
+        XdgPageServices pages({2000, 2500, 1000});
         QCOMPARE(openAndWait(pages), std::optional<bool>(true));
     }
 
@@ -358,19 +382,19 @@ class XdgPageServicesTest : public QObject {
         else
             qputenv("XDG_ACTIVATION_TOKEN", inherited);
         qunsetenv("DESKTOP_STARTUP_ID");
-        int asked = 0;
-        XdgPageServices pages([&]() -> std::optional<ActivationToken> {
-            ++asked;
-            if (protocol < 0)
-                return std::nullopt;
-            return ActivationToken{Protocol(protocol), value.toStdString()};
-        });
+        auto activation = std::make_shared<GivenActivation>(
+            protocol < 0 ? std::nullopt
+                         : std::optional(ActivationToken{Protocol(protocol), value.toStdString()}));
+        XdgPageServices pages;
 
-        const std::optional<bool> answer = openAndWait(pages);
+        const std::optional<bool> answer = openAndWait(pages, activation);
         qunsetenv("XDG_ACTIVATION_TOKEN");
 
         QCOMPARE(answer, std::optional<bool>(true));
-        QCOMPARE(asked, 1);
+        // Waited for once, just before the start, away from this thread,
+        // which is the window's.
+        QCOMPARE(activation->waits.load(), 1);
+        QVERIFY(activation->thread != std::this_thread::get_id());
         const std::optional<FakeBrowser::Start> start = onlyStart();
         QVERIFY(start);
         const std::map<std::string, std::string>& env = start->environment;
@@ -384,7 +408,7 @@ class XdgPageServicesTest : public QObject {
     // The application starts clean, whatever this process blocks or
     // ignores: no signal blocked or ignored, a session of its own, standard
     // input from /dev/null. The signal is blocked on the thread that starts
-    // the application, whichever that is: the token source is asked there,
+    // the application, whichever that is: the token is waited for there,
     // just before the start.
     void startsTheApplicationClean() {
         sigset_t block;
@@ -395,12 +419,11 @@ class XdgPageServicesTest : public QObject {
         ignore.sa_handler = SIG_IGN;
         struct sigaction before {};
         QCOMPARE(::sigaction(SIGUSR2, &ignore, &before), 0);
-        XdgPageServices pages([&]() -> std::optional<ActivationToken> {
-            blocked = ::pthread_sigmask(SIG_BLOCK, &block, nullptr) == 0;
-            return std::nullopt;
-        });
+        auto activation = std::make_shared<GivenActivation>(
+            std::nullopt, [&] { blocked = ::pthread_sigmask(SIG_BLOCK, &block, nullptr) == 0; });
+        XdgPageServices pages;
 
-        const std::optional<bool> answer = openAndWait(pages);
+        const std::optional<bool> answer = openAndWait(pages, activation);
         ::sigaction(SIGUSR2, &before, nullptr);
         ::pthread_sigmask(SIG_UNBLOCK, &block, nullptr);
 
@@ -446,7 +469,7 @@ class XdgPageServicesTest : public QObject {
                                              return quillora::xdg::findHtmlHandler();
                                          });
         const auto openAndWaitFor = [&](std::optional<bool>& answer) {
-            opener->open(page_, [&](bool opened) { answer = opened; });
+            opener->open(page_, nullptr, [&](bool opened) { answer = opened; });
             int turns = 0;
             QElapsedTimer clock;
             clock.start();
@@ -482,7 +505,7 @@ class XdgPageServicesTest : public QObject {
             gate->open = false;
         }
         std::optional<bool> last;
-        opener->open(page_, [&](bool opened) { last = opened; });
+        opener->open(page_, nullptr, [&](bool opened) { last = opened; });
         QTRY_COMPARE(gate->entered.load(), 3);
         opener.reset();
         QVERIFY(!last.has_value());

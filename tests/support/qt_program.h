@@ -25,26 +25,22 @@ namespace quillora::testing {
 // open and every answer the opener gave, in order.
 class ShippedPages : public app::PageServices {
   public:
-    explicit ShippedPages(xdg::LaunchTokenSource tokens = {},
-                          xdg::HtmlOpener::Timing timing = xdg::HtmlOpener::Timing{})
-        : browser_((fakeBrowser(), nullptr)), pages_(std::move(tokens), timing) {}
+    explicit ShippedPages(xdg::HtmlOpener::Timing timing = xdg::HtmlOpener::Timing{})
+        : browser_((fakeBrowser(), nullptr)), pages_(timing) {}
 
     std::vector<std::string> asked;
     std::vector<bool> answers;
 
     ui::PageWrite writePage(const ui::ExamplePage& page) override { return pages_.writePage(page); }
-    void openPage(const std::string& path, std::function<void(bool)> done) override {
+    void openPage(const std::string& path, std::shared_ptr<app::PendingActivation> activation,
+                  std::function<void(bool)> done) override {
         asked.push_back(path);
-        pages_.openPage(path, [this, done = std::move(done)](bool opened) {
+        pages_.openPage(path, std::move(activation), [this, done = std::move(done)](bool opened) {
             answers.push_back(opened);
             if (done)
                 done(opened);
         });
     }
-    void setLaunchTokenSource(xdg::LaunchTokenSource tokens) {
-        pages_.setLaunchTokenSource(std::move(tokens));
-    }
-
     // Turns the event loop until every open asked for so far has its
     // answer; false if that takes longer than `ms`.
     bool waitForAnswers(int ms = 20000) {

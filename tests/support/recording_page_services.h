@@ -32,8 +32,12 @@ class RecordingPageServices : public app::PageServices {
         written.emplace_back(page.fileName);
         return ui::PageWrite::written(folder + std::string(page.fileName));
     }
-    void openPage(const std::string& path, std::function<void(bool)> done) override {
+    std::vector<std::shared_ptr<app::PendingActivation>> activations;
+
+    void openPage(const std::string& path, std::shared_ptr<app::PendingActivation> activation,
+                  std::function<void(bool)> done) override {
         opened.push_back(path);
+        activations.push_back(std::move(activation));
         if (holdAnswers)
             answers.push_back(std::move(done));
         else

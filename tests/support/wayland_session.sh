@@ -37,6 +37,11 @@ wl_start_program() {
     mkdir -p "$x11_work/bin"
     cp "$program" "$copy"
     chmod 0755 "$x11_work/bin" "$copy"
+    # The program's Wayland module goes beside it, where it looks first.
+    if [ -n "${QUILLORA_WAYLAND_MODULE_FILE:-}" ]; then
+        cp "$QUILLORA_WAYLAND_MODULE_FILE" "$x11_work/bin/"
+        chmod 0644 "$x11_work/bin/$(basename "$QUILLORA_WAYLAND_MODULE_FILE")"
+    fi
     # So is the sanitizers' list of suppressions, when there is one.
     local lsan=${LSAN_OPTIONS:-} list
     if [[ "$lsan" =~ suppressions=([^:]*) ]]; then
@@ -60,7 +65,8 @@ wl_prepare() {
     export QT_QPA_PLATFORM=wayland
 }
 
-# Starts sway on a headless output of 1024 x 768 and waits until it answers
+# Starts sway on a headless output of 1024 x 768 (or $1, as WIDTHxHEIGHT)
+# and waits until it answers
 # on its IPC socket; then a virtual keyboard that stays for the whole test,
 # so that the seat always has a keyboard: a wtype started alone would add
 # the keyboard, type and take it away again before the program has bound it.
@@ -68,7 +74,7 @@ wl_start() {
     [ "$(id -u)" -ne 0 ] || chown -R "$wl_uid:$wl_uid" "$x11_work" "$XDG_RUNTIME_DIR"
     cat >"$x11_work/sway.conf" <<CONF
 xwayland disable
-output HEADLESS-1 resolution 1024x768 position 0 0
+output HEADLESS-1 resolution ${1:-1024x768} position 0 0
 # A window that asks for the focus with a valid token gets it (sway's
 # default only marks it urgent).
 focus_on_window_activation focus

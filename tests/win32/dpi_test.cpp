@@ -126,6 +126,7 @@ TEST_P(SystemDpiTest, BoxesAndFontsScaleWithTheSystemResolution) {
         ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &info));
         EXPECT_EQ(info.nMax + 1, described.height);
         EXPECT_EQ(static_cast<LONG>(info.nPage), client.bottom - client.top);
+        EXPECT_EQ(info.nPos, 0) << "opened scrolled away from its top";
         // At the end of the scroll bar the bottom of the content shows: the
         // windowed controls have moved up by as much.
         SendMessageW(hwnd, WM_VSCROLL, SB_BOTTOM, 0);

@@ -82,7 +82,8 @@ class TableEvents : public app::WindowEvents {
         table_.click(window, control, index);
     }
     void closeCommand(std::string_view window) override { table_.closeCommand(window); }
-    void openExample(std::string_view, std::size_t) override {}
+    void openExample(std::string_view, std::size_t,
+                     std::shared_ptr<app::PendingActivation>) override {}
 
   private:
     app::FormTable& table_;

@@ -323,10 +323,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PlantedLinkTest,
 TEST_F(PageServicesTest, OpeningAFileThatIsNotThereReportsFailureOnce) {
     int calls = 0;
     bool result = true;
-    services_.openPage(win32::wideToUtf8(folder_ + L"nothing-here.html"), [&](bool opened) {
-        ++calls;
-        result = opened;
-    });
+    services_.openPage(win32::wideToUtf8(folder_ + L"nothing-here.html"), nullptr,
+                       [&](bool opened) {
+                           ++calls;
+                           result = opened;
+                       });
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(result);
 }

@@ -45,7 +45,8 @@ class RecordingEvents : public app::WindowEvents {
         log.push_back("close " + std::string(window));
         table_.closeCommand(window);
     }
-    void openExample(std::string_view window, std::size_t control) override {
+    void openExample(std::string_view window, std::size_t control,
+                     std::shared_ptr<app::PendingActivation>) override {
         log.push_back("open " + std::string(window) + " " + std::to_string(control));
     }
 

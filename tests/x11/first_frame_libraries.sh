@@ -22,6 +22,8 @@ forbidden=(
     /libgio-2.0.   # GIO, GObject and GModule, for the example pages
     /libgobject-2.0.
     /libgmodule-2.0.
+    /libwayland-client. # the Wayland calls, in a module of their own
+    /quillora-wayland.
 )
 
 x11_start

@@ -4,7 +4,7 @@
 # each lie on the screen with their whole frame, the welcome window at its
 # full size; the lesson, larger than the screen, at its top-left.
 # Keys go to each window only once it is active. A screenshot of the
-# lesson is written to the given file.
+# lesson, which opens at its top, is written to the given file.
 #   scaled_screen_fit.sh <quillora> <screenshot.png>
 set -euo pipefail
 program=$1
@@ -65,6 +65,13 @@ read -r left top right bottom <<<"$(outer "$lesson")"
 [ "$left" -le 1 ] && [ "$top" -le 1 ] || x11_fail "the lesson's frame starts at ($left, $top)"
 [ "$right" -ge 1276 ] && [ "$bottom" -ge 1020 ] ||
     x11_fail "the lesson reaches only to ($right, $bottom)"
+x11_wait_painted "$lesson"
 import -window root "$shot"
+# It opens at its top, though the keyboard opened it and its example
+# object, far down, has the focus and shows the ring: the yellow rule under
+# the title (starting's Line1, 63 logical pixels down) is in view.
+read -r x y _ _ <<<"$(x11_geometry "$lesson")"
+rule=$(convert "$shot" -crop "1x1+$((x + 600))+$((y + 127))" -format '%[hex:p{0,0}]' info:)
+[ "$rule" = FFFF00 ] || x11_fail "the lesson opened scrolled: $rule where its top rule belongs"
 kill -0 "$x11_program_pid" || x11_fail "the program ended"
 echo "PASS: the windows lie on the screen at twice the size"
