@@ -26,7 +26,8 @@
 namespace quillora::qt {
 
 FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
-    : name_(live.name()), live_(&live), events_(events) {
+    : name_(live.name()), description_(live.description().accessibleDescription), live_(&live),
+      events_(events) {
     installAccessibility();
     const ui::WindowDescription& d = live.description();
     setAttribute(Qt::WA_DeleteOnClose, false);
