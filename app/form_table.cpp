@@ -92,11 +92,10 @@ void FormTable::end() {
     windowSystem_.quit();
 }
 
-void FormTable::click(std::string_view window, std::string_view control, std::optional<int> index) {
+void FormTable::click(std::string_view window, std::string_view control) {
     Slot* s = slot(window);
     if (ended_ || !s || !s->live)
         return;
-    (void)index; // no array element in the program has a Click handler
     for (const HandlerBinding& b : s->entry->handlers) {
         if (b.control != control)
             continue;

@@ -6,7 +6,6 @@
 #include "ui/live_window.h"
 
 #include <memory>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -67,8 +66,7 @@ class FormTable {
     void end();
 
     // Events from the platform. Once the program has ended they are ignored.
-    void click(std::string_view window, std::string_view control,
-               std::optional<int> index = std::nullopt);
+    void click(std::string_view window, std::string_view control);
     void closeCommand(std::string_view window);
 
     bool ended() const { return ended_; }
