@@ -224,18 +224,18 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
         const auto focused = focus_.focused();
         if (focused &&
             ui::keyEffect(d.controls[*focused].kind, {ui::Key::Return}) == ui::KeyEffect::Press)
-            events.click(name_, d.controls[*focused].name, d.controls[*focused].index);
+            events.click(name_, d.controls[*focused].name);
         return;
     }
     if (lParam == 0 && HIWORD(wParam) == 0 && id >= firstMenuId &&
         id < firstMenuId + static_cast<int>(menuItems_.size())) {
-        events.click(name_, menuItems_[static_cast<std::size_t>(id - firstMenuId)], std::nullopt);
+        events.click(name_, menuItems_[static_cast<std::size_t>(id - firstMenuId)]);
         return;
     }
     if (HIWORD(wParam) == BN_CLICKED && id >= firstControlId &&
         id < firstControlId + static_cast<int>(d.controls.size())) {
         const ui::ControlDescription& c = d.controls[static_cast<std::size_t>(id - firstControlId)];
-        events.click(name_, c.name, c.index);
+        events.click(name_, c.name);
     }
 }
 

@@ -36,10 +36,9 @@ class RecordingEvents : public app::WindowEvents {
     explicit RecordingEvents(app::FormTable& table) : table_(table) {}
     std::vector<std::string> log;
 
-    void click(std::string_view window, std::string_view control,
-               std::optional<int> index) override {
+    void click(std::string_view window, std::string_view control) override {
         log.push_back("click " + std::string(window) + " " + std::string(control));
-        table_.click(window, control, index);
+        table_.click(window, control);
     }
     void closeCommand(std::string_view window) override {
         log.push_back("close " + std::string(window));
