@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 namespace quillora::app {
@@ -18,8 +17,7 @@ class WindowEvents {
     virtual ~WindowEvents() = default;
 
     // A button was pressed (by the pointer or a key) or a menu item chosen.
-    virtual void click(std::string_view window, std::string_view control,
-                       std::optional<int> index) = 0;
+    virtual void click(std::string_view window, std::string_view control) = 0;
 
     // The close box, the window menu's Close or the desktop's shortcut.
     virtual void closeCommand(std::string_view window) = 0;
@@ -46,7 +44,7 @@ class WindowEvents {
 // screenshot command, and tests and benchmarks of the drawing alone.
 class NoWindowEvents : public WindowEvents {
   public:
-    void click(std::string_view, std::string_view, std::optional<int>) override {}
+    void click(std::string_view, std::string_view) override {}
     void closeCommand(std::string_view) override {}
     void openExample(std::string_view, std::size_t, std::shared_ptr<PendingActivation>) override {}
 };

@@ -6,7 +6,6 @@
 #include "ui/live_window.h"
 
 #include <memory>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -60,15 +59,13 @@ class FormTable {
     // Start-up: shows the first window of the table, the welcome window.
     void start();
 
-    // The three operations of handlers. A window that show() builds is
-    // opened over `shownBy`, the window whose handler asked for it.
-    void show(std::string_view window, const ui::LiveWindow* shownBy = nullptr);
+    // The three operations of handlers.
+    void show(std::string_view window);
     void unload(std::string_view window);
     void end();
 
     // Events from the platform. Once the program has ended they are ignored.
-    void click(std::string_view window, std::string_view control,
-               std::optional<int> index = std::nullopt);
+    void click(std::string_view window, std::string_view control);
     void closeCommand(std::string_view window);
 
     bool ended() const { return ended_; }

@@ -11,8 +11,8 @@ Program::Program(std::span<const WindowEntry> windows, WindowSystem& windowSyste
 
 Program::~Program() = default;
 
-void Program::click(std::string_view window, std::string_view control, std::optional<int> index) {
-    table_.click(window, control, index);
+void Program::click(std::string_view window, std::string_view control) {
+    table_.click(window, control);
 }
 
 void Program::closeCommand(std::string_view window) { table_.closeCommand(window); }

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,8 +30,7 @@ class Program : public WindowEvents {
     void start() { table_.start(); }
 
     // Clicks and close commands go to the window table.
-    void click(std::string_view window, std::string_view control,
-               std::optional<int> index) override;
+    void click(std::string_view window, std::string_view control) override;
     void closeCommand(std::string_view window) override;
 
     // Writes the object's page and hands it to the desktop, but only if it

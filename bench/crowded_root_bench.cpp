@@ -15,7 +15,8 @@
 // Runs on the offscreen platform against a desktop of its own whose
 // default application for text/html is /bin/true. Besides Google
 // Benchmark's mean, each reports the median and the 99th percentile of the
-// single runs in microseconds. The shared root is made once, in the
+// single runs in microseconds, by the wall clock and by the calling
+// thread's own CPU time. The shared root is made once, in the
 // benchmark's own folder, and takes a few seconds.
 #include "app/program.h"
 #include "content/example_pages.h"
@@ -44,6 +45,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 using namespace quillora;
@@ -52,21 +54,46 @@ namespace {
 
 std::string* benchFolder = nullptr;
 
+// The CPU time this thread has used.
+std::chrono::nanoseconds threadCpu() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The single runs' wall-clock times and this thread's CPU times; reports
+// the median and 99th percentile of each, in microseconds. On a loaded
+// machine the wall clock also counts the time others' work kept the thread
+// off a core; the thread's CPU time is its own work alone.
 class RunTimes {
   public:
-    void add(std::chrono::steady_clock::duration d) {
-        times_.push_back(std::chrono::duration<double, std::micro>(d).count());
+    void start() {
+        wallStart_ = std::chrono::steady_clock::now();
+        cpuStart_ = threadCpu();
+    }
+    void stop() {
+        wall_.push_back(micro(std::chrono::steady_clock::now() - wallStart_));
+        cpu_.push_back(micro(threadCpu() - cpuStart_));
     }
     void report(benchmark::State& state) {
-        if (times_.empty())
+        if (wall_.empty())
             return;
-        std::sort(times_.begin(), times_.end());
-        state.counters["median_us"] = times_[times_.size() / 2];
-        state.counters["p99_us"] = times_[times_.size() * 99 / 100];
+        for (auto* times : {&wall_, &cpu_})
+            std::sort(times->begin(), times->end());
+        state.counters["median_us"] = wall_[wall_.size() / 2];
+        state.counters["p99_us"] = wall_[wall_.size() * 99 / 100];
+        state.counters["thread_cpu_median_us"] = cpu_[cpu_.size() / 2];
+        state.counters["thread_cpu_p99_us"] = cpu_[cpu_.size() * 99 / 100];
     }
 
   private:
-    std::vector<double> times_;
+    template <typename D> static double micro(D d) {
+        return std::chrono::duration<double, std::micro>(d).count();
+    }
+    std::chrono::steady_clock::time_point wallStart_;
+    std::chrono::nanoseconds cpuStart_{};
+    std::vector<double> wall_;
+    std::vector<double> cpu_;
 };
 
 // A root shared like /tmp, filled by other users: `crowd` entries, one in
@@ -155,9 +182,9 @@ void firstDoubleClickInACrowdedRoot(benchmark::State& state) {
         state.PauseTiming();
         auto lesson = std::make_unique<Lesson>();
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
+        times.start();
         lesson->doubleClick();
-        times.add(std::chrono::steady_clock::now() - start);
+        times.stop();
         state.PauseTiming();
         const bool answered = lesson->waitForAnswer();
         lesson.reset();
@@ -182,9 +209,9 @@ void firstWriteInACrowdedRoot(benchmark::State& state) {
     }
     RunTimes times;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        times.start();
         const ui::PageWrite written = posix::PageWriter({root}).write(content::continuingPage);
-        times.add(std::chrono::steady_clock::now() - start);
+        times.stop();
         if (!written) {
             state.SkipWithError("the page could not be written");
             return;
@@ -222,9 +249,9 @@ void runGuard(benchmark::State& state, bool changeFolder) {
             ::utimensat(AT_FDCWD, applications.c_str(), when, 0);
             state.ResumeTiming();
         }
-        const auto start = std::chrono::steady_clock::now();
+        times.start();
         const bool readable = xdg::settingsAreReadable(folders);
-        times.add(std::chrono::steady_clock::now() - start);
+        times.stop();
         if (!readable) {
             state.SkipWithError("the settings were refused");
             return;

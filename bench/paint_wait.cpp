@@ -11,12 +11,12 @@
 // the window's own coordinates, is within TOL of the colour on each channel.
 // The program then runs for --settle milliseconds more, its VmHWM is read
 // from /proc and the process is ended by its id (SIGTERM, then SIGKILL).
-// With --maps, the process is stopped (SIGSTOP) as soon as its window is
-// seen painted, its /proc/PID/maps is copied to FILE, and it goes on: what
-// it had mapped by its first frame.
 //
-// Prints one line: "startup_ms=<float> hwm_kb=<int>"; exits 1 on a timeout
-// or when the program ends by itself.
+// Prints one line: "startup_ms=<float> hwm_kb=<int> cpu_ms=<float>
+// threads=<int> libs=<int>", the last three read at the first frame while
+// the process is stopped (SIGSTOP) for a moment; with --maps, the
+// /proc/PID/maps read then is written to FILE. Exits 1 on a timeout or when
+// the program ends by itself.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -25,11 +25,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -197,15 +199,38 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     return o;
 }
 
-// Copies what the stopped process has mapped, then lets it go on.
-bool copyMaps(pid_t pid, const char* file) {
+// The process as it is at its first frame, read while it is stopped.
+struct FirstFrame {
+    double cpuMs = 0;  // CPU time of all its threads so far
+    int threads = 0;   // its threads
+    int libraries = 0; // the shared objects it has mapped
+    std::string maps;  // its /proc/PID/maps
+};
+
+FirstFrame firstFrame(pid_t pid) {
     kill(pid, SIGSTOP);
-    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
-    std::ofstream out(file, std::ios::trunc);
-    out << in.rdbuf();
-    out.close();
+    const std::string proc = "/proc/" + std::to_string(pid);
+    FirstFrame f;
+    std::ifstream in(proc + "/maps");
+    std::vector<std::string> objects;
+    for (std::string line; std::getline(in, line);) {
+        f.maps += line + "\n";
+        const std::size_t path = line.find('/');
+        if (path != std::string::npos && line.find(".so", path) != std::string::npos)
+            objects.push_back(line.substr(path));
+    }
+    std::sort(objects.begin(), objects.end());
+    f.libraries = static_cast<int>(std::unique(objects.begin(), objects.end()) - objects.begin());
+    // Each thread's schedstat starts with its time on a CPU, in ns.
+    for (const auto& task : std::filesystem::directory_iterator(proc + "/task")) {
+        ++f.threads;
+        std::ifstream stat(task.path() / "schedstat");
+        double ns = 0;
+        stat >> ns;
+        f.cpuMs += ns / 1e6;
+    }
     kill(pid, SIGCONT);
-    return static_cast<bool>(out);
+    return f;
 }
 
 } // namespace
@@ -254,7 +279,8 @@ int main(int argc, char** argv) {
         endProcess(pid);
         return 1;
     }
-    if (maps && !copyMaps(pid, maps)) {
+    const FirstFrame frame = firstFrame(pid);
+    if (maps && !(std::ofstream(maps, std::ios::trunc) << frame.maps)) {
         std::fprintf(stderr, "quillora_paint_wait: cannot write %s\n", maps);
         endProcess(pid);
         return 1;
@@ -264,6 +290,7 @@ int main(int argc, char** argv) {
     endProcess(pid);
     XCloseDisplay(dpy);
     const double ms = std::chrono::duration<double, std::milli>(paintedAt - start).count();
-    std::printf("startup_ms=%.2f hwm_kb=%ld\n", ms, hwm);
+    std::printf("startup_ms=%.2f hwm_kb=%ld cpu_ms=%.2f threads=%d libs=%d\n", ms, hwm, frame.cpuMs,
+                frame.threads, frame.libraries);
     return 0;
 }

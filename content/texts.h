@@ -75,6 +75,11 @@ inline constexpr ui::PageWriteReasons pageNotSavedReasons = {
 inline constexpr std::string_view bannerName = "Quillora";
 inline constexpr std::string_view logoName = "DUVRA logo";
 
+// What a screen reader says of the welcome window and of the lesson menu,
+// whose captions are the same.
+inline constexpr std::string_view welcomeWindowDescription = "Welcome";
+inline constexpr std::string_view lessonMenuDescription = "Lesson menu";
+
 // What a screen reader says about the buttons of those lessons.
 inline constexpr std::string_view lessonNotThereYet =
     "This lesson is not there yet, so the button does nothing.";

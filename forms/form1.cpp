@@ -61,7 +61,8 @@ constexpr app::HandlerBinding handlers[] = {
 // clang-format off
 //                                name     Caption                 Left  Top   Width Height
 constexpr WindowDescription form1{"Form1", "Quillora. By Brennik", 1140, 1800, 8340, 6720,
-                                  black, PictureId::QuestionIcon, controls, menu};
+                                  black, PictureId::QuestionIcon, controls, menu,
+                                  content::welcomeWindowDescription};
 // clang-format on
 
 constexpr app::WindowEntry form1Entry{&form1, handlers};

@@ -81,7 +81,8 @@ constexpr app::HandlerBinding handlers[] = {
 // clang-format off
 //                                name     Caption                 Left  Top   Width Height
 constexpr WindowDescription form2{"Form2", "Quillora. By Brennik", 1140, 1515, 9750, 7155,
-                                  black, PictureId::QuestionIcon, controls, {}};
+                                  black, PictureId::QuestionIcon, controls, {},
+                                  content::lessonMenuDescription};
 // clang-format on
 
 constexpr app::WindowEntry form2Entry{&form2, handlers};

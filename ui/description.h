@@ -74,6 +74,9 @@ struct WindowDescription {
     art::PictureId icon = art::PictureId::None;
     std::span<const ControlDescription> controls; // front to back within a layer
     std::span<const MenuItemDescription> menu;
+    // What a screen reader says of the window besides its caption, which
+    // two windows share: which of the program's windows this is.
+    std::string_view accessibleDescription = {};
 };
 
 // Property values as they stand in the "other properties" column of a layout

@@ -194,8 +194,11 @@ class AccessibleForm : public QAccessibleWidget {
   public:
     explicit AccessibleForm(FormWindow* form) : QAccessibleWidget(form, QAccessible::Dialog) {}
     QString text(QAccessible::Text t) const override {
+        const FormWindow* form = static_cast<FormWindow*>(widget());
         if (t == QAccessible::Name)
-            return widget()->windowTitle();
+            return form->windowTitle();
+        if (t == QAccessible::Description)
+            return toQString(form->description());
         return QAccessibleWidget::text(t);
     }
 };

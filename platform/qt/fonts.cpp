@@ -136,6 +136,12 @@ int QtFontMetrics::advance(std::string_view text) const {
     return sum;
 }
 
+// All three strikes are registered at start, though the welcome window uses
+// the 13 and 16 pixel ones only: registering a strike later rebuilds the
+// font database, which cost the first opening of the only lesson with 12 pt
+// text (its colour chart) 3.0 million instructions (0.33 ms), against the
+// 0.7 million (under 0.1 ms) that leaving the 20 pixel strike out saved at
+// start.
 bool QtFonts::registerBuiltInFonts() {
     bool any = false;
     for (const char* name :

@@ -26,7 +26,8 @@
 namespace quillora::qt {
 
 FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
-    : name_(live.name()), live_(&live), events_(events) {
+    : name_(live.name()), description_(live.description().accessibleDescription), live_(&live),
+      events_(events) {
     installAccessibility();
     const ui::WindowDescription& d = live.description();
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -51,9 +52,8 @@ FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
             b->setFont(buttonFont);
             const std::string_view window = name_;
             const std::string_view control = c.name;
-            const std::optional<int> index = c.index;
             connect(b, &QPushButton::clicked, b,
-                    [this, window, control, index] { events_.click(window, control, index); });
+                    [this, window, control] { events_.click(window, control); });
             w = b;
         } else if (c.kind == ui::Kind::OLE && c.example) {
             w = new ExampleWidget(*c.example, events_, name_, i, c.backColor.value_or(d.backColor),
@@ -123,7 +123,7 @@ void FormWindow::buildMenu(const ui::WindowDescription& d) {
             const std::string_view window = name_;
             const std::string_view control = item.name;
             connect(action, &QAction::triggered, this,
-                    [this, window, control] { events_.click(window, control, std::nullopt); });
+                    [this, window, control] { events_.click(window, control); });
         }
     }
     // F10 opens the first menu with its first item chosen, as on the

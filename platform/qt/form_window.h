@@ -21,6 +21,8 @@ class FormWindow : public QMainWindow {
     FormWindow(ui::LiveWindow& live, app::WindowEvents& events);
 
     std::string_view name() const { return name_; }
+    // What a screen reader says of the window besides its caption.
+    std::string_view description() const { return description_; }
     ClientCanvas* canvas() const { return canvas_; }
     void focusFirstControl();
     // Places the window so that its client area is the described rectangle,
@@ -49,6 +51,7 @@ class FormWindow : public QMainWindow {
     void scrollClientArea(const ui::Rect& client);
 
     std::string_view name_;
+    std::string_view description_;
     ui::LiveWindow* live_;
     app::WindowEvents& events_;
     ClientCanvas* canvas_;

@@ -40,6 +40,8 @@ struct AccessibleSource {
     bool (*control)(HWND control, std::wstring& name, std::wstring& description);
     // What the window announced last.
     bool (*announcement)(HWND form, std::wstring& text);
+    // What a screen reader says of the window besides its caption.
+    bool (*description)(HWND form, std::wstring& text);
 };
 
 // The answers to WM_GETOBJECT; 0 for the objects the system's standard ones

@@ -71,8 +71,12 @@ class FormAccessible final : public DelegatingAccessible {
         return putString({}, value);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-        if (isSelf(child))
-            return DelegatingAccessible::get_accDescription(child, description);
+        if (isSelf(child)) {
+            std::wstring text;
+            if (!source_.description(hwnd_, text))
+                return CO_E_OBJNOTCONNECTED;
+            return putString(text, description);
+        }
         std::vector<AccessibleChild> items;
         const auto item = find(child, items);
         if (!item)

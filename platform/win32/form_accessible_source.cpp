@@ -71,6 +71,14 @@ bool announcement(HWND form, std::wstring& text) {
     return true;
 }
 
+bool windowDescription(HWND form, std::wstring& text) {
+    const FormWindow* f = openForm(form);
+    if (!f)
+        return false;
+    text = cp1252ToWide(f->live()->description().accessibleDescription);
+    return true;
+}
+
 LRESULT CALLBACK buttonSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                 DWORD_PTR) {
     if (message == WM_GETOBJECT)
@@ -83,7 +91,7 @@ LRESULT CALLBACK buttonSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 } // namespace
 
-const AccessibleSource formAccessibleSource{items, controlTexts, announcement};
+const AccessibleSource formAccessibleSource{items, controlTexts, announcement, windowDescription};
 
 std::vector<AccessibleChild> formChildren(const FormWindow& form) {
     std::vector<AccessibleChild> out;

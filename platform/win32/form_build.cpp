@@ -46,7 +46,7 @@ RECT FormWindow::placedFrame(const ui::WindowDescription& d, int frameDpi, DWORD
     RECT frame{client.x, client.y, client.right(), client.bottom()};
     adjustWindowRect(frame, formStyle, menu_ != nullptr, frameDpi);
     // What the cut leaves out is reached by scrolling.
-    content_ = SIZE{described.width, described.height};
+    scroll_.setContent(SIZE{described.width, described.height}, MulDiv(16, dpi_, 96));
     style = formStyle;
     if (client.width < described.width)
         style |= WS_HSCROLL;
@@ -80,7 +80,7 @@ bool FormWindow::create(const wchar_t* windowClass) {
     SendMessageW(hwnd, WM_SETICON, ICON_SMALL,
                  static_cast<LPARAM>(GetClassLongPtrW(hwnd, GCLP_HICONSM)));
     createControls(d);
-    updateScrollBars();
+    scroll_.updateBars();
     // On a monitor of another resolution than the system's the window is
     // laid out again, scaled to the monitor's, in its frame scaled as much.
     if (const int onMonitor = windowDpi(hwnd, frameDpi); onMonitor != frameDpi) {

@@ -10,12 +10,12 @@ namespace quillora::win32 {
 
 void FormWindow::dpiChanged(int dpi, const RECT& frame) {
     // The controls are placed afresh with the content at its top-left.
-    scrollTo(0, 0);
+    scroll_.scrollTo(0, 0);
     dpi_ = dpi;
+    const ui::Rect described = live_ ? ui::pixelBox(live_->description(), dpi) : ui::Rect{};
+    scroll_.setContent(SIZE{described.width, described.height}, MulDiv(16, dpi, 96));
     if (live_) {
         const ui::WindowDescription& d = live_->description();
-        const ui::Rect described = ui::pixelBox(d, dpi);
-        content_ = SIZE{described.width, described.height};
         for (std::size_t i = 0; i < controls_.size(); ++i) {
             if (!controls_[i])
                 continue;
@@ -41,16 +41,16 @@ void FormWindow::dpiChanged(int dpi, const RECT& frame) {
     GetClientRect(hwnd_, &client);
     LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
     const LONG before = style;
-    if (client.right < content_.cx)
+    if (client.right < described.width)
         style |= WS_HSCROLL;
-    if (client.bottom < content_.cy)
+    if (client.bottom < described.height)
         style |= WS_VSCROLL;
     if (style != before) {
         SetWindowLongW(hwnd_, GWL_STYLE, style);
         SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
-    updateScrollBars();
+    scroll_.updateBars();
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 

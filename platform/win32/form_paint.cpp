@@ -37,7 +37,7 @@ void FormWindow::paint() {
                                            ui::ColourUse::WindowBackground, desktop)));
         FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
         // The content as scrolled; the buffer is copied out unshifted.
-        paintContent(dc, scroll_);
+        paintContent(dc, scroll_.at());
     });
 }
 

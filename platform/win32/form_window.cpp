@@ -3,7 +3,6 @@
 #include "platform/win32/example_window.h"
 #include "platform/win32/form_accessible_source.h"
 #include "platform/win32/gdi_painter.h"
-#include "platform/win32/monitor_dpi.h"
 #include "platform/win32/push_button.h"
 #include "platform/win32/text_conversion.h"
 #include "platform/win32/win32_window_system.h"
@@ -64,7 +63,8 @@ void FormWindow::captionChanged(std::size_t control) {
     }
     // The label is painted on the client area: only its box is drawn again.
     const ui::Rect b = ui::pixelBox(live_->description().controls[control], dpi_);
-    const RECT r{b.x - scroll_.x, b.y - scroll_.y, b.right() - scroll_.x, b.bottom() - scroll_.y};
+    const POINT at = scroll_.at();
+    const RECT r{b.x - at.x, b.y - at.y, b.right() - at.x, b.bottom() - at.y};
     // An example object over the label paints it too.
     RedrawWindow(hwnd_, &r, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     // A screen reader hears the new text (About's greeting): the label is
@@ -77,104 +77,9 @@ void FormWindow::captionChanged(std::size_t control) {
         }
 }
 
-void FormWindow::updateScrollBars() {
-    const LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
-    if (!(style & (WS_HSCROLL | WS_VSCROLL)))
-        return;
-    RECT client;
-    GetClientRect(hwnd_, &client);
-    const auto set = [&](int bar, int content, int page, int at) {
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMax = content - 1;
-        info.nPage = static_cast<UINT>(page);
-        info.nPos = at;
-        SetScrollInfo(hwnd_, bar, &info, TRUE);
-    };
-    if (style & WS_HSCROLL)
-        set(SB_HORZ, content_.cx, client.right, scroll_.x);
-    if (style & WS_VSCROLL)
-        set(SB_VERT, content_.cy, client.bottom, scroll_.y);
-    // A window made larger shows more of its content, from where it is.
-    scrollTo(scroll_.x, scroll_.y);
-}
-
-void FormWindow::scrollTo(int x, int y) {
-    RECT client;
-    GetClientRect(hwnd_, &client);
-    x = std::clamp(x, 0, std::max(0, static_cast<int>(content_.cx - client.right)));
-    y = std::clamp(y, 0, std::max(0, static_cast<int>(content_.cy - client.bottom)));
-    if (x == scroll_.x && y == scroll_.y)
-        return;
-    // The child windows move with the content; the client area and they
-    // are painted afresh, all of them.
-    ScrollWindowEx(hwnd_, scroll_.x - x, scroll_.y - y, nullptr, nullptr, nullptr, nullptr,
-                   SW_SCROLLCHILDREN);
-    scroll_ = POINT{x, y};
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-    const LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
-    if (style & WS_HSCROLL)
-        SetScrollPos(hwnd_, SB_HORZ, x, TRUE);
-    if (style & WS_VSCROLL)
-        SetScrollPos(hwnd_, SB_VERT, y, TRUE);
-}
-
-void FormWindow::scrollBy(int bar, WPARAM request) {
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    GetScrollInfo(hwnd_, bar, &info);
-    const int line = MulDiv(16, dpi_, 96);
-    int at = info.nPos;
-    switch (LOWORD(request)) {
-    case SB_LINEUP:
-        at -= line;
-        break;
-    case SB_LINEDOWN:
-        at += line;
-        break;
-    case SB_PAGEUP:
-        at -= static_cast<int>(info.nPage);
-        break;
-    case SB_PAGEDOWN:
-        at += static_cast<int>(info.nPage);
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        at = info.nTrackPos;
-        break;
-    case SB_TOP:
-        at = 0;
-        break;
-    case SB_BOTTOM:
-        at = info.nMax;
-        break;
-    default:
-        return;
-    }
-    if (bar == SB_VERT)
-        scrollTo(scroll_.x, at);
-    else
-        scrollTo(at, scroll_.y);
-}
-
 void FormWindow::scrollIntoView(std::size_t control) {
-    if (!live_ || !(GetWindowLongW(hwnd_, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)))
-        return;
-    const ui::Rect b = ui::pixelBox(live_->description().controls[control], dpi_);
-    RECT client;
-    GetClientRect(hwnd_, &client);
-    // The least scrolling that shows it.
-    const auto along = [](int at, int start, int length, int page) {
-        if (start < at)
-            return start;
-        if (start + length > at + page)
-            return std::min(start, start + length - page);
-        return at;
-    };
-    scrollTo(along(scroll_.x, b.x, b.width, client.right),
-             along(scroll_.y, b.y, b.height, client.bottom));
+    if (live_)
+        scroll_.show(ui::pixelBox(live_->description().controls[control], dpi_));
 }
 
 void FormWindow::announce(std::wstring text) {
@@ -212,18 +117,18 @@ void FormWindow::command(WPARAM wParam, LPARAM lParam) {
         const auto focused = focus_.focused();
         if (focused &&
             ui::keyEffect(d.controls[*focused].kind, {ui::Key::Return}) == ui::KeyEffect::Press)
-            events.click(name_, d.controls[*focused].name, d.controls[*focused].index);
+            events.click(name_, d.controls[*focused].name);
         return;
     }
     if (lParam == 0 && HIWORD(wParam) == 0 && id >= firstMenuId &&
         id < firstMenuId + static_cast<int>(menuItems_.size())) {
-        events.click(name_, menuItems_[static_cast<std::size_t>(id - firstMenuId)], std::nullopt);
+        events.click(name_, menuItems_[static_cast<std::size_t>(id - firstMenuId)]);
         return;
     }
     if (HIWORD(wParam) == BN_CLICKED && id >= firstControlId &&
         id < firstControlId + static_cast<int>(d.controls.size())) {
         const ui::ControlDescription& c = d.controls[static_cast<std::size_t>(id - firstControlId)];
-        events.click(name_, c.name, c.index);
+        events.click(name_, c.name);
     }
 }
 
@@ -246,20 +151,17 @@ LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
         command(wParam, lParam);
         return 0;
     case WM_SIZE:
-        updateScrollBars();
+        scroll_.updateBars();
         break;
     case WM_VSCROLL:
-        scrollBy(SB_VERT, wParam);
-        return 0;
     case WM_HSCROLL:
-        scrollBy(SB_HORZ, wParam);
+        scroll_.bar(message == WM_VSCROLL ? SB_VERT : SB_HORZ, wParam);
         return 0;
     case WM_MOUSEWHEEL:
-        if (GetWindowLongW(hwnd_, GWL_STYLE) & WS_VSCROLL) {
-            const int lines = -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
-            scrollTo(scroll_.x, scroll_.y + lines * MulDiv(16, dpi_, 96));
+    case WM_MOUSEHWHEEL:
+        if (scroll_.wheel(message == WM_MOUSEWHEEL ? SB_VERT : SB_HORZ,
+                          GET_WHEEL_DELTA_WPARAM(wParam)))
             return 0;
-        }
         break;
     case WM_TIMER:
         if (wParam == NoticeTip::timer) {

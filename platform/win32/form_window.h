@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/win32/client_scroll.h"
 #include "platform/win32/keyboard_focus.h"
 #include "platform/win32/notice_tip.h"
 #include "ui/input.h"
@@ -83,9 +84,12 @@ class FormWindow {
     // How far the client area is scrolled: the described point at its
     // top-left corner. (0, 0) unless the window is larger than its screen's
     // work area, which cuts it and gives it scroll bars.
-    POINT scrolled() const { return scroll_; }
+    POINT scrolled() const { return scroll_.at(); }
     // Scrolls so that the whole of a windowed control shows, where it can.
     void scrollIntoView(std::size_t control);
+    // Scrolls by an arrow key, Page Up, Page Down, Home or End, where the
+    // window scrolls; false for other keys and where it does not.
+    bool scrollKey(WPARAM virtualKey) { return scroll_.key(virtualKey); }
 
     static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // Kept with the window when it is created; null once it is destroyed,
@@ -110,9 +114,6 @@ class FormWindow {
     void coloursChanged();
     void command(WPARAM wParam, LPARAM lParam);
     void announce(std::wstring text);
-    void updateScrollBars();
-    void scrollTo(int x, int y);
-    void scrollBy(int bar, WPARAM request);
 
     Win32WindowSystem& windowSystem_;
     int dpi_;
@@ -129,8 +130,7 @@ class FormWindow {
     NoticeTip tip_;
     KeyboardFocus focus_{*this};
     std::wstring announcement_;
-    SIZE content_{};     // the described client area
-    POINT scroll_{0, 0}; // see scrolled()
+    ClientScroll scroll_{hwnd_};
 };
 
 } // namespace quillora::win32

@@ -89,6 +89,12 @@ bool KeyboardFocus::preTranslate(const MSG& msg) {
         if (ui::isActionKey(kind, press.key) && ui::keyEffect(kind, press) == ui::KeyEffect::None)
             return true;
     }
+    // Where the window is cut to its screen, the arrow keys, Page Up, Page
+    // Down, Home and End scroll it, held ones again and again: no control
+    // of these windows needs them, and a window without any (the
+    // introduction) is reached no other way.
+    if (!press.modifiers && form_.scrollKey(msg.wParam))
+        return true;
     switch (msg.wParam) {
     case VK_LEFT:
     case VK_RIGHT:

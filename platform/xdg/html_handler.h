@@ -49,11 +49,6 @@ class HtmlHandler {
   private:
     friend std::optional<HtmlHandler> findHtmlHandler();
 
-    // Connects this process to the session bus the way a start uses it (GIO
-    // tells the bus about every application it starts), so that a start made
-    // afterwards finds the connection made. Blocks while the bus answers: call
-    // it away from the user-interface thread, and only when there is a bus.
-    void connectLaunchBus();
     struct Info;
     explicit HtmlHandler(std::unique_ptr<Info> info);
 

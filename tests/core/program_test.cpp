@@ -46,9 +46,9 @@ class PageRequests : public ::testing::Test {
 
     void SetUp() override {
         program->start();
-        program->click("Form1", "Command2", std::nullopt);
-        program->click("Form2", "Command2", std::nullopt); // starting
-        program->click("Form2", "Command3", std::nullopt); // continuing
+        program->click("Form1", "Command2");
+        program->click("Form2", "Command2"); // starting
+        program->click("Form2", "Command3"); // continuing
         windowSystem.log.clear();
     }
     ui::LiveWindow* live(std::string_view window) const { return program->table().live(window); }
@@ -98,7 +98,7 @@ TEST_P(PageAnswers, OpenOnlyWhatWasWrittenAndTellTheAskingWindow) {
         break;
     case Between::CloseAndReopen:
         program->closeCommand("starting");
-        program->click("Form2", "Command2", std::nullopt);
+        program->click("Form2", "Command2");
         ASSERT_NE(live("starting"), nullptr);
         break;
     case Between::End:

@@ -87,6 +87,22 @@ class AccessibilityTest : public QObject {
         QCOMPARE(canvas->child(6)->object(), p.control("Form1", "Command2"));
     }
 
+    // The welcome window and the lesson menu share their caption; their
+    // descriptions tell a screen reader's user which one opened.
+    void theTwoWindowsOfOneCaptionAreToldApart() {
+        Program p;
+        QAccessibleInterface* welcome = canvasOf(p, "Form1")->parent();
+        const QString welcomeName = welcome->text(QAccessible::Name);
+        const QString welcomeDescription = welcome->text(QAccessible::Description);
+        openLesson(p, "");
+        QAccessibleInterface* menu = canvasOf(p, "Form2")->parent();
+        QCOMPARE(menu->role(), QAccessible::Dialog);
+        QCOMPARE(menu->text(QAccessible::Name), welcomeName);
+        QVERIFY(!welcomeDescription.isEmpty());
+        QVERIFY(!menu->text(QAccessible::Description).isEmpty());
+        QVERIFY(menu->text(QAccessible::Description) != welcomeDescription);
+    }
+
     // The lesson menu's lessons stand in two groupings named by their
     // headings, each button the child of its grouping and naming it as its
     // parent, so that a reader says the heading as the focus enters.

@@ -412,7 +412,7 @@ class EventStormTest : public QObject {
         p.table.show("Form2");
         p.table.closeCommand("Form1");
         p.table.end();
-        p.program.click("Form2", "Command3", std::nullopt);
+        p.program.click("Form2", "Command3");
         p.program.openExample("starting", *ui::LiveWindow(forms::starting).find("OLE1"));
         settle();
         if (!p.table.ended() || !p.table.openWindows().empty())

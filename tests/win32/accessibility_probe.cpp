@@ -370,6 +370,16 @@ void checkWindow(std::string_view window, HWND hwnd, bool about = false) {
     GetWindowTextW(hwnd, caption, 256);
     if (tree.self.role != ROLE_SYSTEM_DIALOG || tree.self.name != caption)
         fail(std::string(window) + ": the client object is not a dialog named by the caption");
+    // The welcome window and the lesson menu share their caption; their
+    // descriptions tell them apart.
+    static std::wstring welcome;
+    std::printf("   described as \"%s\"\n", narrow(tree.self.description).c_str());
+    if (window == "Form1")
+        welcome = tree.self.description;
+    if ((window == "Form1" || window == "Form2") && tree.self.description.empty())
+        fail(std::string(window) + ": the window has no description");
+    if (window == "Form2" && tree.self.description == welcome)
+        fail("Form2: described as the welcome window is");
     RECT client;
     GetClientRect(hwnd, &client);
     MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);

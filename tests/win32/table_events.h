@@ -11,9 +11,8 @@ namespace quillora::testing {
 class TableEvents : public app::WindowEvents {
   public:
     explicit TableEvents(app::FormTable& table) : table_(table) {}
-    void click(std::string_view window, std::string_view control,
-               std::optional<int> index) override {
-        table_.click(window, control, index);
+    void click(std::string_view window, std::string_view control) override {
+        table_.click(window, control);
     }
     void closeCommand(std::string_view window) override { table_.closeCommand(window); }
     void openExample(std::string_view, std::size_t,

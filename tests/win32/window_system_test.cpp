@@ -36,10 +36,9 @@ class RecordingEvents : public app::WindowEvents {
     explicit RecordingEvents(app::FormTable& table) : table_(table) {}
     std::vector<std::string> log;
 
-    void click(std::string_view window, std::string_view control,
-               std::optional<int> index) override {
+    void click(std::string_view window, std::string_view control) override {
         log.push_back("click " + std::string(window) + " " + std::string(control));
-        table_.click(window, control, index);
+        table_.click(window, control);
     }
     void closeCommand(std::string_view window) override {
         log.push_back("close " + std::string(window));
@@ -152,6 +151,125 @@ TEST_P(ClientRectTest, EveryWindowHasItsDescribedClientRectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, ClientRectTest, ::testing::Values(96, 120, 144));
+
+// The lesson windows at twice and three times the size (192 and 288 dpi) on
+// the test's 1600 x 1280 screen: cut to its height, at 288 to its width
+// too, and scrolled.
+class CutWindowTest : public WindowSystemTest {
+  protected:
+    CutWindowTest() : WindowSystemTest(GetParam()) {}
+
+    void SetUp() override {
+        // The lesson menu stays open: the last window to go would end the
+        // program.
+        table_.show("Form2");
+        for (const char* lesson : {"introduction", "Links"}) {
+            table_.show(lesson);
+            ASSERT_TRUE(GetWindowLongW(window(lesson), GWL_STYLE) & WS_VSCROLL) << lesson;
+        }
+        ASSERT_EQ((GetWindowLongW(window("introduction"), GWL_STYLE) & WS_HSCROLL) != 0,
+                  GetParam() == 288);
+    }
+    static SCROLLINFO bar(HWND hwnd, int which) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        GetScrollInfo(hwnd, which, &info);
+        return info;
+    }
+    // The position at the end of the bar, where the content's end shows.
+    static int end(HWND hwnd, int which) {
+        const SCROLLINFO info = bar(hwnd, which);
+        return info.nMax + 1 - static_cast<int>(info.nPage);
+    }
+    // A key pressed in the window, as the message loop gets it.
+    void key(HWND to, WPARAM vk) {
+        PostMessageW(to, WM_KEYDOWN, vk, 1);
+        pump();
+    }
+    int line() const { return MulDiv(16, GetParam(), 96); }
+};
+
+// The introduction has nothing that takes the focus, and the keys go to the
+// window; in Links the example object has the focus, and they go to it.
+TEST_P(CutWindowTest, PageDownAndTheArrowKeysScrollToTheEndAndHomeBack) {
+    for (const auto& [lesson, to] : {std::pair{"introduction", window("introduction")},
+                                     std::pair{"Links", control("Links", "OLE1")}}) {
+        SCOPED_TRACE(lesson);
+        const HWND hwnd = window(lesson);
+        ASSERT_NE(to, nullptr);
+        const int last = end(hwnd, SB_VERT);
+        ASSERT_GT(last, 0);
+        int presses = 0;
+        while (bar(hwnd, SB_VERT).nPos < last && presses < 20) {
+            key(to, VK_NEXT);
+            ++presses;
+        }
+        EXPECT_EQ(bar(hwnd, SB_VERT).nPos, last);
+        key(to, VK_HOME);
+        EXPECT_EQ(bar(hwnd, SB_VERT).nPos, 0);
+        key(to, VK_END);
+        EXPECT_EQ(bar(hwnd, SB_VERT).nPos, last);
+        key(to, VK_HOME);
+        // Down a line at a time, the last one up to the end.
+        for (int i = 0; i < last / line() + 1; ++i)
+            key(to, VK_DOWN);
+        EXPECT_EQ(bar(hwnd, SB_VERT).nPos, last);
+        key(to, VK_UP);
+        EXPECT_EQ(bar(hwnd, SB_VERT).nPos, last - line());
+        // Nothing else happened: no click, no page, the focus where it was.
+        EXPECT_TRUE(events_.log.empty());
+        EXPECT_EQ(table_.live(lesson) != nullptr, true);
+    }
+    // Across too where the window is cut to the screen's width.
+    const HWND intro = window("introduction");
+    if (GetWindowLongW(intro, GWL_STYLE) & WS_HSCROLL) {
+        for (int i = 0; i < end(intro, SB_HORZ) / line() + 1; ++i)
+            key(intro, VK_RIGHT);
+        EXPECT_EQ(bar(intro, SB_HORZ).nPos, end(intro, SB_HORZ));
+        key(intro, VK_LEFT);
+        EXPECT_EQ(bar(intro, SB_HORZ).nPos, end(intro, SB_HORZ) - line());
+    }
+}
+
+// A fine wheel or a touchpad sends parts of a notch; they add up between
+// messages to the lines per notch the user set (5 here), and the tilt wheel
+// scrolls across by the characters per notch (4). At three times the size,
+// where the introduction scrolls far enough both ways.
+class WheelTest : public CutWindowTest {};
+
+TEST_P(WheelTest, SmallWheelStepsAddUpToTheUsersLinesPerNotch) {
+    UINT lines = 0, chars = 0;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    SystemParametersInfoW(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 5, nullptr, 0));
+    ASSERT_TRUE(SystemParametersInfoW(SPI_SETWHEELSCROLLCHARS, 4, nullptr, 0));
+    const HWND hwnd = window("introduction");
+    ASSERT_GE(end(hwnd, SB_VERT), 10 * line());
+    ASSERT_GE(end(hwnd, SB_HORZ), 4 * line());
+    const auto wheel = [&](UINT message, int delta, int times) {
+        for (int i = 0; i < times; ++i)
+            SendMessageW(hwnd, message, MAKEWPARAM(0, static_cast<WORD>(delta)), 0);
+    };
+    // Eight eighths of a notch towards the user: five lines down.
+    wheel(WM_MOUSEWHEEL, -WHEEL_DELTA / 8, 8);
+    EXPECT_EQ(bar(hwnd, SB_VERT).nPos, 5 * line());
+    // The finest steps there are, a whole notch of them: five more.
+    wheel(WM_MOUSEWHEEL, -1, WHEEL_DELTA);
+    EXPECT_EQ(bar(hwnd, SB_VERT).nPos, 10 * line());
+    // A whole notch away from the user: back up five lines.
+    wheel(WM_MOUSEWHEEL, WHEEL_DELTA, 1);
+    EXPECT_EQ(bar(hwnd, SB_VERT).nPos, 5 * line());
+    // Tilted right in quarters of a notch: four characters' lines across.
+    wheel(WM_MOUSEHWHEEL, WHEEL_DELTA / 4, 4);
+    EXPECT_EQ(bar(hwnd, SB_HORZ).nPos, 4 * line());
+    SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, lines, nullptr, 0);
+    SystemParametersInfoW(SPI_SETWHEELSCROLLCHARS, chars, nullptr, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scale3, WheelTest, ::testing::Values(288));
+
+INSTANTIATE_TEST_SUITE_P(Scales, CutWindowTest, ::testing::Values(192, 288));
 
 TEST_F(WindowSystemTest, ControlsAreButtonsAndExampleObjectsWithSafeIdentifiers) {
     for (const app::WindowEntry& entry : forms::programWindows())

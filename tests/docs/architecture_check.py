@@ -1,0 +1,126 @@
+#!/usr/bin/python3
+"""Checks ARCHITECTURE.md against the tree.
+
+  architecture_check.py paths  ROOT   every file or folder it names exists
+  architecture_check.py lesson ROOT   the add-a-lesson recipe lists exactly
+                                      the files that name an existing lesson
+
+A lesson is a window that forms/lessons.cpp defines. A file names it when it
+holds the window's name as a string literal ("starting"), its description's
+C++ name where it is declared, defined or taken by address, or one of the
+lesson's own symbols: the names that forms/ and content/ define starting
+with the window's identifier (startingPage, startingBody1, ...); a file whose
+name is the window's name (docs/screenshots/starting.png) names it too and
+counts as its folder. Tests, benchmarks and Markdown are left out: they read
+the lessons, a maintainer does not add a lesson to them.
+"""
+import os
+import re
+import sys
+
+SKIPPED_DIRS = {".git", "tests", "bench"}
+TEXT_SUFFIXES = (".cpp", ".h", ".in", ".txt", ".cmake", ".sh", ".py", ".rc", ".wxs", ".xml",
+                 ".desktop", ".idt", ".json")
+
+
+def tree_files(root):
+    for folder, dirs, files in os.walk(root):
+        rel = os.path.relpath(folder, root)
+        dirs[:] = [d for d in dirs if not (rel == "." and (d in SKIPPED_DIRS or d.startswith("build")))
+                   and not d.startswith(".")]
+        for name in files:
+            yield os.path.normpath(os.path.join(rel, name))
+
+
+def read(root, path):
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def section(text, heading):
+    """The body of the '## heading' section."""
+    match = re.search(r"^## " + re.escape(heading) + r"\s*$(.*?)(?=^## |\Z)", text, re.M | re.S)
+    return match.group(1) if match else None
+
+
+def named_paths(text):
+    """The `backticked` tokens that are paths in the repository."""
+    paths = set()
+    for token in re.findall(r"`([^`\s]+)`", text):
+        if re.fullmatch(r"[\w.-]+(/[\w.-]*)+|[\w-]+\.(md|sh|cmake|txt|py|json|h|cpp)", token):
+            paths.add(token)
+    return paths
+
+
+def check_paths(root):
+    text = read(root, "ARCHITECTURE.md")
+    missing = sorted(p for p in named_paths(text) if not os.path.exists(os.path.join(root, p)))
+    for p in missing:
+        print(f"ARCHITECTURE.md names {p}, which does not exist")
+    if not named_paths(text):
+        print("ARCHITECTURE.md names no file at all")
+        return 1
+    return 1 if missing else 0
+
+
+def lessons(root):
+    """(identifier, window name) of every lesson window."""
+    found = re.findall(r"WindowDescription\s+(\w+)\s*\{\s*\"([^\"]+)\"", read(root, "forms/lessons.cpp"))
+    if not found:
+        sys.exit("forms/lessons.cpp defines no lesson window that this check can read")
+    return found
+
+
+def lesson_symbols(root, identifier, files):
+    defining = [f for f in files if f.startswith(("content/", "forms/"))]
+    symbols = set()
+    definition = re.compile(r"\b(?:constexpr|const)\b[^;=(){}]*?\b(" + identifier +
+                            r"[A-Z0-9]\w*)\s*(?:=|\[|\{|;)")
+    for f in defining:
+        symbols.update(definition.findall(read(root, f)))
+    return symbols
+
+
+def files_naming_lessons(root):
+    files = [f for f in tree_files(root) if not f.endswith(".md")]
+    texts = {f: read(root, f) for f in files if f.endswith(TEXT_SUFFIXES) or "." not in
+             os.path.basename(f)}
+    naming = set()
+    for identifier, name in lessons(root):
+        words = lesson_symbols(root, identifier, texts)
+        # The window's own name in C++: declared, defined, or taken by address.
+        window = r"(?:&|\bWindowDescription\s+|\bforms::)" + identifier + r"\b"
+        pattern = re.compile(r"\"" + re.escape(name) + r"\"|" + window +
+                             "".join(r"|\b" + w + r"\b" for w in sorted(words)))
+        for f, text in texts.items():
+            if pattern.search(text):
+                naming.add(f)
+        for f in files:
+            if os.path.splitext(os.path.basename(f))[0] == name and f not in texts:
+                naming.add(os.path.dirname(f) + "/")
+    return naming
+
+
+def check_lesson(root):
+    recipe = section(read(root, "ARCHITECTURE.md"), "Adding a lesson")
+    if recipe is None:
+        print("ARCHITECTURE.md has no section '## Adding a lesson'")
+        return 1
+    # The recipe's steps are its numbered lines; the text around them may
+    # name other files.
+    listed = named_paths("\n".join(re.findall(r"^\d+\. .*$", recipe, re.M)))
+    naming = files_naming_lessons(root)
+    status = 0
+    for f in sorted(naming - listed):
+        print(f"{f} names a lesson, but the recipe for adding a lesson does not list it")
+        status = 1
+    for f in sorted(listed - naming):
+        print(f"the recipe for adding a lesson lists {f}, which names no lesson")
+        status = 1
+    return status
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3 or sys.argv[1] not in ("paths", "lesson"):
+        sys.exit(__doc__)
+    sys.exit({"paths": check_paths, "lesson": check_lesson}[sys.argv[1]](sys.argv[2]))
