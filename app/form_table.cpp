@@ -2,7 +2,7 @@
 
 namespace quillora::app {
 
-void HandlerContext::show(std::string_view window) { table_.show(window, &self_); }
+void HandlerContext::show(std::string_view window) { table_.show(window); }
 void HandlerContext::unloadSelf() { table_.unload(self_.name()); }
 void HandlerContext::end() { table_.end(); }
 
@@ -52,7 +52,7 @@ std::vector<std::string_view> FormTable::openWindows() const {
     return names;
 }
 
-void FormTable::show(std::string_view window, const ui::LiveWindow* shownBy) {
+void FormTable::show(std::string_view window) {
     Slot* s = slot(window);
     if (ended_ || !s)
         return;
@@ -61,7 +61,7 @@ void FormTable::show(std::string_view window, const ui::LiveWindow* shownBy) {
         return;
     }
     s->live = std::make_unique<ui::LiveWindow>(*s->entry->description);
-    windowSystem_.open(*s->live, shownBy);
+    windowSystem_.open(*s->live);
 }
 
 void FormTable::unload(std::string_view window) {

@@ -59,9 +59,8 @@ class FormTable {
     // Start-up: shows the first window of the table, the welcome window.
     void start();
 
-    // The three operations of handlers. A window that show() builds is
-    // opened over `shownBy`, the window whose handler asked for it.
-    void show(std::string_view window, const ui::LiveWindow* shownBy = nullptr);
+    // The three operations of handlers.
+    void show(std::string_view window);
     void unload(std::string_view window);
     void end();
 

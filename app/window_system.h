@@ -25,10 +25,10 @@ class WindowSystem {
 
     // Builds the top-level window and its controls for a new live window,
     // shows it at its described place, makes it active and puts the focus
-    // on its first control in Tab order. `shownBy` is the open window whose
-    // handler asked for it (none at start-up): where the desktop places
-    // windows itself, the new one is placed over that one.
-    virtual void open(ui::LiveWindow& window, const ui::LiveWindow* shownBy) = 0;
+    // on its first control in Tab order. The window belongs to no other:
+    // where the desktop places windows itself, it goes where the desktop
+    // puts a new window.
+    virtual void open(ui::LiveWindow& window) = 0;
 
     // Makes an open window the active one, in front of the others, back at
     // its normal size if it was minimised.

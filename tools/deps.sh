@@ -18,14 +18,18 @@ quillora_packages_run=(xdg-utils file qt6-wayland)
 # The Wayland tests: sway's headless compositor, a virtual keyboard (wtype),
 # screenshots (grim) and jq to read sway's window tree; weston's headless
 # compositor, which has no input seat; GTK 3 for Python, for a handler
-# window made as GTK 3 applications are. DejaVu Sans is the
-# toolkit's face for the menu bar in docs/screenshots; without it fontconfig
-# picks another face of another height and the pictures shift.
+# window made as GTK 3 applications are; GNOME Shell with a stand-in login
+# manager (python3-dbusmock); KWin with its Breeze title bars, the
+# fake-input protocol's description for the client that types there, and
+# D-Bus for Python, which hands KWin the pipe for a screenshot. DejaVu Sans
+# is the toolkit's face for the menu bar in docs/screenshots; without it
+# fontconfig picks another face of another height and the pictures shift.
 quillora_packages_test=(googletest libgtest-dev libbenchmark-dev xvfb xauth openbox x11-utils xdotool
     imagemagick desktop-file-utils appstream chromium dbus xdg-desktop-portal fuse3 reuse git
     at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
     sway wtype grim jq qt6-wayland fonts-dejavu-core weston
-    python3-gi gir1.2-gtk-3.0)
+    python3-gi gir1.2-gtk-3.0 gnome-shell python3-dbusmock kwin-wayland kwin-style-breeze
+    plasma-wayland-protocols python3-dbus)
 # The Windows program: cross-built with mingw-w64 and run under Wine; the
 # picture tools are built for the build machine (g++, giflib, libpng).
 quillora_packages_windows=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest

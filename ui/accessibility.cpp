@@ -1,5 +1,7 @@
 #include "ui/accessibility.h"
 
+#include "ui/painter.h"
+
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -153,6 +155,37 @@ std::string accessibleName(const WindowDescription& window, std::size_t control)
         return std::string(c.example->accessibleName);
     const auto label = namingLabel(window, control);
     return std::string(trimmed(label ? window.controls[*label].caption : c.caption));
+}
+
+std::vector<Rect> characterBoxes(const LiveWindow& window, const AccessibleItem& item,
+                                 const FontMetrics& font, int dpi) {
+    if (item.role != AccessibleRole::StaticText && item.role != AccessibleRole::Grouping)
+        return {};
+    const ControlDescription& label = window.description().controls[item.control];
+    const std::string_view caption = window.caption(item.control);
+    const Rect labelBox = pixelBox(label, dpi);
+    // The text is the caption, or ends with it trimmed (a swatch's code).
+    const std::string_view shown = trimmed(caption);
+    const std::size_t ownWords = item.text.size() >= shown.size() && item.text != caption
+                                     ? item.text.size() - shown.size()
+                                     : 0;
+    const std::size_t lead = ownWords ? static_cast<std::size_t>(shown.data() - caption.data()) : 0;
+    const Rect swatch{item.box.x, item.box.y, std::max(0, labelBox.x - item.box.x),
+                      item.box.height};
+    const std::vector<PlacedLine> lines = placeLines(label, caption, font, dpi);
+    std::vector<Rect> out(item.text.size(), swatch);
+    for (std::size_t k = ownWords; k < item.text.size(); ++k) {
+        const std::size_t at = lead + k - ownWords;
+        const auto line = std::find_if(lines.rbegin(), lines.rend(),
+                                       [&](const PlacedLine& l) { return l.begin <= at; });
+        if (line == lines.rend())
+            continue;
+        const std::size_t inLine = std::min(at - line->begin, line->length);
+        const int x = line->box.x + font.advance(caption.substr(line->begin, inLine));
+        const int w = at < line->begin + line->length ? font.advance(caption.substr(at, 1)) : 0;
+        out[k] = {x, line->box.y, w, line->box.height};
+    }
+    return out;
 }
 
 std::vector<AccessibleItem> accessibleItems(const LiveWindow& window, int dpi) {

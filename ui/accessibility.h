@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/font_metrics.h"
 #include "ui/live_window.h"
 #include "ui/units.h"
 
@@ -49,6 +50,15 @@ struct AccessibleItem {
 // that a reader says the heading as the focus enters the group; the
 // heading is not a static text of its own as well.
 std::vector<AccessibleItem> accessibleItems(const LiveWindow& window, int dpi);
+
+// Where each character of a static text's text is painted, in pixels of the
+// client area at `dpi`: on its line, at its place along it, as the label
+// shows its caption in `font`, the label's. A blank where the caption was
+// broken stands at the end of its line with no width. A swatch's text, its
+// colour and the code beside it, has the code where the code is painted and
+// the colour's words over the swatch. Empty for anything but a static text.
+std::vector<Rect> characterBoxes(const LiveWindow& window, const AccessibleItem& item,
+                                 const FontMetrics& font, int dpi);
 
 // The name a control is read by. A button whose caption says nothing (the
 // lesson menu's ".") takes the caption of the label on its row, to its right.

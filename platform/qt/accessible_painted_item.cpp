@@ -103,25 +103,24 @@ QString AccessiblePaintedItem::textAfterOffset(int offset, QAccessible::TextBoun
     return lineText(lineAt(offset) + 1, startOffset, endOffset);
 }
 
+// Where the character is painted, whatever lines the text is read by.
 QRect AccessiblePaintedItem::characterRect(int offset) const {
-    const auto lines = readingLines();
-    const int i = lineAt(offset);
-    if (i < 0 || offset >= characterCount())
+    if (offset < 0 || offset >= characterCount() || !item_->canvas().live())
         return {};
-    const ui::PlacedLine& line = lines[static_cast<std::size_t>(i)];
-    const std::string_view caption = captionBytes();
-    const auto& metrics = programFonts().get(label().font);
-    const std::size_t at = static_cast<std::size_t>(offset);
-    const std::size_t inLine = std::min(at - line.begin, line.length);
-    const int x = line.box.x + metrics.advance(caption.substr(line.begin, inLine));
-    const int w = at < line.begin + line.length ? metrics.advance(caption.substr(at, 1)) : 0;
-    return toScreen({x, line.box.y, w, line.box.height});
+    const auto boxes = ui::characterBoxes(*item_->canvas().live(), item_->item(),
+                                          programFonts().get(label().font), ui::logicalDpi);
+    const auto at = static_cast<std::size_t>(offset);
+    return at < boxes.size() ? toScreen(boxes[at]) : QRect();
 }
 
 int AccessiblePaintedItem::offsetAtPoint(const QPoint& point) const {
-    for (int offset = 0; offset < characterCount(); ++offset)
-        if (characterRect(offset).contains(point))
-            return offset;
+    if (!item_->canvas().live())
+        return -1;
+    const auto boxes = ui::characterBoxes(*item_->canvas().live(), item_->item(),
+                                          programFonts().get(label().font), ui::logicalDpi);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (toScreen(boxes[i]).contains(point))
+            return static_cast<int>(i);
     return -1;
 }
 

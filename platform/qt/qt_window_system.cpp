@@ -3,7 +3,6 @@
 #include "platform/qt/style.h"
 
 #include <QGuiApplication>
-#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,21 +44,14 @@ FormWindow* QtWindowSystem::window(std::string_view name) const {
     return nullptr;
 }
 
-void QtWindowSystem::open(ui::LiveWindow& live, const ui::LiveWindow* shownBy) {
+void QtWindowSystem::open(ui::LiveWindow& live) {
     auto* w = new FormWindow(live, events());
     windows_[&live] = w;
-    // A Wayland compositor places every window itself and ignores the
-    // position asked for. Told which window a new one belongs to, it opens
-    // the new one over that window, so the lessons come up over the lesson
-    // menu as they do at their described places elsewhere. On X11 the
-    // window manager keeps the described position, and a window stays free
-    // of any other.
-    if (const auto parent = shownBy ? windows_.find(shownBy) : windows_.end();
-        parent != windows_.end() && placedByTheCompositor()) {
-        w->winId();
-        parent->second->winId();
-        w->windowHandle()->setTransientParent(parent->second->windowHandle());
-    }
+    // Every window is a top-level of its own, owned by no other, on every
+    // desktop. A Wayland compositor places it by its own rules; told that a
+    // lesson belongs to the lesson menu, sway, GNOME Shell and KWin would
+    // keep the menu below the lesson for good, and a click on it could never
+    // bring it to the front again.
     w->focusFirstControl();
     w->show();
     w->raise();
@@ -94,12 +86,6 @@ void QtWindowSystem::close(ui::LiveWindow& live) {
         return;
     FormWindow* w = it->second;
     windows_.erase(it);
-    // The toolkit would take the windows opened over this one away with it;
-    // they stay, over the window this one was opened over, if any.
-    if (const QWindow* handle = w->windowHandle())
-        for (const auto& [other, ow] : windows_)
-            if (QWindow* o = ow->windowHandle(); o && o->transientParent() == handle)
-                o->setTransientParent(handle->transientParent());
     w->detach();
     w->hide();
     // The window may be the one whose button is being handled right now, so

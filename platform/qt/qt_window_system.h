@@ -38,7 +38,7 @@ class QtWindowSystem : public app::WindowSystem {
     FormWindow* window(std::string_view name) const;
 
     // app::WindowSystem
-    void open(ui::LiveWindow& window, const ui::LiveWindow* shownBy) override;
+    void open(ui::LiveWindow& window) override;
     void raise(ui::LiveWindow& window) override;
     void captionChanged(ui::LiveWindow& window, std::size_t control) override;
     void noticeChanged(ui::LiveWindow& window, std::size_t control) override;

@@ -118,9 +118,7 @@ HWND Win32WindowSystem::shownNotice(const ui::LiveWindow& window) const {
     return f ? f->shownNotice() : nullptr;
 }
 
-// Windows places each window at its described position itself, so the
-// window it was shown by plays no part.
-void Win32WindowSystem::open(ui::LiveWindow& window, const ui::LiveWindow*) {
+void Win32WindowSystem::open(ui::LiveWindow& window) {
     auto made = std::make_unique<FormWindow>(*this, window);
     FormWindow* form = made.get();
     forms_.push_back(std::move(made));

@@ -37,7 +37,7 @@ class Win32WindowSystem : public app::WindowSystem {
     app::ClosedWindows<FormWindow>& closedForms() { return closed_; }
 
     // app::WindowSystem
-    void open(ui::LiveWindow& window, const ui::LiveWindow* shownBy) override;
+    void open(ui::LiveWindow& window) override;
     void raise(ui::LiveWindow& window) override;
     void captionChanged(ui::LiveWindow& window, std::size_t control) override;
     void noticeChanged(ui::LiveWindow& window, std::size_t control) override;

@@ -168,19 +168,6 @@ TEST(LessonMap, PairsEveryLessonButtonWithALessonWindow) {
     EXPECT_EQ(testing::lessonsWithPages().size(), 5u);
 }
 
-// Where the desktop places windows itself, each opens over the window whose
-// button asked for it: the lesson menu over the welcome window, every lesson
-// over the lesson menu; the welcome window at start-up over none.
-TEST_F(ProgramWindows, EachWindowOpensOverTheWindowThatShowedIt) {
-    startAtLessonMenu();
-    std::vector<std::string> expected{"", "Form1"};
-    for (const testing::Lesson& l : testing::lessons()) {
-        table.click("Form2", std::string(l.button));
-        expected.emplace_back("Form2");
-    }
-    EXPECT_EQ(windowSystem.shownBy, expected);
-}
-
 TEST_F(ProgramWindows, ShowOfAnOpenWindowRaisesItWithoutRebuilding) {
     startAtLessonMenu();
     table.click("Form2", "Command2");

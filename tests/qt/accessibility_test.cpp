@@ -87,6 +87,72 @@ class AccessibilityTest : public QObject {
         QCOMPARE(canvas->child(6)->object(), p.control("Form1", "Command2"));
     }
 
+    // Every static text of every window says each of its characters is
+    // where the window paints it: the characters of each painted line
+    // stand side by side from the line's start, on that line, also where
+    // the text reads as one line (the maker's notice, painted on two).
+    void everyCharacterIsWherePainted_data() {
+        QTest::addColumn<QString>("lesson");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Form1") << ""
+                               << "Form1";
+        QTest::newRow("Form2") << ""
+                               << "Form2";
+        for (const char* w :
+             {"introduction", "starting", "continuing", "Links", "text", "optimize"}) {
+            const int i = static_cast<int>(
+                QStringList{"introduction", "starting", "continuing", "Links", "text", "optimize"}
+                    .indexOf(w));
+            QTest::newRow(w) << QString("Command%1").arg(i + 1) << w;
+        }
+    }
+    void everyCharacterIsWherePainted() {
+        QFETCH(QString, lesson);
+        QFETCH(QString, window);
+        Program p;
+        if (window != "Form1")
+            openLesson(p, lesson.toStdString());
+        qt::FormWindow* w = p.window(window.toStdString());
+        QVERIFY(w);
+        QAccessibleInterface* canvas = canvasOf(p, window.toStdString());
+        const QPoint origin = w->canvas()->mapToGlobal(QPoint(0, 0));
+        int lines = 0;
+        for (int i = 0; i < canvas->childCount(); ++i) {
+            QAccessibleInterface* item = canvas->child(i);
+            QAccessibleTextInterface* text = item->textInterface();
+            if (!text || item->role() != QAccessible::StaticText)
+                continue;
+            const QString whole = text->text(0, text->characterCount());
+            const QRect box = item->rect().translated(-origin);
+            int from = 0;
+            for (const ui::PaintOp& op : w->canvas()->paintList()) {
+                const auto* line = std::get_if<ui::TextLine>(&op);
+                if (!line || !QRect(line->clip.x, line->clip.y, line->clip.width, line->clip.height)
+                                  .intersects(box))
+                    continue;
+                const QString painted = qt::toQString(line->text);
+                const int at = static_cast<int>(whole.indexOf(painted, from));
+                if (at < 0)
+                    continue; // another text's line in the same box
+                from = at + static_cast<int>(painted.size());
+                QPoint next = origin + QPoint(line->origin.x, line->origin.y);
+                for (int k = at; k < from; ++k) {
+                    const QRect c = text->characterRect(k);
+                    QVERIFY2(c.topLeft() == next,
+                             qPrintable(QString("%1: '%2' of '%3' at (%4, %5), painted at (%6, %7)")
+                                            .arg(window, whole.mid(k, 1), painted)
+                                            .arg(c.x())
+                                            .arg(c.y())
+                                            .arg(next.x())
+                                            .arg(next.y())));
+                    next.rx() += c.width();
+                }
+                ++lines;
+            }
+        }
+        QVERIFY(lines > 0);
+    }
+
     // The welcome window and the lesson menu share their caption; their
     // descriptions tell a screen reader's user which one opened.
     void theTwoWindowsOfOneCaptionAreToldApart() {

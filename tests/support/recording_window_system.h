@@ -12,14 +12,10 @@ class RecordingWindowSystem : public app::WindowSystem {
   public:
     std::vector<std::string> log;
     std::vector<const ui::LiveWindow*> open_;
-    // For each window opened, in order: the name of the window it was
-    // opened over, or "" for none.
-    std::vector<std::string> shownBy;
     bool quitCalled = false;
 
-    void open(ui::LiveWindow& w, const ui::LiveWindow* by) override {
+    void open(ui::LiveWindow& w) override {
         log.push_back("open " + std::string(w.name()));
-        shownBy.push_back(by ? std::string(by->name()) : std::string());
         open_.push_back(&w);
     }
     void raise(ui::LiveWindow& w) override { log.push_back("raise " + std::string(w.name())); }

@@ -54,10 +54,12 @@ wl_start_program() {
 }
 
 # The work folder of x11_prepare, handed to the user everything runs as,
-# with the Qt Wayland platform chosen and no X display.
+# with the Qt Wayland platform chosen and no X display. The arguments are
+# the tools the compositor needs, sway's unless given.
 wl_prepare() {
-    local tool
-    for tool in sway swaymsg wtype grim jq setpriv; do
+    local tool tools=("$@")
+    [ ${#tools[@]} -gt 0 ] || tools=(sway swaymsg wtype grim)
+    for tool in "${tools[@]}" jq setpriv; do
         command -v "$tool" >/dev/null || x11_fail "$tool is missing"
     done
     x11_prepare

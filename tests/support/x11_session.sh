@@ -365,9 +365,12 @@ x11_track_a11y_registry() {
     x11_pids+=("$registry")
 }
 
-# A real click of the left button at a screen position.
+# A real click of the left button at a screen position. The pointer moves
+# there first, unless it is there already: xdotool's --sync would then wait
+# for a move that never comes.
 x11_click() {
-    xdotool mousemove --sync "$1" "$2"
+    [ "$(xdotool getmouselocation | cut -d' ' -f1-2)" = "x:$1 y:$2" ] ||
+        xdotool mousemove --sync "$1" "$2"
     xdotool click 1
 }
 

@@ -176,7 +176,35 @@ def read_when_complete(title, expected):
         return got if got and len(got) == len(expected) else None
     got = wait_for("the window %r with %d objects" % (title, len(expected)), complete)
     check_reading(title, got, expected)
+    check_word_extents(title, got)
     return got
+
+
+def check_word_extents(title, got):
+    """Every word of every text lies inside its text's box, on one line: a
+    magnifier or a braille display's cursor routing goes where the word is
+    painted, not past the box's edge where a text laid out on one line
+    would put it."""
+    for kind, whole, obj in got:
+        if kind != "text":
+            continue
+        box = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        text = obj.queryText()
+        full = text.getText(0, -1)
+        start = 0
+        for word in full.split(" "):
+            end = start + len(word)
+            if word:
+                x, y, w, h = text.getRangeExtents(start, end, pyatspi.DESKTOP_COORDS)
+                line = text.getCharacterExtents(start, pyatspi.DESKTOP_COORDS)[3]
+                # A last line may reach past the box's lower edge, which cuts it.
+                inside = (x >= box.x and y >= box.y and x + w <= box.x + box.width
+                          and y < box.y + box.height)
+                if not inside or h != line:
+                    fail("%s: %r of %r is at (%d, %d) %dx%d, outside its box (%d, %d) %dx%d "
+                         "or not on one line of %d" % (title, word, full[:30], x, y, w, h, box.x,
+                                                       box.y, box.width, box.height, line))
+            start = end + 1
 
 
 def check_reading(title, got, expected):

@@ -1,0 +1,54 @@
+# shellcheck shell=bash
+# The scenarios' driver for GNOME Shell, headless (tests/support/
+# gnome_session.sh): the shell stacks the windows and places them by its
+# own rules; it draws no title bars, so the toolkit draws its own.
+#   run.sh gnome OUT PROGRAM DESCRIBE [quillora-shots]
+# shellcheck source=tests/scenarios/wayland_driver.sh
+source "$here/wayland_driver.sh"
+# shellcheck source=tests/support/gnome_session.sh
+source "$here/../support/gnome_session.sh"
+
+d_name="GNOME Shell, headless, with no XWayland"
+c_stacked=1
+c_start() { gn_start; }
+c_views() { gn_views; }
+c_activate() { gn_activate "$1"; }
+c_close() { gn_close "$1"; }
+c_keys() { gn_keys "$@"; }
+c_screenshot() { gn_screenshot "$1"; }
+
+# The toolkit's title bar and border lie around the menu bar and the
+# client area, as wide on the left, right and bottom; the client area keeps
+# its described size inside them. The whole window is on the screen, below
+# the shell's top bar.
+c_placed() {
+    local name=$1 id=$2 x y w h cw ch border
+    read -r x y w h < <(wd_view "$id" '.rect | "\(.x) \(.y) \(.width) \(.height)"' | tr -d '"')
+    read -r _ _ cw ch _ <<<"${px_window[$name]}"
+    border=$(((w - cw) / 2))
+    [ "$border" -ge 0 ] && [ $((w - cw)) = $((2 * border)) ] ||
+        x11_fail "$name: the window is $w wide around a client area of $cw"
+    [ "$x" -ge 0 ] && [ "$y" -gt 0 ] && [ $((x + w)) -le 1280 ] && [ $((y + h)) -le 1024 ] ||
+        x11_fail "$name: at $x,$y ${w}x$h, not all on the screen"
+    d_screenshot "$x11_work/placed.png"
+    wd_check_client "$name" "$id" .rect "$x11_work/placed.png" $((x + border)) $((y + h - border - ch))
+}
+
+d_setup() {
+    wd_setup "$1" "$2"
+    px_make_reference "${3:-}"
+    d_scenarios=(title_bar_close)
+}
+
+# The close button of the toolkit's title bar, at its right end, is the
+# close box: a real click on it unloads the welcome window, and the program
+# ends with its last window.
+scenario_title_bar_close() {
+    echo "scenario: the close button of the toolkit's own title bar"
+    start
+    local x y w
+    read -r x y w < <(wd_view "$form1" '.rect | "\(.x) \(.y) \(.width)"' | tr -d '"')
+    d_screenshot "$out/title-bar.png"
+    gn_click $((x + w - 17)) $((y + 14))
+    d_expect_exit "the title bar's close button"
+}

@@ -1,0 +1,40 @@
+# shellcheck shell=bash
+# The scenarios' driver for sway on its headless backend (tests/support/
+# wayland_session.sh): sway tiles every window, none above another, so the
+# one in front is the focused one.
+#   run.sh sway OUT PROGRAM DESCRIBE
+# shellcheck source=tests/scenarios/wayland_driver.sh
+source "$here/wayland_driver.sh"
+
+d_name="sway, headless, with no XWayland"
+c_stacked=""
+c_start() { wl_start; }
+c_views() { wl_views; }
+c_activate() { wl_as_user swaymsg "[con_id=$1] focus" >/dev/null; }
+c_close() { wl_close "$1"; }
+# wtype's arguments for keys in xdotool's names.
+c_keys() {
+    local key args=()
+    for key in "$@"; do
+        case $key in
+        shift+*) args+=(-M shift -k "${key#shift+}" -m shift) ;;
+        *) args+=(-k "$key") ;;
+        esac
+    done
+    wl_keys "${args[@]}"
+}
+c_screenshot() { wl_as_user grim "$1"; }
+
+# sway tiles the windows over the output: a lesson, owned by no window,
+# takes a tile of its own beside the lesson menu's, neither over the other.
+c_placed() {
+    local name=$1 id=$2 menu=${3:-}
+    [ "$(wd_view "$id" .type)" = '"con"' ] || x11_fail "$name is not tiled: $(wd_view "$id" .)"
+    [ -n "$menu" ] || return 0
+    jq -e -n --argjson l "$(wd_view "$id" .rect)" --argjson m "$(wd_view "$menu" .rect)" \
+        '$l.x >= $m.x + $m.width or $l.x + $l.width <= $m.x or
+         $l.y >= $m.y + $m.height or $l.y + $l.height <= $m.y' >/dev/null ||
+        x11_fail "$name at $(wd_view "$id" .rect) lies over the lesson menu at $(wd_view "$menu" .rect)"
+}
+
+d_setup() { wd_setup "$@"; }

@@ -1,0 +1,209 @@
+# shellcheck shell=bash
+# What the scenarios' drivers for Wayland compositors share: the program
+# runs natively as the user of wayland_session.sh with the protocol log on
+# (WAYLAND_DEBUG), which tells which window has the keyboard as the
+# compositor announced it (wl_keyboard.enter), and hands its pages to a
+# recorded handler. Each compositor's driver (driver_sway.sh, driver_gnome.sh,
+# driver_kwin.sh) sources this and gives the compositor's own answers:
+#   c_start                 starts the compositor
+#   c_views                 the program's windows, one JSON object a line
+#                           (id, name, app_id, focused, rect; buffer, the
+#                           client's part of rect), bottom to top where
+#                           c_stacked is set
+#   c_activate ID, c_close ID, c_keys KEY..., c_screenshot FILE
+#   c_placed NAME ID [MENU] checks the place the compositor gave a window
+
+# shellcheck source=tests/support/wayland_session.sh
+source "$here/../support/wayland_session.sh"
+
+# $1 the program, $2 the describe tool.
+wd_setup() {
+    wd_program=$1
+    wd_describe=$2
+    wl_prepare
+    wd_opened="$x11_work/opened"
+    x11_install_recorder "$wd_opened"
+    mkdir -m 0700 "$x11_work/tmp"
+    "$wd_describe" >"$x11_work/describe.txt"
+    px_read_layout "$x11_work/describe.txt"
+    # Keys open every window.
+    px_keyboard=1
+    c_start
+    # F10 opens the menu on its first item, Start Program; Down reaches About.
+    d_about_keys=(F10 Down Return)
+    d_scenarios=()
+}
+
+# Each run counts its requests from the first.
+d_start() {
+    rm -f "$wd_opened" "$wd_opened.tokens"
+    wl_start_program "$wd_program" TMPDIR="$x11_work/tmp" WAYLAND_DEBUG=1
+}
+
+wd_titled() {
+    c_views | jq -r --arg t "$1" 'select(.name == $t) | .id'
+}
+
+d_window() {
+    x11_skip=${2:-} x11_wanted="titled '$1'" x11_single_window wd_titled "$1"
+}
+
+# One field of the window with the id $1, as JSON.
+wd_view() {
+    c_views | jq -c --arg id "$1" "select((.id | tostring) == \$id) | $2"
+}
+
+d_app_id() { wd_view "$1" .app_id | jq -r .; }
+
+# The title of the window that has the keyboard, as the compositor last
+# announced it to the program: each toplevel's surface, its title, and the
+# surface of the last wl_keyboard.enter with no leave after it.
+wd_keyboard_title() {
+    awk '
+        /get_xdg_surface\(new id xdg_surface@/ {
+            x = $0; sub(/.*new id xdg_surface@/, "", x); sub(/,.*/, "", x)
+            s = $0; sub(/.*, wl_surface@/, "", s); sub(/\).*/, "", s)
+            surface[x] = s
+        }
+        /xdg_surface@[0-9]+\.get_toplevel\(new id xdg_toplevel@/ {
+            x = $0; sub(/.*xdg_surface@/, "", x); sub(/\..*/, "", x)
+            t = $0; sub(/.*new id xdg_toplevel@/, "", t); sub(/\).*/, "", t)
+            top[t] = surface[x]
+        }
+        /xdg_toplevel@[0-9]+\.set_title\("/ {
+            t = $0; sub(/.*xdg_toplevel@/, "", t); sub(/\..*/, "", t)
+            n = $0; sub(/.*set_title\("/, "", n); sub(/"\).*/, "", n)
+            title[top[t]] = n
+        }
+        /wl_keyboard@[0-9]+\.enter\([0-9]+, wl_surface@/ {
+            f = $0; sub(/.*wl_surface@/, "", f); sub(/,.*/, "", f)
+        }
+        /wl_keyboard@[0-9]+\.leave\([0-9]+, wl_surface@/ {
+            l = $0; sub(/.*wl_surface@/, "", l); sub(/\).*/, "", l)
+            if (l == f) f = ""
+        }
+        END { if (f != "" && (f in title)) print title[f] }' "$x11_work/program.log"
+}
+
+# The compositor says the window is focused, and told the program so.
+wd_focused() {
+    [ "$(wd_view "$1" .focused)" = true ] &&
+        [ "$(wd_keyboard_title)" = "$(wd_view "$1" .name | jq -r .)" ]
+}
+
+d_wait_focused() {
+    x11_until 300 wd_focused "$1" ||
+        x11_fail "$2 never got the keyboard: the log says '$(wd_keyboard_title)'; $(c_views)"
+}
+
+# Focused, and above the program's other windows where the compositor
+# stacks them.
+wd_front() {
+    wd_focused "$1" || return 1
+    [ -z "${c_stacked:-}" ] || [ "$(c_views | tail -1 | jq -r '.id | tostring')" = "$1" ]
+}
+
+d_wait_front() {
+    x11_until 300 wd_front "$1" || x11_fail "$2 is not in front: $(c_views)"
+}
+
+d_activate() {
+    c_activate "$1"
+    d_wait_front "$1" "$2"
+}
+
+d_keys() { c_keys "$@"; }
+d_close() { c_close "$1"; }
+
+wd_gone() { [ -z "$(wd_view "$1" .id)" ]; }
+d_wait_gone() {
+    x11_until 300 wd_gone "$1" || x11_fail "window $1 is still there"
+}
+
+d_count() { wd_titled "$1" | wc -l; }
+
+# A screenshot of the whole output once two in a row agree, so that a
+# window that has just come up is on it as painted.
+d_screenshot() {
+    local last="$x11_work/last-shot.png" now="$x11_work/shot.png"
+    c_screenshot "$last"
+    for _ in $(seq 50); do
+        c_screenshot "$now"
+        [ "$(compare -metric AE "$last" "$now" null: 2>&1 || true)" = 0 ] && break
+        cp "$now" "$last"
+    done
+    cp "$now" "$1"
+}
+
+d_window_shot() {
+    local x y w h
+    read -r x y w h < <(wd_view "$1" '.rect | "\(.x) \(.y) \(.width) \(.height)"' | tr -d '"')
+    c_screenshot "$x11_work/whole.png"
+    convert "$x11_work/whole.png" -crop "${w}x${h}+${x}+${y}" +repage "$2"
+}
+
+d_expect_exit() { wl_expect_exit "$1"; }
+
+# The place each window was given goes into the test's output, for the
+# record of what each desktop does.
+d_placed() {
+    c_placed "$@"
+    echo "placed: $1 at $(wd_view "$2" '.rect | "\(.x),\(.y) \(.width)x\(.height)"' | tr -d '"')"
+}
+
+# The size last configured for the newest toplevel titled $1, as the
+# protocol log has it: "WIDTHxHEIGHT".
+wd_configured() {
+    awk -v name="$1" '
+        /xdg_toplevel@[0-9]+\.set_title\("/ {
+            t = $0; sub(/.*xdg_toplevel@/, "", t); sub(/\..*/, "", t)
+            n = $0; sub(/.*set_title\("/, "", n); sub(/"\).*/, "", n)
+            if (n == name) { newest = t; size = "" }
+        }
+        /xdg_toplevel@[0-9]+\.configure\([1-9]/ {
+            t = $0; sub(/.*xdg_toplevel@/, "", t); sub(/\..*/, "", t)
+            c = $0; sub(/.*configure\(/, "", c); sub(/, array.*/, "", c); sub(/, /, "x", c)
+            if (t == newest) size = c
+        }
+        END { print size }' "$x11_work/program.log"
+}
+
+# The window's client area once the compositor has configured it: the
+# window's part $3 (.rect or .buffer) has the size last configured, and the
+# described client area lies in it at ($5, $6) of the screenshot $4, pixel
+# for pixel as the Qt layer draws it.
+wd_check_client() {
+    local name=$1 id=$2 part=$3 shot=$4 x=$5 y=$6 configured title
+    title=$(wd_view "$id" .name | jq -r .)
+    configured=$(wd_configured "$title")
+    [ "$configured" = "$(wd_view "$id" "$part | \"\\(.width)x\\(.height)\"" | tr -d '"')" ] ||
+        x11_fail "$name: configured '$configured', but the window is $(wd_view "$id" "$part")"
+    px_compare "$name" "$shot" "$x" "$y" "$out/$name-diff.png" ||
+        x11_fail "$name: $px_diff pixels of the client area at ($x, $y) differ (see $out)"
+}
+
+wd_requests_reach() { [ -s "$wd_opened" ] && [ "$(wc -l <"$wd_opened")" -ge "$1" ]; }
+
+# Waits for the page request number $1 (counted from 1): the handler got
+# the lesson's page in the program's temporary folder, byte for byte, and
+# there was no other request.
+d_request() {
+    local n=$1 lesson=$2 page
+    x11_until 100 wd_requests_reach "$n" || x11_fail "$lesson: no page request $n"
+    page="$x11_work/tmp/quillora-$(wl_as_user id -u)/homepage.html"
+    [ "$lesson" = starting ] && page="${page%.html}1.html"
+    [ "$(wc -l <"$wd_opened")" = "$n" ] || x11_fail "$lesson: $(wc -l <"$wd_opened") requests, not $n"
+    [ "$(sed -n "${n}p" "$wd_opened")" = "$page" ] ||
+        x11_fail "$lesson: the handler got '$(sed -n "${n}p" "$wd_opened")', not '$page'"
+    cmp "$page" <("$wd_describe" page "$lesson") || x11_fail "$lesson: the written file is not the page"
+}
+
+# The handler's start number $1 got an activation token that the compositor
+# made for the program, under both names.
+d_check_token() {
+    local token
+    token=$(sed -n "$1s/^XDG_ACTIVATION_TOKEN=\([^ ]*\) DESKTOP_STARTUP_ID=\1\$/\1/p" "$wd_opened.tokens")
+    [ -n "$token" ] || x11_fail "the handler got no activation token: $(cat "$wd_opened.tokens")"
+    grep -qF ".done(\"$token\")" "$x11_work/program.log" ||
+        x11_fail "the compositor never gave the program the token '$token'"
+}
