@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/page_services.h"
+#include "platform/win32/shell_open.h"
 #include "platform/win32/windows_api.h"
 #include "ui/example_page.h"
 
@@ -12,13 +13,11 @@
 
 namespace quillora::win32 {
 
-class SystemLibrary;
-
 // Writes example pages into the user's temporary folder and hands them to
 // the shell's open verb.
 class Win32PageServices : public app::PageServices {
   public:
-    Win32PageServices();
+    explicit Win32PageServices(ShellOpener::Open opener = shellOpen);
     ~Win32PageServices() override;
     Win32PageServices(const Win32PageServices&) = delete;
     Win32PageServices& operator=(const Win32PageServices&) = delete;
@@ -27,19 +26,18 @@ class Win32PageServices : public app::PageServices {
     // writeExamplePage).
     ui::PageWrite writePage(const ui::ExamplePage& page) override;
 
-    // ShellExecuteW "open" on the file; it returns once the application is
-    // started and never waits for it. Calls done once, with whether an
+    // The shell's "open" verb on the file, on a thread of its own (see
+    // ShellOpener); done comes later, from the message loop, with whether an
     // application could be started. Windows has no activation tokens: the
     // shell lets the application it starts come to the front.
     void openPage(const std::string& path, std::shared_ptr<app::PendingActivation>,
                   std::function<void(bool opened)> done) override;
 
-  private:
-    using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
-    bool loadShell();
+    // Whether an open is still on its way.
+    bool opening() const { return opener_.waiting(); }
 
-    std::unique_ptr<SystemLibrary> shell_;
-    ShellExecuteFunction shellExecute_ = nullptr;
+  private:
+    ShellOpener opener_;
 };
 
 } // namespace quillora::win32

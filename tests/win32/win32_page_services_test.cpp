@@ -16,6 +16,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -320,7 +321,19 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PlantedLinkTest,
                              return row.param == LinkKind::Hard ? "Hard" : "Symbolic";
                          });
 
-TEST_F(PageServicesTest, OpeningAFileThatIsNotThereReportsFailureOnce) {
+// Delivers messages until `done` holds, for at most ten seconds.
+template <typename Done> bool pumpUntil(Done done) {
+    const ULONGLONG end = GetTickCount64() + 10000;
+    while (!done() && GetTickCount64() < end) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+    }
+    return done();
+}
+
+TEST_F(PageServicesTest, OpeningAFileThatIsNotThereReportsFailureOnceFromTheLoop) {
     int calls = 0;
     bool result = true;
     services_.openPage(win32::wideToUtf8(folder_ + L"nothing-here.html"), nullptr,
@@ -328,8 +341,86 @@ TEST_F(PageServicesTest, OpeningAFileThatIsNotThereReportsFailureOnce) {
                            ++calls;
                            result = opened;
                        });
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(pumpUntil([&] { return calls > 0; }));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(result);
+}
+
+// An open command that takes its time, as a slow drive or a hung DDE
+// server makes the shell's: it notes its thread, says it started, and
+// waits until the test lets it go.
+struct SlowShell {
+    static inline HANDLE started = nullptr;
+    static inline HANDLE release = nullptr;
+    static inline DWORD thread = 0;
+    static inline bool answer = true;
+    static bool open(const std::wstring&) {
+        thread = GetCurrentThreadId();
+        SetEvent(started);
+        WaitForSingleObject(release, 10000);
+        return answer;
+    }
+    SlowShell() {
+        started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread = 0;
+    }
+    ~SlowShell() {
+        SetEvent(release);
+        CloseHandle(started);
+        CloseHandle(release);
+    }
+};
+
+// The window thread only asks: the shell runs on a thread of its own, the
+// window thread carries on meanwhile, and the answer comes back to it.
+TEST_F(PageServicesTest, TheShellRunsOffTheWindowThreadAndAnswersOnIt) {
+    const SlowShell shell;
+    win32::Win32PageServices services(SlowShell::open);
+    DWORD answeredOn = 0;
+    std::optional<bool> result;
+    services.openPage("C:\\page.html", nullptr, [&](bool opened) {
+        answeredOn = GetCurrentThreadId();
+        result = opened;
+    });
+    ASSERT_EQ(WaitForSingleObject(SlowShell::started, 10000), WAIT_OBJECT_0);
+    EXPECT_NE(SlowShell::thread, GetCurrentThreadId());
+    // Messages are served while the shell works; no answer yet.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(services.opening());
+    SetEvent(SlowShell::release);
+    ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(answeredOn, GetCurrentThreadId());
+}
+
+// The lesson closes, and opens again, while the shell still works on its
+// page: the late answer (nothing could open it) leaves the new window alone.
+TEST_F(PageServicesTest, ALateAnswerLeavesAWindowOpenedSinceAlone) {
+    const SlowShell shell;
+    SlowShell::answer = false;
+    win32::Win32PageServices services(SlowShell::open);
+    win32::Win32WindowSystem windowSystem(GetModuleHandleW(nullptr), 96);
+    app::Program program(forms::programWindows(), windowSystem, services);
+    windowSystem.attach(program);
+    program.table().show("Form2");
+    program.table().show("starting");
+    const std::size_t object = *program.table().live("starting")->find("OLE1");
+    program.openExample("starting", object);
+    ASSERT_EQ(WaitForSingleObject(SlowShell::started, 10000), WAIT_OBJECT_0);
+    program.closeCommand("starting");
+    program.table().show("starting");
+    const ui::LiveWindow& again = *program.table().live("starting");
+    SetEvent(SlowShell::release);
+    // The answer is delivered, and dropped.
+    ASSERT_TRUE(pumpUntil([&] { return !services.opening(); }));
+    EXPECT_EQ(again.notice(object), "");
+    EXPECT_EQ(windowSystem.shownNotice(again), nullptr);
+    SlowShell::answer = true;
 }
 
 } // namespace
