@@ -9,6 +9,9 @@ namespace quillora::win32 {
 
 namespace {
 
+// How wide a notice grows before it wraps, in pixels at 96 dpi.
+constexpr int noticeWidth = 300;
+
 HWND makeTooltip(HWND owner, HINSTANCE instance, int dpi) {
     // The tooltip class is registered on the first notice, not at start-up.
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
@@ -17,7 +20,7 @@ HWND makeTooltip(HWND owner, HINSTANCE instance, int dpi) {
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, instance, nullptr);
-    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, MulDiv(300, dpi, 96));
+    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, MulDiv(noticeWidth, dpi, 96));
     return tip;
 }
 
@@ -47,6 +50,12 @@ void NoticeTip::setColours(const ui::SystemColours& colours) {
         SendMessageW(tip, TTM_SETTIPBKCOLOR, back, 0);
         SendMessageW(tip, TTM_SETTIPTEXTCOLOR, text, 0);
     }
+}
+
+void NoticeTip::setDpi(int dpi) {
+    for (HWND tip : {tip_, shown_})
+        if (tip)
+            SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, MulDiv(noticeWidth, dpi, 96));
 }
 
 void NoticeTip::set(HWND owner, HWND control, std::wstring text, HINSTANCE instance, int dpi,

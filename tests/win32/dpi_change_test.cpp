@@ -10,6 +10,8 @@
 #include "tests/win32/surface.h"
 #include "tests/win32/table_events.h"
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -94,6 +96,20 @@ TEST_P(DpiChangeTest, AWindowMovedToAnotherScaleShowsWhatAFreshOneDoes) {
     const auto down = client(hwnd);
     EXPECT_GE(down->width(), at96->width());
     EXPECT_EQ(differing(*down, *at96), 0) << "back at 96 dpi";
+}
+
+// A notice wraps at its width at the window's resolution.
+TEST(DpiChange, TheNoticeWrapsAtItsWidthAtTheNewResolution) {
+    Desktop d(96, "starting");
+    ui::LiveWindow& live = *d.table.live("starting");
+    const std::size_t object = *live.find("OLE1");
+    live.setNotice(object, "Your page is saved as C:\\Temp\\homepage1.html.");
+    d.windowSystem.noticeChanged(live, object);
+    const HWND tip = d.windowSystem.shownNotice(live);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0), 300);
+    moveToDpi(d.hwnd("starting"), 96, 144);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0), 450);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DpiChangeTest,
