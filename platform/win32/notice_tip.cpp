@@ -2,15 +2,13 @@
 
 #include "platform/win32/gdi_painter.h"
 #include "ui/placement.h"
+#include "ui/units.h"
 
 #include <commctrl.h>
 
 namespace quillora::win32 {
 
 namespace {
-
-// How wide a notice grows before it wraps, in pixels at 96 dpi.
-constexpr int noticeWidth = 300;
 
 HWND makeTooltip(HWND owner, HINSTANCE instance, int dpi) {
     // The tooltip class is registered on the first notice, not at start-up.
@@ -20,7 +18,8 @@ HWND makeTooltip(HWND owner, HINSTANCE instance, int dpi) {
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, instance, nullptr);
-    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, MulDiv(noticeWidth, dpi, 96));
+    // Wrapped to the core's width, as on Linux.
+    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, ui::twipsToPixels(ui::noticeWidthTwips, dpi));
     return tip;
 }
 
@@ -55,7 +54,7 @@ void NoticeTip::setColours(const ui::SystemColours& colours) {
 void NoticeTip::setDpi(int dpi) {
     for (HWND tip : {tip_, shown_})
         if (tip)
-            SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, MulDiv(noticeWidth, dpi, 96));
+            SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, ui::twipsToPixels(ui::noticeWidthTwips, dpi));
 }
 
 void NoticeTip::set(HWND owner, HWND control, std::wstring text, HINSTANCE instance, int dpi,

@@ -451,6 +451,14 @@ class WindowsTest : public QObject {
             QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(popup);
             QCOMPARE(shown->role(), QAccessible::Notification);
             QCOMPARE(shown->text(QAccessible::Name), notice);
+            // It is its object's child, and its words can be reviewed.
+            QAccessibleInterface* owner = QAccessible::queryAccessibleInterface(object);
+            QCOMPARE(shown->parent(), owner);
+            QCOMPARE(owner->childCount(), 1);
+            QCOMPARE(owner->indexOfChild(shown), 0);
+            QVERIFY(shown->textInterface());
+            QCOMPARE(shown->textInterface()->text(0, shown->textInterface()->characterCount()),
+                     notice);
 
             if (dismiss == "key") {
                 QTest::keyClick(p.window("starting"), Qt::Key_A);

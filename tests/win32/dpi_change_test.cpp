@@ -9,6 +9,8 @@
 #include "platform/win32/win32_window_system.h"
 #include "tests/win32/surface.h"
 #include "tests/win32/table_events.h"
+#include "ui/placement.h"
+#include "ui/units.h"
 
 #include <commctrl.h>
 
@@ -107,9 +109,11 @@ TEST(DpiChange, TheNoticeWrapsAtItsWidthAtTheNewResolution) {
     d.windowSystem.noticeChanged(live, object);
     const HWND tip = d.windowSystem.shownNotice(live);
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0), 300);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0),
+              ui::twipsToPixels(ui::noticeWidthTwips, 96));
     moveToDpi(d.hwnd("starting"), 96, 144);
-    EXPECT_EQ(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0), 450);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0),
+              ui::twipsToPixels(ui::noticeWidthTwips, 144));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DpiChangeTest,
