@@ -8,6 +8,7 @@
 #include "platform/qt/push_button.h"
 #include "platform/qt/qt_window_system.h"
 #include "ui/accessibility.h"
+#include "ui/focus_cue.h"
 #include "ui/input.h"
 #include "ui/placement.h"
 
@@ -22,6 +23,7 @@
 #include <QWindow>
 
 #include <optional>
+#include <vector>
 
 namespace quillora::qt {
 
@@ -154,10 +156,23 @@ void FormWindow::applyMenuColours() {
     QMenuBar* bar = qobject_cast<QMenuBar*>(menuWidget());
     if (!bar)
         return;
-    applyContrastPalette(*bar, ui::ColourUse::MenuBackground, ui::ColourUse::MenuText);
+    std::vector<QWidget*> menus{bar};
     for (QAction* top : bar->actions())
         if (QMenu* menu = top->menu())
-            applyContrastPalette(*menu, ui::ColourUse::MenuBackground, ui::ColourUse::MenuText);
+            menus.push_back(menu);
+    const bool highContrast = desktopColours().highContrast;
+    for (QWidget* menu : menus) {
+        applyContrastPalette(*menu, ui::ColourUse::MenuBackground, ui::ColourUse::MenuText);
+        if (highContrast)
+            continue;
+        // Outside high contrast, the chosen title and item in the program's
+        // own highlight, which white text stands out from enough to read.
+        QPalette own = menu->palette();
+        const ui::MenuHighlight chosen = ui::menuHighlight();
+        own.setColor(QPalette::Highlight, toQColor(chosen.background));
+        own.setColor(QPalette::HighlightedText, toQColor(chosen.text));
+        menu->setPalette(own);
+    }
 }
 
 void FormWindow::focusFirstControl() {

@@ -50,13 +50,13 @@ LRESULT CALLBACK ExampleWindow::procedure(HWND hwnd, UINT message, WPARAM wParam
 
 void ExampleWindow::open() { form_.openExample(control_); }
 
-void ExampleWindow::coloursChanged() {
+void ExampleWindow::paintAnew() {
     ops_.clear();
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void ExampleWindow::paint() {
-    GdiFonts& fonts = form_.windowSystem().fonts();
+    GdiFonts& fonts = form_.windowSystem().fonts(form_.dpi());
     paintBuffered(hwnd_, [&](HDC dc, const RECT& client) {
         // The window's labels and rules under the box first, so that every
         // word of a hint stays readable, then the picture over them.
@@ -66,8 +66,7 @@ void ExampleWindow::paint() {
         const ui::Rect box{at.x + scrolled.x, at.y + scrolled.y, client.right, client.bottom};
         form_.paintContent(dc, {box.x, box.y});
         if (ops_.empty())
-            ops_ = ui::paintExampleObject(page_, client.right, client.bottom, fonts,
-                                          form_.windowSystem().dpi());
+            ops_ = ui::paintExampleObject(page_, client.right, client.bottom, fonts, form_.dpi());
         execute(dc, ops_, fonts);
         // The words of the labels the box meets go over the picture.
         execute(dc, ui::wordsInBox(form_.content(), box), fonts);

@@ -32,8 +32,9 @@ class ExampleWindow {
     HWND hwnd() const { return hwnd_; }
     std::size_t control() const { return control_; }
 
-    // Paints anew in the desktop's colours as they are now.
-    void coloursChanged();
+    // Paints anew, in the desktop's colours and at the form's resolution as
+    // they are now.
+    void paintAnew();
 
     // Kept with the window when it is created; null once it is destroyed.
     void attach(HWND hwnd) { hwnd_ = hwnd; }

@@ -98,8 +98,7 @@ std::vector<AccessibleChild> formChildren(const FormWindow& form) {
     std::vector<std::size_t> groupAt; // by core item: its place in out
     if (!form.live())
         return out;
-    for (const ui::AccessibleItem& item :
-         ui::accessibleItems(*form.live(), form.windowSystem().dpi())) {
+    for (const ui::AccessibleItem& item : ui::accessibleItems(*form.live(), form.dpi())) {
         AccessibleChild c;
         c.control = item.control;
         c.role = accessibleRole(item.role);

@@ -24,7 +24,8 @@ void FormWindow::drawFocusCue(HDC dc, const RECT& client, std::size_t control) c
             : ui::shownColour(c.backColor.value_or(d.backColor), ui::ColourUse::ObjectBox, desktop);
     const ui::FocusCue cue = ui::focusCue(
         face, ui::shownColour(d.backColor, ui::ColourUse::WindowBackground, desktop), desktop);
-    execute(dc, ui::focusCuePaint({0, 0, client.right, client.bottom}, cue), windowSystem_.fonts());
+    execute(dc, ui::focusCuePaint({0, 0, client.right, client.bottom}, cue),
+            windowSystem_.fonts(dpi_));
 }
 
 void FormWindow::paint() {
@@ -43,7 +44,7 @@ void FormWindow::paint() {
 const ui::PaintList& FormWindow::content() {
     const ui::SystemColours desktop = windowSystem_.colours();
     if (live_ && (revision_ != live_->revision() || colours_ != desktop)) {
-        ops_ = ui::paintClientArea(*live_, windowSystem_.fonts(), desktop, windowSystem_.dpi());
+        ops_ = ui::paintClientArea(*live_, windowSystem_.fonts(dpi_), desktop, dpi_);
         revision_ = live_->revision();
         colours_ = desktop;
     }
@@ -54,7 +55,7 @@ void FormWindow::paintContent(HDC dc, POINT at) {
     if (!live_)
         return;
     SetViewportOrgEx(dc, -at.x, -at.y, nullptr);
-    execute(dc, content(), windowSystem_.fonts());
+    execute(dc, content(), windowSystem_.fonts(dpi_));
     SetViewportOrgEx(dc, 0, 0, nullptr);
 }
 
@@ -65,7 +66,7 @@ void FormWindow::coloursChanged() {
         if (control)
             SendMessageW(control, WM_SYSCOLORCHANGE, 0, 0);
     for (const auto& e : examples_)
-        e->coloursChanged();
+        e->paintAnew();
     tip_.setColours(windowSystem_.colours());
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
 }

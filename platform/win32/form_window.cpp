@@ -17,19 +17,9 @@
 
 namespace quillora::win32 {
 
-namespace {
-
-// Control identifiers. 1 and 2 are IDOK and IDCANCEL, which the dialog
-// manager sends for Return and Escape; no control may carry them.
-constexpr int firstControlId = 100;
-constexpr int firstMenuId = 1000;
-constexpr DWORD formStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-
-} // namespace
-
 FormWindow::FormWindow(Win32WindowSystem& windowSystem, ui::LiveWindow& live)
-    : windowSystem_(windowSystem), live_(&live), name_(live.description().name),
-      controls_(live.description().controls.size(), nullptr) {}
+    : windowSystem_(windowSystem), dpi_(windowSystem.dpi()), live_(&live),
+      name_(live.description().name), controls_(live.description().controls.size(), nullptr) {}
 
 FormWindow::~FormWindow() {
     if (!hwnd_)
@@ -64,103 +54,6 @@ LRESULT CALLBACK FormWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, L
     return form->message(message, wParam, lParam);
 }
 
-void FormWindow::buildMenu(const ui::WindowDescription& d) {
-    menu_ = CreateMenu();
-    for (const ui::MenuItemDescription& top : d.menu) {
-        HMENU drop = CreatePopupMenu();
-        for (const ui::MenuItemDescription& item : top.items) {
-            const int id = firstMenuId + static_cast<int>(menuItems_.size());
-            menuItems_.push_back(item.name);
-            AppendMenuW(drop, MF_STRING, static_cast<UINT_PTR>(id),
-                        cp1252ToWide(item.caption).c_str());
-        }
-        AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(drop),
-                    cp1252ToWide(top.caption).c_str());
-    }
-}
-
-bool FormWindow::create(const wchar_t* windowClass) {
-    const ui::WindowDescription& d = live_->description();
-    const int dpi = windowSystem_.dpi();
-    if (!d.menu.empty())
-        buildMenu(d);
-
-    // The frame, title bar and menu bar lie around the described client
-    // area, which is moved, or cut where it is larger, so that the whole
-    // window lies on the work area of its screen.
-    const ui::Rect described = ui::pixelBox(d, dpi);
-    RECT margins{0, 0, 0, 0};
-    AdjustWindowRectEx(&margins, formStyle, menu_ != nullptr, 0);
-    const RECT wanted{described.x, described.y, described.right(), described.bottom()};
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    const ui::Rect client =
-        ui::fitToScreen(described, {-margins.left, -margins.top, margins.right, margins.bottom},
-                        {work.left, work.top, work.right - work.left, work.bottom - work.top});
-    RECT frame{client.x, client.y, client.right(), client.bottom()};
-    AdjustWindowRectEx(&frame, formStyle, menu_ != nullptr, 0);
-    // What the cut leaves out is reached by scrolling.
-    scroll_.setContent(SIZE{described.width, described.height}, MulDiv(16, dpi, 96));
-    DWORD style = formStyle;
-    if (client.width < described.width)
-        style |= WS_HSCROLL;
-    if (client.height < described.height)
-        style |= WS_VSCROLL;
-    HWND hwnd = CreateWindowExW(0, windowClass, cp1252ToWide(d.caption).c_str(), style, frame.left,
-                                frame.top, frame.right - frame.left, frame.bottom - frame.top,
-                                nullptr, menu_, windowSystem_.instance(), this);
-    if (!hwnd) {
-        // A menu goes with its window; this one has none.
-        if (menu_)
-            DestroyMenu(menu_);
-        menu_ = nullptr;
-        return false;
-    }
-    // The class's icons, made when it was registered, also as the window's own.
-    SendMessageW(hwnd, WM_SETICON, ICON_BIG,
-                 static_cast<LPARAM>(GetClassLongPtrW(hwnd, GCLP_HICON)));
-    SendMessageW(hwnd, WM_SETICON, ICON_SMALL,
-                 static_cast<LPARAM>(GetClassLongPtrW(hwnd, GCLP_HICONSM)));
-    createControls(d);
-    scroll_.updateBars();
-    focus_.keep(ui::initialFocus(d));
-    ShowWindow(hwnd, SW_SHOWNORMAL);
-    SetForegroundWindow(hwnd);
-    // The menus' access keys are underlined once the keyboard reaches the
-    // menu bar. This comes after the activation, which sets them up afresh.
-    SendMessageW(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEACCEL), 0);
-    UpdateWindow(hwnd);
-    focus_.giveToKept(ui::FocusReason::Program);
-    return true;
-}
-
-void FormWindow::createControls(const ui::WindowDescription& d) {
-    const int dpi = windowSystem_.dpi();
-    const HINSTANCE instance = windowSystem_.instance();
-    // A child window created later lies behind those created before it, so
-    // creating the windowed controls in list order puts the earlier listed
-    // in front.
-    for (std::size_t i = 0; i < d.controls.size(); ++i) {
-        const ui::ControlDescription& c = d.controls[i];
-        const ui::Rect b = ui::pixelBox(c, dpi);
-        const int id = firstControlId + static_cast<int>(i);
-        HWND child = nullptr;
-        if (c.kind == ui::Kind::CommandButton) {
-            child = createPushButton(*this, i, b, id, cp1252ToWide(live_->caption(i)));
-            answerForButton(child);
-        } else if (c.kind == ui::Kind::OLE && c.example) {
-            auto example = std::make_unique<ExampleWindow>(*this, i, *c.example);
-            child = example->create(hwnd_, b, id, cp1252ToWide(ui::accessibleName(d, i)), instance);
-            examples_.push_back(std::move(example));
-        }
-        if (child)
-            SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        controls_[i] = child;
-    }
-}
-
 void FormWindow::captionChanged(std::size_t control) {
     if (!live_ || !hwnd_)
         return;
@@ -169,7 +62,7 @@ void FormWindow::captionChanged(std::size_t control) {
         return;
     }
     // The label is painted on the client area: only its box is drawn again.
-    const ui::Rect b = ui::pixelBox(live_->description().controls[control], windowSystem_.dpi());
+    const ui::Rect b = ui::pixelBox(live_->description().controls[control], dpi_);
     const POINT at = scroll_.at();
     const RECT r{b.x - at.x, b.y - at.y, b.right() - at.x, b.bottom() - at.y};
     // An example object over the label paints it too.
@@ -186,7 +79,7 @@ void FormWindow::captionChanged(std::size_t control) {
 
 void FormWindow::scrollIntoView(std::size_t control) {
     if (live_)
-        scroll_.show(ui::pixelBox(live_->description().controls[control], windowSystem_.dpi()));
+        scroll_.show(ui::pixelBox(live_->description().controls[control], dpi_));
 }
 
 void FormWindow::announce(std::wstring text) {
@@ -198,7 +91,7 @@ void FormWindow::noticeChanged(std::size_t control) {
     if (!live_ || !controls_[control])
         return;
     std::wstring notice = utf8ToWide(live_->notice(control));
-    tip_.set(hwnd_, controls_[control], notice, windowSystem_.instance(), windowSystem_.dpi(),
+    tip_.set(hwnd_, controls_[control], notice, windowSystem_.instance(), dpi_,
              windowSystem_.colours());
     // The object's description is the notice; a screen reader hears it as
     // it appears.
@@ -246,6 +139,9 @@ LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1; // the paint covers the whole client area
+    case WM_DPICHANGED:
+        dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
         // The desktop's colours or its high contrast may have changed.

@@ -43,6 +43,12 @@ class FormWindow {
     ui::LiveWindow* live() const { return live_; } // null once closed
     std::string_view name() const { return name_; }
     Win32WindowSystem& windowSystem() const { return windowSystem_; }
+    // The resolution the window is laid out at: the system's when it opens,
+    // then that of the monitor it was moved to (WM_DPICHANGED).
+    int dpi() const { return dpi_; }
+    // Lays the window out again at `dpi` and gives it the rectangle `frame`,
+    // in screen pixels, frame included.
+    void dpiChanged(int dpi, const RECT& frame);
     // The child window of a control, by description index; null for the
     // painted controls.
     HWND control(std::size_t index) const {
@@ -91,8 +97,17 @@ class FormWindow {
     void attach(HWND hwnd);
 
   private:
+    // Control identifiers. 1 and 2 are IDOK and IDCANCEL, which the dialog
+    // manager sends for Return and Escape; no control may carry them.
+    static constexpr int firstControlId = 100;
+    static constexpr int firstMenuId = 1000;
+    static constexpr DWORD formStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
     void buildMenu(const ui::WindowDescription& description);
     void createControls(const ui::WindowDescription& description);
+    // The window's rectangle, frame included, with its frame drawn at
+    // `frameDpi`, and the style that scrolls what its screen cuts off.
+    RECT placedFrame(const ui::WindowDescription& description, int frameDpi, DWORD& style);
     LRESULT message(UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
     // Everything is painted again in the desktop's colours as they are now.
@@ -101,6 +116,7 @@ class FormWindow {
     void announce(std::wstring text);
 
     Win32WindowSystem& windowSystem_;
+    int dpi_;
     ui::LiveWindow* live_; // null once closed
     std::string_view name_;
     HWND hwnd_ = nullptr;

@@ -86,7 +86,8 @@ HWND createPushButton(FormWindow& form, std::size_t control, const ui::Rect& box
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), windowSystem.instance(), nullptr);
     if (!button)
         return nullptr;
-    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(windowSystem.buttonFont()), FALSE);
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(windowSystem.buttonFont(form.dpi())),
+                 FALSE);
     SetWindowSubclass(button, buttonProcedure, control, reinterpret_cast<DWORD_PTR>(&form));
     return button;
 }

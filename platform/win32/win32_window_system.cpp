@@ -3,6 +3,7 @@
 #include "platform/win32/example_window.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/icons.h"
+#include "platform/win32/monitor_dpi.h"
 #include "platform/win32/text_conversion.h"
 
 #include <optional>
@@ -11,7 +12,6 @@ namespace quillora::win32 {
 
 Win32WindowSystem::Win32WindowSystem(HINSTANCE instance, int dpi)
     : instance_(instance), dpi_(dpi), fonts_(dpi) {
-    buttonFont_ = fonts_.get(ui::defaultFont).handle();
     ExampleWindow::registerClass(instance_);
     readColours();
 }
@@ -41,8 +41,9 @@ int Win32WindowSystem::systemDpi() {
 
 Win32WindowSystem::~Win32WindowSystem() {
     destroyOpen();
-    for (HICON i : icons_)
-        DestroyIcon(i);
+    for (const auto& [size, i] : icons_)
+        if (i)
+            DestroyIcon(i);
 }
 
 HICON Win32WindowSystem::icon(art::PictureId id, int size) {
@@ -54,12 +55,26 @@ HICON Win32WindowSystem::icon(art::PictureId id, int size) {
     else
         return nullptr;
     // The image of the icon closest to the size asked for, scaled where
-    // none has it.
-    HICON h = static_cast<HICON>(
-        LoadImageW(instance_, MAKEINTRESOURCEW(resource), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-    if (h)
-        icons_.push_back(h);
+    // none has it; made once for each size.
+    HICON& h = icons_[{resource, size}];
+    if (!h)
+        h = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(resource), IMAGE_ICON, size,
+                                          size, LR_DEFAULTCOLOR));
     return h;
+}
+
+GdiFonts& Win32WindowSystem::fonts(int dpi) {
+    if (dpi == dpi_)
+        return fonts_;
+    for (const auto& f : otherFonts_)
+        if (f->dpi() == dpi)
+            return *f;
+    otherFonts_.push_back(std::make_unique<GdiFonts>(dpi));
+    return *otherFonts_.back();
+}
+
+HICON Win32WindowSystem::windowIcon(art::PictureId id, bool small, int dpi) {
+    return icon(id, systemMetric(small ? SM_CXSMICON : SM_CXICON, dpi));
 }
 
 const wchar_t* Win32WindowSystem::formClass(const ui::WindowDescription& d) {

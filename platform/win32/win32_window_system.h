@@ -10,6 +10,7 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,12 +46,18 @@ class Win32WindowSystem : public app::WindowSystem {
     void quit() override;
 
     HINSTANCE instance() const { return instance_; }
+    // The resolution a window is first laid out at, which the program
+    // passes in: the system's. Each window then follows the monitor it is
+    // on (FormWindow::dpi()); the manifest makes the program aware of
+    // every monitor's own, so Windows stretches no bitmap.
     int dpi() const { return dpi_; }
-    // The resolution the desktop lays windows out at, which the program
-    // passes in; the manifest makes the program aware of it, so Windows does
-    // not stretch its bitmap.
     static int systemDpi();
+    // The program's fonts at a resolution, made when first asked for.
     GdiFonts& fonts() { return fonts_; }
+    GdiFonts& fonts(int dpi);
+    HFONT buttonFont(int dpi) { return fonts(dpi).get(ui::defaultFont).handle(); }
+    // A window's icon at its size for `dpi`, the title bar's or the large one.
+    HICON windowIcon(art::PictureId id, bool small, int dpi);
     // The desktop's colours and whether it asks for high contrast, as read
     // last: at start and whenever a window hears that they changed.
     const ui::SystemColours& colours() const { return colours_; }
@@ -62,7 +69,6 @@ class Win32WindowSystem : public app::WindowSystem {
         highContrastForTesting_ = asked;
         readColours();
     }
-    HFONT buttonFont() const { return buttonFont_; }
     // The top-level window of an open window, or null.
     HWND windowHandle(const ui::LiveWindow& window) const;
     // The child window of a push button or example object, or null.
@@ -94,14 +100,14 @@ class Win32WindowSystem : public app::WindowSystem {
     HINSTANCE instance_;
     int dpi_;
     GdiFonts fonts_;
+    std::vector<std::unique_ptr<GdiFonts>> otherFonts_; // at other resolutions
     ui::SystemColours colours_;
     std::optional<bool> highContrastForTesting_;
-    HFONT buttonFont_ = nullptr;
     std::vector<std::unique_ptr<FormWindow>> forms_;
     app::ClosedWindows<FormWindow> closed_;
     std::vector<std::string_view> refused_;
     std::vector<std::wstring> classes_;
-    std::vector<HICON> icons_;
+    std::map<std::pair<int, int>, HICON> icons_; // by resource and size
     bool quitting_ = false;
 };
 

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -293,6 +294,24 @@ class XdgPageServicesTest : public QObject {
         for (const QByteArray& part : said)
             QVERIFY2(output.contains(part), output.constData());
         QVERIFY(output.startsWith(said.front()));
+    }
+
+    // The page services start no thread until a page is asked for: the
+    // lookup thread comes with the first page (GIO's own threads with it),
+    // and no further one with the next.
+    void theLookupThreadComesWithTheFirstPage() {
+        const auto threads = [] {
+            return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                 std::filesystem::directory_iterator());
+        };
+        const auto before = threads();
+        XdgPageServices pages;
+        QCOMPARE(threads(), before);
+        QCOMPARE(openAndWait(pages), std::optional<bool>(true));
+        const auto afterFirst = threads();
+        QVERIFY(afterFirst > before);
+        QCOMPARE(openAndWait(pages), std::optional<bool>(true));
+        QCOMPARE(threads(), afterFirst);
     }
 
     // The time a lookup may take ends with the lookup: a handler still

@@ -9,6 +9,7 @@
 #include "forms/forms.h"
 #include "platform/win32/win32_window_system.h"
 #include "tests/win32/surface.h"
+#include "tests/win32/table_events.h"
 #include "ui/focus_cue.h"
 #include "ui/units.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 using namespace quillora;
 using quillora::testing::Surface;
+using quillora::testing::TableEvents;
 
 struct Scheme {
     const char* name;
@@ -72,21 +74,6 @@ std::map<std::uint32_t, int> colours(const Surface& s, const RECT& part) {
             ++n[s.at(x, y)];
     return n;
 }
-
-// Clicks and close commands go to the window table.
-class TableEvents : public app::WindowEvents {
-  public:
-    explicit TableEvents(app::FormTable& table) : table_(table) {}
-    void click(std::string_view window, std::string_view control) override {
-        table_.click(window, control);
-    }
-    void closeCommand(std::string_view window) override { table_.closeCommand(window); }
-    void openExample(std::string_view, std::size_t,
-                     std::shared_ptr<app::PendingActivation>) override {}
-
-  private:
-    app::FormTable& table_;
-};
 
 // The windows, with the lesson button that opens each lesson.
 const std::pair<const char*, const char*> windows[] = {{"", "Form1"},

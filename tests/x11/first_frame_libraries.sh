@@ -26,6 +26,14 @@ forbidden=(
     /quillora-wayland.
 )
 
+# Nor does the program link them (GIO is loaded by soname at the first
+# page, the Wayland calls are a module of their own), nor QtDBus.
+needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+[ -n "$needed" ] || x11_fail "readelf found no libraries the program needs"
+for lib in libgio-2.0 libgobject-2.0 libgmodule-2.0 libwayland-client libQt6DBus; do
+    ! grep -q "^$lib\." <<<"$needed" || x11_fail "the program links $lib"
+done
+
 x11_start
 maps=$x11_work/maps
 "$wait_tool" --settle 0 --maps "$maps" --probe 150,20,290,50,ff0000,0 \

@@ -1,0 +1,104 @@
+// A window moved to a monitor of another scale: Windows sends WM_DPICHANGED
+// with the rectangle it suggests, and the window is laid out again at the
+// new resolution. Wine has one resolution for every monitor, so the test
+// sends the message itself, 96 -> 144 -> 96 dpi, and compares what the
+// window shows with a window opened afresh at that resolution.
+#include "app/events.h"
+#include "app/form_table.h"
+#include "forms/forms.h"
+#include "platform/win32/win32_window_system.h"
+#include "tests/win32/surface.h"
+#include "tests/win32/table_events.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace quillora;
+using quillora::testing::Surface;
+using quillora::testing::TableEvents;
+
+// The program's windows at one resolution, with the one under test open.
+struct Desktop {
+    win32::Win32WindowSystem windowSystem;
+    app::FormTable table;
+    TableEvents events{table};
+
+    Desktop(int dpi, std::string_view window)
+        : windowSystem(GetModuleHandleW(nullptr), dpi),
+          table(forms::programWindows(), windowSystem) {
+        windowSystem.attach(events);
+        table.start();
+        if (window != "Form1")
+            table.show(window);
+    }
+    HWND hwnd(std::string_view window) const {
+        return windowSystem.windowHandle(*table.live(window));
+    }
+};
+
+std::unique_ptr<Surface> client(HWND hwnd) {
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    auto s = std::make_unique<Surface>(r.right, r.bottom);
+    HDC dc = GetDC(hwnd);
+    BitBlt(s->dc(), 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(hwnd, dc);
+    return s;
+}
+
+// Pixels that differ where both show the client area; the larger one shows
+// the window's background beyond.
+int differing(const Surface& a, const Surface& b) {
+    int n = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            n += a.at(x, y) != b.at(x, y);
+    return n;
+}
+
+// What Windows suggests: the window's rectangle scaled to the new resolution
+// from its top-left corner.
+void moveToDpi(HWND hwnd, int from, int to) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    const RECT suggested{r.left, r.top, r.left + MulDiv(r.right - r.left, to, from),
+                         r.top + MulDiv(r.bottom - r.top, to, from)};
+    SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+}
+
+class DpiChangeTest : public ::testing::TestWithParam<std::string_view> {};
+
+TEST_P(DpiChangeTest, AWindowMovedToAnotherScaleShowsWhatAFreshOneDoes) {
+    const std::string_view name = GetParam();
+    auto fresh = [&](int dpi) {
+        Desktop d(dpi, name);
+        return client(d.hwnd(name));
+    };
+    const auto at96 = fresh(96);
+    const auto at144 = fresh(144);
+    ASSERT_NE(differing(*at96, *at144), 0) << "the same at both resolutions";
+
+    Desktop moved(96, name);
+    const HWND hwnd = moved.hwnd(name);
+    moveToDpi(hwnd, 96, 144);
+    const auto up = client(hwnd);
+    EXPECT_GE(up->width(), at144->width());
+    EXPECT_GE(up->height(), at144->height());
+    EXPECT_EQ(differing(*up, *at144), 0) << "at 144 dpi";
+    moveToDpi(hwnd, 144, 96);
+    const auto down = client(hwnd);
+    EXPECT_GE(down->width(), at96->width());
+    EXPECT_EQ(differing(*down, *at96), 0) << "back at 96 dpi";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DpiChangeTest,
+                         ::testing::Values("Form1", "Form2", "introduction", "starting",
+                                           "continuing", "Links", "text", "optimize"),
+                         [](const auto& param) { return std::string(param.param); });
+
+} // namespace
