@@ -51,6 +51,8 @@ PaintList focusCuePaint(Rect box, const FocusCue& cue) {
     return ops;
 }
 
+MenuHighlight menuHighlight() { return {ringBlue, white}; }
+
 FocusCue focusCue(Colour face, Colour window) {
     if (contrastRatio(ringBlue, face) >= enough && contrastRatio(ringBlue, window) >= enough)
         return {ringBlue, ringBlue};

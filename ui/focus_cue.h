@@ -25,6 +25,15 @@ struct FocusCue {
 
 FocusCue focusCue(Colour face, Colour window);
 
+// What the program's own menus show for the chosen title or item, outside
+// high contrast: the ring's blue under white text, 4.8:1, where text needs
+// 4.5:1 (a toolkit's own highlight can fall short of it).
+struct MenuHighlight {
+    Colour background;
+    Colour text;
+};
+MenuHighlight menuHighlight();
+
 // The same under the desktop's colours: where it asks for high contrast,
 // each ring is its highlight colour where that stands out by 3:1 from what
 // the ring meets, else black or white; otherwise as above.

@@ -1,6 +1,7 @@
 #include "platform/qt/accessibility.h"
 
 #include "platform/qt/accessible_painted_item.h"
+#include "platform/qt/accessible_text.h"
 
 #include "platform/qt/example_widget.h"
 #include "platform/qt/fonts.h"
@@ -57,9 +58,9 @@ class AccessibleCanvas : public QAccessibleWidget {
     explicit AccessibleCanvas(ClientCanvas* canvas)
         : QAccessibleWidget(canvas, QAccessible::Client) {}
 
-    int childCount() const override { return static_cast<int>(order().size()); }
+    int childCount() const override { return static_cast<int>(children().size()); }
     QAccessibleInterface* child(int index) const override {
-        const auto& o = order();
+        const auto o = children();
         if (index < 0 || index >= static_cast<int>(o.size()))
             return nullptr;
         return interfaceOf(o[static_cast<std::size_t>(index)]);
@@ -67,14 +68,20 @@ class AccessibleCanvas : public QAccessibleWidget {
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (!child)
             return -1;
-        const auto& o = order();
+        const auto o = children();
         const auto it = std::find(o.begin(), o.end(), child->object());
         return it == o.end() ? -1 : static_cast<int>(it - o.begin());
     }
 
   private:
-    const std::vector<QObject*>& order() const {
-        return static_cast<ClientCanvas*>(widget())->readingOrder();
+    // The items in reading order, then what the window announced, once it
+    // announced something (About's greeting), so a reader finds it again.
+    std::vector<QObject*> children() const {
+        const auto* canvas = static_cast<ClientCanvas*>(widget());
+        std::vector<QObject*> all = canvas->readingOrder();
+        if (Announcement* said = canvas->announcement(); said && !said->text().isEmpty())
+            all.push_back(said);
+        return all;
     }
 };
 
@@ -116,11 +123,20 @@ class AccessiblePushButton : public QAccessibleWidget {
     }
 };
 
-// The example object is a button that is pressed to open its page.
+// The example object is a button that is pressed to open its page. Its
+// notice, while shown, is its child.
 class AccessibleExample : public QAccessibleWidget {
   public:
     explicit AccessibleExample(ExampleWidget* object)
         : QAccessibleWidget(object, QAccessible::Button) {}
+
+    int childCount() const override { return shownNotice() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? interfaceOf(shownNotice()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && shownNotice() && child->object() == shownNotice() ? 0 : -1;
+    }
 
     QStringList actionNames() const override {
         return QStringList{pressAction()} + QAccessibleWidget::actionNames();
@@ -136,10 +152,39 @@ class AccessibleExample : public QAccessibleWidget {
             return {QStringLiteral("Return")};
         return QAccessibleWidget::keyBindingsForAction(action);
     }
+
+  private:
+    NoticePopup* shownNotice() const {
+        NoticePopup* notice = static_cast<ExampleWidget*>(widget())->noticePopup();
+        return notice && notice->isVisible() ? notice : nullptr;
+    }
 };
 
-// An announcement of a changed text: a notification named by the new text.
-class AccessibleAnnouncement : public QAccessibleObject {
+// The words of a notification as a text to review: the whole of it stands
+// in the notification's box.
+class NotificationText : public ReadOnlyText {
+  public:
+    QString text(int startOffset, int endOffset) const override {
+        return words().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(words().size()); }
+    QRect characterRect(int offset) const override {
+        return offset >= 0 && offset < characterCount() ? box() : QRect();
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return characterCount() > 0 && box().contains(point) ? 0 : -1;
+    }
+
+  private:
+    virtual QString words() const = 0;
+    virtual QRect box() const = 0;
+};
+
+// An announcement of a changed text: a notification named by the new text,
+// whose words can be reviewed. It is the last child of the client area it
+// was announced in; a screen reader says only the notification when it
+// shows.
+class AccessibleAnnouncement : public QAccessibleObject, public NotificationText {
   public:
     explicit AccessibleAnnouncement(Announcement* announcement)
         : QAccessibleObject(announcement), announcement_(announcement) {}
@@ -148,10 +193,12 @@ class AccessibleAnnouncement : public QAccessibleObject {
         const QWidget* top = announcement_->canvas().window();
         return top ? top->windowHandle() : nullptr;
     }
-    // Like a notification of the desktop's, it belongs to the application,
-    // not to a window: a screen reader then says only the notification, not
-    // the window and its texts around it first.
-    QAccessibleInterface* parent() const override { return interfaceOf(qApp); }
+    QAccessibleInterface* parent() const override { return interfaceOf(&announcement_->canvas()); }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleObject::interface_cast(t);
+    }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -172,19 +219,36 @@ class AccessibleAnnouncement : public QAccessibleObject {
     }
 
   private:
+    QString words() const override { return announcement_->text(); }
+    QRect box() const override { return rect(); }
+
     Announcement* announcement_;
 };
 
 // The notice beside an example object: a notification, which screen
-// readers read out when it appears. Its name is the whole notice.
-class AccessibleNotice : public QAccessibleWidget {
+// readers read out when it appears, and the child of its object. Its name
+// and its text are the whole notice.
+class AccessibleNotice : public QAccessibleWidget, public NotificationText {
   public:
     explicit AccessibleNotice(NoticePopup* notice)
         : QAccessibleWidget(notice, QAccessible::Notification) {}
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name)
-            return static_cast<NoticePopup*>(widget())->text();
+            return words();
         return QAccessibleWidget::text(t);
+    }
+    QAccessibleInterface* parent() const override { return interfaceOf(widget()->parentWidget()); }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+  private:
+    QString words() const override { return static_cast<NoticePopup*>(widget())->text(); }
+    QRect box() const override {
+        return {widget()->mapToGlobal(widget()->contentsRect().topLeft()),
+                widget()->contentsRect().size()};
     }
 };
 

@@ -28,6 +28,8 @@ class ClientCanvas : public QWidget {
     // A label's caption changed: repaint, and tell assistive tools, which
     // also hear the new text announced.
     void captionChanged(std::size_t control);
+    // What the canvas announced last (About's greeting), once it announced.
+    Announcement* announcement() const { return announcement_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

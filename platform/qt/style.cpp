@@ -4,6 +4,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QProxyStyle>
 
 namespace quillora::qt {
@@ -31,6 +32,14 @@ class ChevronsEngine : public QIconEngine {
             painter->drawPolyline(points, 3);
         }
         painter->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        // The engine's own default leaves the pixmap's pixels unset.
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
     }
     QIconEngine* clone() const override { return new ChevronsEngine(down_); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/win32/gdi_painter.h"
 #include "ui/placement.h"
+#include "ui/units.h"
 
 #include <commctrl.h>
 
@@ -17,7 +18,8 @@ HWND makeTooltip(HWND owner, HINSTANCE instance, int dpi) {
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, instance, nullptr);
-    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, MulDiv(300, dpi, 96));
+    // Wrapped to the core's width, as on Linux.
+    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, ui::twipsToPixels(ui::noticeWidthTwips, dpi));
     return tip;
 }
 

@@ -153,6 +153,30 @@ class AccessibilityTest : public QObject {
         QVERIFY(lines > 0);
     }
 
+    // About's announcement stays for review: the last child of the client
+    // area it was announced in, at a valid index, its words a text.
+    void aboutsAnnouncementIsListedAndReadable() {
+        Program p;
+        QAccessibleInterface* canvas = canvasOf(p, "Form1");
+        const int before = canvas->childCount();
+        p.table.click("Form1", "about");
+        QCOMPARE(canvas->childCount(), before + 1);
+        QAccessibleInterface* said = canvas->child(before);
+        QVERIFY(said && said->isValid());
+        QCOMPARE(said->role(), QAccessible::Notification);
+        QCOMPARE(said->parent(), canvas);
+        QCOMPARE(canvas->indexOfChild(said), before);
+        const QString about = qt::toQString(content::aboutText).trimmed();
+        QCOMPARE(said->text(QAccessible::Name), about);
+        QAccessibleTextInterface* text = said->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), about);
+        int start = 0, end = 0;
+        QCOMPARE(text->textAtOffset(0, QAccessible::WordBoundary, &start, &end),
+                 QStringLiteral("Hi"));
+        QVERIFY(said->rect().contains(text->characterRect(0)));
+    }
+
     // The welcome window and the lesson menu share their caption; their
     // descriptions tell a screen reader's user which one opened.
     void theTwoWindowsOfOneCaptionAreToldApart() {

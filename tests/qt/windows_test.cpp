@@ -5,9 +5,12 @@
 
 #include "art/pictures.h"
 #include "content/example_pages.h"
+#include "platform/qt/paint_executor.h"
+#include "ui/focus_cue.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -107,6 +110,46 @@ class WindowsTest : public QObject {
         QTest::keyRelease(focus, Qt::Key_Alt);
         QVERIFY(bar->activeAction());
         QCOMPARE(bar->activeAction()->text(), QStringLiteral("Options"));
+    }
+
+    // The chosen menu title and item, as F10 opens the menu: their text
+    // stands out from their highlight by 4.5:1 at least, on the pixels.
+    void menuHighlightIsReadable() {
+        Program p;
+        QMenuBar* bar = p.window("Form1")->menuBar();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(popup && popup->activeAction() && bar->activeAction());
+        const struct {
+            const char* what;
+            QImage shot;
+            QRect chosen;
+        } menus[] = {
+            {"title", bar->grab().toImage(), bar->actionGeometry(bar->activeAction())},
+            {"item", popup->grab().toImage(), popup->actionGeometry(popup->activeAction())},
+        };
+        for (const auto& m : menus) {
+            // The highlight is the colour most of the chosen area has; the
+            // text, the colour that stands out from it most.
+            QMap<QRgb, int> count;
+            for (int y = m.chosen.top(); y <= m.chosen.bottom(); ++y)
+                for (int x = m.chosen.left(); x <= m.chosen.right(); ++x)
+                    ++count[m.shot.pixel(x, y)];
+            const QRgb highlight =
+                std::max_element(count.keyValueBegin(), count.keyValueEnd(), [](auto a, auto b) {
+                    return a.second < b.second;
+                })->first;
+            double best = 1;
+            for (auto it = count.keyBegin(); it != count.keyEnd(); ++it)
+                best = std::max(
+                    best, quillora::ui::contrastRatio(quillora::qt::toColour(QColor(*it)),
+                                                      quillora::qt::toColour(QColor(highlight))));
+            qInfo("%s: highlight %s, text %.2f:1", m.what, qPrintable(QColor(highlight).name()),
+                  best);
+            QVERIFY2(best >= 4.5, m.what);
+        }
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTest::keyClick(popup, Qt::Key_Escape);
     }
 
     // Tab runs through the focusable controls by TabIndex and wraps.
@@ -408,6 +451,14 @@ class WindowsTest : public QObject {
             QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(popup);
             QCOMPARE(shown->role(), QAccessible::Notification);
             QCOMPARE(shown->text(QAccessible::Name), notice);
+            // It is its object's child, and its words can be reviewed.
+            QAccessibleInterface* owner = QAccessible::queryAccessibleInterface(object);
+            QCOMPARE(shown->parent(), owner);
+            QCOMPARE(owner->childCount(), 1);
+            QCOMPARE(owner->indexOfChild(shown), 0);
+            QVERIFY(shown->textInterface());
+            QCOMPARE(shown->textInterface()->text(0, shown->textInterface()->characterCount()),
+                     notice);
 
             if (dismiss == "key") {
                 QTest::keyClick(p.window("starting"), Qt::Key_A);

@@ -59,9 +59,13 @@ x11_prepare() {
     mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
     mkdir -m 0700 "$XDG_RUNTIME_DIR"
     # A generic X11 desktop: no desktop environment, no session bus, and the
-    # real X11 platform plugin.
+    # real X11 platform plugin. No platform theme of the caller's either: the
+    # desktop variables choose Qt's theme (on GNOME its GTK 3 theme, which
+    # loads GTK and GIO before the first frame), and QT_QPA_PLATFORMTHEME=none
+    # alone does not stop that, since Qt 6.4 goes on to the desktop's themes
+    # when the named one is not there.
     unset DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION \
-        KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DBUS_SESSION_BUS_ADDRESS \
+        KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORMTHEME \
         QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
     export QT_QPA_PLATFORM=xcb
 }

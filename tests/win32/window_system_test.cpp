@@ -12,6 +12,7 @@
 #include "tests/win32/surface.h"
 #include "ui/accessibility.h"
 #include "ui/focus_cue.h"
+#include "ui/placement.h"
 #include "ui/units.h"
 #include <commctrl.h>
 #include <oleacc.h>
@@ -150,6 +151,44 @@ TEST_P(ClientRectTest, EveryWindowHasItsDescribedClientRectangle) {
     }
 }
 
+// A notice is wrapped to the core's width at the window's resolution, as
+// on Linux: a long one fills its lines up to that width, short of it by
+// less than a word, and no further.
+TEST_P(ClientRectTest, ANoticeWrapsToTheCoresWidthAtTheResolution) {
+    table_.show("Form2");
+    table_.show("Links");
+    ui::LiveWindow& live = *table_.live("Links");
+    const std::size_t object = *live.find("OLE1");
+    const std::wstring words = L"Your page could not be saved, because the folder for temporary "
+                               L"files has so long a name that no web browser could open the "
+                               L"page there.";
+    live.setNotice(object, win32::wideToUtf8(words));
+    windowSystem_.noticeChanged(live, object);
+    const HWND shown = windowSystem_.shownNotice(live);
+    ASSERT_NE(shown, nullptr);
+    RECT text;
+    GetWindowRect(shown, &text);
+    SendMessageW(shown, TTM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&text));
+    // The widest word, with the blank before it, in the tooltip's font.
+    HDC dc = GetDC(shown);
+    const HGDIOBJ before =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(shown, WM_GETFONT, 0, 0)));
+    LONG word = 0;
+    for (std::size_t at = 0; at < words.size();) {
+        const std::size_t end = std::min(words.find(L' ', at + 1), words.size());
+        SIZE size{};
+        GetTextExtentPoint32W(dc, words.c_str() + at, static_cast<int>(end - at), &size);
+        word = std::max(word, size.cx);
+        at = end;
+    }
+    SelectObject(dc, before);
+    ReleaseDC(shown, dc);
+    const int width = ui::twipsToPixels(ui::noticeWidthTwips, GetParam());
+    // The tooltip's own margins, taken off again, round by a pixel or two.
+    EXPECT_LE(text.right - text.left, width + 2);
+    EXPECT_GT(text.right - text.left, width - word);
+}
+
 INSTANTIATE_TEST_SUITE_P(Resolutions, ClientRectTest, ::testing::Values(96, 120, 144));
 
 // The lesson windows at twice and three times the size (192 and 288 dpi) on
@@ -230,6 +269,63 @@ TEST_P(CutWindowTest, PageDownAndTheArrowKeysScrollToTheEndAndHomeBack) {
         key(intro, VK_LEFT);
         EXPECT_EQ(bar(intro, SB_HORZ).nPos, end(intro, SB_HORZ) - line());
     }
+}
+
+// Scrolled to its end, the window's items are where the user sees them now,
+// to a screen reader too: each child's box, and the child a point finds.
+TEST_P(CutWindowTest, AScreenReaderGetsTheBoxesAsScrolled) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    const HWND hwnd = window("Links");
+    key(control("Links", "OLE1"), VK_END);
+    const POINT scrolled{bar(hwnd, SB_HORZ).nPos, bar(hwnd, SB_VERT).nPos};
+    ASSERT_GT(scrolled.y, 0);
+    const ui::LiveWindow& live = *table_.live("Links");
+    std::vector<ui::AccessibleItem> items;
+    for (const ui::AccessibleItem& item : ui::accessibleItems(live, GetParam()))
+        if (!item.group)
+            items.push_back(item);
+    IAccessible* form = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&form)),
+              S_OK);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const ui::Rect& box = items[i].box;
+        SCOPED_TRACE(items[i].name);
+        POINT corner{box.x - scrolled.x, box.y - scrolled.y};
+        ClientToScreen(hwnd, &corner);
+        VARIANT child{};
+        child.vt = VT_I4;
+        child.lVal = static_cast<LONG>(i + 1);
+        LONG left = 0, top = 0, width = 0, height = 0;
+        ASSERT_EQ(form->accLocation(&left, &top, &width, &height, child), S_OK);
+        EXPECT_EQ(left, corner.x);
+        EXPECT_EQ(top, corner.y);
+        EXPECT_EQ(width, box.width);
+        EXPECT_EQ(height, box.height);
+        if (const HWND own = windowSystem_.controlHandle(live, items[i].control)) {
+            RECT shown;
+            GetWindowRect(own, &shown);
+            EXPECT_EQ(shown.left, corner.x);
+            EXPECT_EQ(shown.top, corner.y);
+        }
+        // The middle of a box that shows finds its item, or the control
+        // over it.
+        const POINT middle{box.x + box.width / 2 - scrolled.x, box.y + box.height / 2 - scrolled.y};
+        if (middle.y < 0 || middle.y >= client.bottom || middle.x < 0 || middle.x >= client.right)
+            continue;
+        POINT p = middle;
+        ClientToScreen(hwnd, &p);
+        VARIANT hit{};
+        ASSERT_EQ(form->accHitTest(p.x, p.y, &hit), S_OK);
+        if (hit.vt == VT_I4) {
+            EXPECT_EQ(hit.lVal, static_cast<LONG>(i + 1));
+        }
+        VariantClear(&hit);
+    }
+    form->Release();
+    CoUninitialize();
 }
 
 // A fine wheel or a touchpad sends parts of a notch; they add up between
@@ -961,7 +1057,71 @@ TEST_F(WindowSystemTest, FormChildrenAreFoundByPointAndInReadingOrder) {
         at.lVal = static_cast<LONG>(i + 1);
         EXPECT_EQ(form->accNavigate(NAVDIR_NEXT, at, &next), i + 1 < items.size() ? S_OK : S_FALSE);
     }
+    // And back, as a reader goes up: the last child, then each previous one.
+    at.lVal = CHILDID_SELF;
+    VARIANT previous{};
+    ASSERT_EQ(form->accNavigate(NAVDIR_LASTCHILD, at, &previous), S_OK);
+    for (std::size_t i = items.size(); i-- > 0;) {
+        SCOPED_TRACE(items[i].name);
+        EXPECT_EQ(nameOf(previous), win32::cp1252ToWide(items[i].name));
+        VariantClear(&previous);
+        at.lVal = static_cast<LONG>(i + 1);
+        EXPECT_EQ(form->accNavigate(NAVDIR_PREVIOUS, at, &previous), i > 0 ? S_OK : S_FALSE);
+    }
     form->Release();
+    CoUninitialize();
+}
+
+// Where a windowed control lies over a painted item (an example object over
+// a label of its lesson), a point in both finds the control, which is what
+// the user sees there, in every window that has such a place.
+TEST_F(WindowSystemTest, AWindowedControlOverAPaintedItemIsWhatAPointFinds) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    table_.show("Form2");
+    int overlaps = 0;
+    for (const app::WindowEntry& entry : forms::programWindows()) {
+        const std::string_view name = entry.description->name;
+        table_.show(name);
+        const ui::LiveWindow& live = *table_.live(name);
+        const std::vector<ui::AccessibleItem> all = ui::accessibleItems(live, 96);
+        IAccessible* form = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(window(name), OBJID_CLIENT, __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&form)),
+                  S_OK);
+        for (const ui::AccessibleItem& over : all) {
+            if (over.group || !live.description().controls[over.control].isWindowed())
+                continue;
+            for (const ui::AccessibleItem& under : all) {
+                if (under.group || live.description().controls[under.control].isWindowed())
+                    continue;
+                const int left = std::max(over.box.x, under.box.x);
+                const int top = std::max(over.box.y, under.box.y);
+                const int right = std::min(over.box.right(), under.box.right());
+                const int bottom = std::min(over.box.bottom(), under.box.bottom());
+                if (left >= right || top >= bottom)
+                    continue;
+                SCOPED_TRACE(std::string(name) + ": " + over.name + " over " + under.name);
+                ++overlaps;
+                POINT p{(left + right) / 2, (top + bottom) / 2};
+                ClientToScreen(window(name), &p);
+                VARIANT hit{};
+                ASSERT_EQ(form->accHitTest(p.x, p.y, &hit), S_OK);
+                ASSERT_EQ(hit.vt, VT_DISPATCH);
+                IAccessible* child = nullptr;
+                hit.pdispVal->QueryInterface(__uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&child));
+                VARIANT self{};
+                self.vt = VT_I4;
+                BSTR text = nullptr;
+                child->get_accName(self, &text);
+                EXPECT_EQ(take(text), win32::cp1252ToWide(over.name));
+                child->Release();
+                VariantClear(&hit);
+            }
+        }
+        form->Release();
+    }
+    EXPECT_GT(overlaps, 0) << "no window has a control over a painted item";
     CoUninitialize();
 }
 

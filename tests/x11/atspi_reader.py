@@ -331,6 +331,26 @@ if not inserted or not inserted[-1].startswith("Hi, I'm Brennik"):
 if not greeting.queryText().getText(0, -1).startswith("Hi, I'm Brennik"):
     fail("the greeting's text did not change")
 
+
+def reviewable(notification, parent, index, words):
+    """The notification is its parent's child at the index, and its words
+    can be reviewed through its text."""
+    if notification is None or notification.getRole() != pyatspi.ROLE_NOTIFICATION:
+        fail("%s has no notification at %d" % (parent.name, index))
+    if notification.parent != parent or notification.getIndexInParent() != index:
+        fail("the notification %r names %r as parent, at %d"
+             % (notification.name[:30], notification.parent and notification.parent.name,
+                notification.getIndexInParent()))
+    if not notification.queryText().getText(0, -1).startswith(words):
+        fail("the notification's text is %r" % notification.queryText().getText(0, -1)[:40])
+
+
+# About's announcement stays the last child of the welcome window's client
+# area.
+client = greeting.parent
+reviewable(client.getChildAtIndex(client.childCount - 1), client, client.childCount - 1,
+           "Hi, I'm Brennik")
+
 # Start Program by its Press action; the lesson menu opens and the welcome
 # window goes.
 start = [g[2] for g in got if g[1] == "Start Program"][0]
@@ -377,6 +397,9 @@ def notice_shown():
 
 
 notice = wait_for("the notice's notification", notice_shown)[-1]
+reviewable(wait_for("the notice as the object's child",
+                    lambda: starting.childCount == 1 and starting.getChildAtIndex(0)),
+           starting, 0, notice)
 if starting.description != notice:
     fail("the example object's description is %r, not the notice" % starting.description)
 

@@ -11,7 +11,8 @@
 #   - the lesson menu's opening: the heading "Introduction" once, before the
 #     first lesson, and "Advanced lessons" once, as Tab enters its group
 #     before "Tabel's";
-#   - flat review of the lesson menu: the version whole, each lesson once;
+#   - flat review of the lesson menu: the version whole, each lesson once,
+#     each heading once;
 #   - the lesson "starting" when it opens and by Say All, with the colour
 #     chart once, each swatch as its colour and its code;
 #   - the notice, after Enter on the example object.
@@ -159,9 +160,13 @@ for _ in $(seq 30); do
     key_and_wait KP_Page_Up
 done
 review=$(said | sed -n '/^Entering flat review\.$/,$p')
-grep -qxF "Version: 1.0.0 by Brennik" <<<"$review" ||
+# The version is painted on two rows, "Version:" over "1.0.0", and reads
+# whole; "by Brennik" beside it stands on its first row only, so flat review,
+# which goes by where the text is painted, has it on a line of its own.
+grep -qxF "Version: 1.0.0" <<<"$review" ||
     x11_fail "flat review did not read the version whole: $review"
-for lesson in "What is HTML?" "Starting (HTML, head, titel, body)" "Tabel's" \
+for lesson in "Introduction" "What is HTML?" "Starting (HTML, head, titel, body)" \
+    "Advanced lessons (coming in a later version)" "Tabel's" \
     "How to put your page on the net"; do
     [ "$(grep -cxF -- "$lesson" <<<"$review")" = 1 ] ||
         x11_fail "flat review did not read '$lesson' once on its line: $review"
