@@ -38,9 +38,9 @@ quillora_packages_windows=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools
 
 # Making the Debian package and checking it: shared-library dependencies,
 # lintian, and a fresh Debian root to install it into, where the installed
-# program runs on X11 and on a Wayland compositor.
+# program runs on X11, on sway and on GNOME Shell.
 quillora_packages_package=(dpkg-dev lintian debootstrap xvfb xauth openbox x11-utils xdotool
-    imagemagick binutils sway wtype jq)
+    imagemagick binutils sway wtype jq gnome-shell python3-dbusmock)
 # Making the Windows installer and reading its tables.
 quillora_packages_installer=(wixl msitools)
 

@@ -43,27 +43,21 @@ FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
     canvas_ = new ClientCanvas(live, this);
     canvas_->setObjectName(QStringLiteral("client"));
     setCentralWidget(canvas_);
+    buildControls(d);
+    buildAccessibleItems(live);
+    canvas_->setAccessibleName(toQString(d.caption));
+    placeAtDescribedRect();
+    if (!placedWithFrame_)
+        frameArrival_ = std::make_unique<FrameArrival>(*this, [this] { frameMayHaveArrived(); });
+}
 
-    QtFonts& fonts = programFonts();
-    const QFont buttonFont = fonts.get(ui::defaultFont).font();
+void FormWindow::buildControls(const ui::WindowDescription& d) {
     controls_.assign(d.controls.size(), nullptr);
     for (std::size_t i = 0; i < d.controls.size(); ++i) {
-        const ui::ControlDescription& c = d.controls[i];
-        QWidget* w = nullptr;
-        if (c.kind == ui::Kind::CommandButton) {
-            auto* b = new PushButton(toQString(c.caption), d.backColor, events_, canvas_);
-            b->setFont(buttonFont);
-            const std::string_view window = name_;
-            const std::string_view control = c.name;
-            connect(b, &QPushButton::clicked, b,
-                    [this, window, control] { events_.click(window, control); });
-            w = b;
-        } else if (c.kind == ui::Kind::OLE && c.example) {
-            w = new ExampleWidget(*c.example, events_, name_, i, c.backColor.value_or(d.backColor),
-                                  d.backColor, canvas_);
-        }
+        QWidget* w = buildControl(d, i);
         if (!w)
             continue;
+        const ui::ControlDescription& c = d.controls[i];
         w->setObjectName(toQString(c.name));
         const ui::Rect box = ui::pixelBox(c, layoutDpi);
         w->setGeometry(box.x, box.y, box.width, box.height);
@@ -73,10 +67,22 @@ FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
     for (std::size_t i = controls_.size(); i-- > 0;)
         if (controls_[i])
             controls_[i]->raise();
+}
 
-    buildAccessibleItems(live);
-    canvas_->setAccessibleName(toQString(d.caption));
-    placeAtDescribedRect();
+QWidget* FormWindow::buildControl(const ui::WindowDescription& d, std::size_t i) {
+    const ui::ControlDescription& c = d.controls[i];
+    if (c.kind == ui::Kind::OLE && c.example)
+        return new ExampleWidget(*c.example, events_, name_, i, c.backColor.value_or(d.backColor),
+                                 d.backColor, canvas_);
+    if (c.kind != ui::Kind::CommandButton)
+        return nullptr; // painted on the canvas
+    auto* b = new PushButton(toQString(c.caption), d.backColor, events_, canvas_);
+    b->setFont(programFonts().get(ui::defaultFont).font());
+    const std::string_view window = name_;
+    const std::string_view control = c.name;
+    connect(b, &QPushButton::clicked, b,
+            [this, window, control] { events_.click(window, control); });
+    return b;
 }
 
 void FormWindow::buildAccessibleItems(const ui::LiveWindow& live) {
@@ -273,19 +279,26 @@ void FormWindow::scrollClientArea(const ui::Rect& client) {
 }
 
 bool FormWindow::event(QEvent* event) {
-    // The first placement did not know the frame the desktop puts around
-    // the window; once it is there (it comes after the window is shown,
-    // with no event of its own), the window is fitted again with it.
-    // A deferred delete ends the window inside the call, so nothing of it
-    // may be looked at after that one.
-    if (event->type() == QEvent::DeferredDelete)
-        return QMainWindow::event(event);
     if (event->type() == QEvent::ApplicationPaletteChange)
         applyMenuColours();
+    // A frame that the toolkit draws itself is there once the window shows.
+    // A deferred delete ends the window inside the call, so only the type
+    // is looked at before it.
+    const bool shown = event->type() == QEvent::Show;
     const bool result = QMainWindow::event(event);
-    if (!placedWithFrame_ && live_ && isVisible() && frameOf(*this) != ui::FrameMargins{})
-        placeAtDescribedRect();
+    if (shown)
+        frameMayHaveArrived();
     return result;
+}
+
+void FormWindow::frameMayHaveArrived() {
+    // The first placement did not know the frame around the window; once it
+    // is there, the window is fitted again with it, once. A frame that is
+    // never told (a Wayland compositor's own) was allowed for at first.
+    if (placedWithFrame_ || !live_ || !isVisible() || frameOf(*this) == ui::FrameMargins{})
+        return;
+    placeAtDescribedRect();
+    frameArrival_.reset();
 }
 
 void FormWindow::detach() {

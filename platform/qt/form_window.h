@@ -2,12 +2,14 @@
 
 #include "app/events.h"
 #include "platform/qt/client_canvas.h"
+#include "platform/qt/frame_arrival.h"
 #include "ui/live_window.h"
 
 #include <QMainWindow>
 #include <QScrollArea>
 #include <QWidget>
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -45,10 +47,15 @@ class FormWindow : public QMainWindow {
 
   private:
     void buildMenu(const ui::WindowDescription& d);
+    // The push buttons and example objects; the other controls are painted.
+    void buildControls(const ui::WindowDescription& d);
+    QWidget* buildControl(const ui::WindowDescription& d, std::size_t control);
     void buildAccessibleItems(const ui::LiveWindow& live);
     // The menu bar and its menus in the system's colours under high contrast.
     void applyMenuColours();
     void scrollClientArea(const ui::Rect& client);
+    // Fits the window again once the frame around it is known.
+    void frameMayHaveArrived();
 
     std::string_view name_;
     std::string_view description_;
@@ -57,7 +64,8 @@ class FormWindow : public QMainWindow {
     ClientCanvas* canvas_;
     QScrollArea* scroll_ = nullptr;
     bool placedWithFrame_ = false;
-    std::vector<QWidget*> controls_; // by description index; null for graphical
+    std::unique_ptr<FrameArrival> frameArrival_; // until then
+    std::vector<QWidget*> controls_;             // by description index; null for graphical
 };
 
 } // namespace quillora::qt

@@ -3,9 +3,9 @@
 # root (debootstrap minbase) gets the package with apt-get, as a user would
 # install it; the installed program starts on a virtual display and shows
 # its welcome window; End ends it with exit status 0; it starts again in a
-# Wayland session, on sway with no XWayland, natively with its app id, and
-# ends at End again; apt-get purge removes the package, and nothing that it
-# installed is left.
+# Wayland session, on sway with no XWayland, and on GNOME Shell, natively
+# with its app id, and ends at End again each time; apt-get purge removes
+# the package, and nothing that it installed is left.
 #   deb_install.sh <quillora_*.deb> <work folder> <quillora_describe>
 # The work folder keeps the bootstrapped base root between runs; the
 # describe tool tells where End is.
@@ -17,7 +17,7 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "SKIP: installing into a fresh Debian root needs chroot and mounts, which need root"
     exit 77
 fi
-for tool in debootstrap chroot Xvfb openbox xdotool xwininfo sway wtype jq setpriv; do
+for tool in debootstrap chroot Xvfb openbox xdotool xwininfo sway wtype jq setpriv gnome-shell; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; exit 1; }
 done
 # shellcheck source=tests/support/x11_session.sh
@@ -27,6 +27,8 @@ user_id=4242
 wl_uid=$user_id
 # shellcheck source=tests/support/wayland_session.sh
 source "$(dirname "$0")/../support/wayland_session.sh"
+# shellcheck source=tests/support/gnome_session.sh
+source "$(dirname "$0")/../support/gnome_session.sh"
 
 mkdir -p "$work"
 base="$work/base-root"
@@ -135,6 +137,34 @@ wl_wait_focused "$form1" Form1
 wl_keys -k Tab -k Return
 wl_expect_exit "End on Wayland"
 
+# A GNOME session: GNOME Shell headless, on a session bus of the session's
+# own, whose socket the program finds in its runtime folder. Its user is
+# nobody, known to this machine and to the fresh root alike: the bus daemon
+# refuses to run for a user that this machine's password database lacks.
+gnome_id=65534
+wl_uid=$gnome_id
+wl_user=(setpriv --reuid="$gnome_id" --regid="$gnome_id" --clear-groups --)
+export XDG_RUNTIME_DIR="$x11_work/runtime-$gnome_id"
+mkdir -p -m 0700 "$XDG_RUNTIME_DIR" "$root/run/user/$gnome_id" "$root/home/gnome-learner"
+chown "$gnome_id:$gnome_id" "$root/home/gnome-learner"
+mount --bind "$XDG_RUNTIME_DIR" "$root/run/user/$gnome_id" && mounted+=("$root/run/user/$gnome_id")
+gn_start
+chroot --userspec="$gnome_id:$gnome_id" "$root" /usr/bin/env -i HOME=/home/gnome-learner \
+    PATH=/usr/bin:/bin XDG_RUNTIME_DIR="/run/user/$gnome_id" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=/run/user/$gnome_id/bus" XDG_SESSION_TYPE=wayland \
+    XDG_CURRENT_DESKTOP=GNOME /usr/bin/quillora >"$x11_work/program.log" 2>&1 &
+x11_program_pid=$!
+x11_pids+=("$x11_program_pid")
+gn_form1() { gn_views | jq -r 'select(.name == "Quillora. By Brennik") | .id'; }
+form1=$(x11_wanted="the welcome window on GNOME Shell" x11_single_window gn_form1)
+[ "$(gn_views | jq -r .app_id)" = "$wl_app_id" ] ||
+    { echo "FAIL: on GNOME Shell the app id is $(gn_views | jq -r .app_id)"; exit 1; }
+gn_focused() { [ "$(gn_views | jq -r "select(.id == $form1) | .focused")" = true ]; }
+x11_until 300 gn_focused || { echo "FAIL: the welcome window never got the focus on GNOME Shell"; exit 1; }
+gn_screenshot "$work/welcome-gnome.png"
+gn_keys Tab Return
+wl_expect_exit "End on GNOME Shell"
+
 # Remove it, and check that every file it brought is gone, and every folder
 # too unless something else still has a use for it.
 in_root 300 apt-get purge -y -q quillora >"$work/apt-purge.log" 2>&1 ||
@@ -155,4 +185,4 @@ while read -r path; do
 done <"$work/installed-files"
 [ ${#left[@]} -eq 0 ] || { echo "FAIL: left after the purge: ${left[*]}"; exit 1; }
 echo "PASS: installed $(grep -c . "$work/installed-files") paths, the welcome window showed" \
-    "on X11 and on Wayland, End ended the program with 0 on both, the purge left nothing"
+    "on X11, on sway and on GNOME Shell, End ended the program with 0 on each, the purge left nothing"

@@ -37,7 +37,7 @@ c_placed() {
 d_setup() {
     wd_setup "$1" "$2"
     px_make_reference "${3:-}"
-    d_scenarios=(title_bar_close)
+    d_scenarios=(title_bar_close browser_front)
 }
 
 # The close button of the toolkit's title bar, at its right end, is the

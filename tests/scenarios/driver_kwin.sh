@@ -43,4 +43,5 @@ d_setup() {
     kw_source=$3
     wd_setup "$1" "$2"
     px_make_reference "${4:-}"
+    d_scenarios=(browser_front)
 }

@@ -34,10 +34,12 @@ wd_setup() {
     d_scenarios=()
 }
 
-# Each run counts its requests from the first.
+# Each run counts its requests from the first. wd_env holds more of the
+# program's environment.
+wd_env=()
 d_start() {
     rm -f "$wd_opened" "$wd_opened.tokens"
-    wl_start_program "$wd_program" TMPDIR="$x11_work/tmp" WAYLAND_DEBUG=1
+    wl_start_program "$wd_program" TMPDIR="$x11_work/tmp" WAYLAND_DEBUG=1 "${wd_env[@]}"
 }
 
 wd_titled() {
@@ -206,4 +208,41 @@ d_check_token() {
     [ -n "$token" ] || x11_fail "the handler got no activation token: $(cat "$wd_opened.tokens")"
     grep -qF ".done(\"$token\")" "$x11_work/program.log" ||
         x11_fail "the compositor never gave the program the token '$token'"
+}
+
+# A page viewer made as GTK 3 applications are (tests/wayland/gtk_viewer.py)
+# as the handler: given the page a second time while it runs, it must come
+# to the front over the lesson, as the compositor says, which it does only
+# with the token the program handed on. Run last: the viewer stays the
+# handler.
+wd_viewed() { [ "$(wc -l <"$QUILLORA_VIEWER_LOG")" -ge "$1" ]; }
+wd_viewer_front() {
+    [ "$(wd_view "$1" .focused)" = true ] &&
+        { [ -z "${c_stacked:-}" ] || [ "$(c_views | tail -1 | jq -r '.id | tostring')" = "$1" ]; }
+}
+scenario_browser_front() {
+    echo "scenario: a running GTK 3 viewer given the page again comes to the front"
+    local id viewer
+    cp "$here/../wayland/gtk_viewer.py" "$x11_work/gtk_viewer.py"
+    export QUILLORA_VIEWER_LOG="$x11_work/viewed"
+    : >"$QUILLORA_VIEWER_LOG"
+    chmod 0644 "$x11_work/gtk_viewer.py" "$QUILLORA_VIEWER_LOG"
+    [ "$(id -u)" -ne 0 ] || chown "$wl_uid:$wl_uid" "$QUILLORA_VIEWER_LOG"
+    printf '#!/bin/sh\nexec /usr/bin/python3 "%s" "$@"\n' "$x11_work/gtk_viewer.py" >"$x11_work/recorder"
+    wd_env=(GDK_BACKEND=wayland)
+    start
+    to_lesson_menu
+    press_form2 "$(x11_lesson_index continuing)"
+    id=$(d_window Continuing)
+    d_wait_focused "$id" continuing
+    d_keys Return
+    viewer=$(d_window "Page viewer")
+    x11_until 300 wd_viewed 1 || x11_fail "the viewer never got the page"
+    d_activate "$id" continuing
+    d_keys Return
+    x11_until 300 wd_viewed 2 || x11_fail "the running viewer never got the page again"
+    x11_until 100 wd_viewer_front "$viewer" || x11_fail "the viewer is not in front: $(c_views)"
+    d_close "$viewer"
+    d_wait_gone "$viewer"
+    x11_stop_pid "$x11_program_pid"
 }

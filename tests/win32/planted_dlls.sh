@@ -30,16 +30,19 @@ mkdir -p "$record"
 QUILLORA_RECORD=$(winepath -w "$record" 2>/dev/null)
 export QUILLORA_RECORD
 
-# Windows maps these from its KnownDLLs section whatever lies beside a
-# program; Wine 8 has no such section and loads them before the program
-# runs (the static imports) or by the process's first search path (its
-# input method loads ole32 as the first window shows). They are planted
-# too, but Wine keeps its own first, as Windows keeps the known ones.
-known=" advapi32 combase comdlg32 gdi32 gdiplus imm32 kernel32 msctf msvcrt ole32 oleaut32
-        rpcrt4 sechost setupapi shcore shell32 shlwapi user32 ws2_32 "
+# The DLLs Windows maps from its KnownDLLs section, whatever lies beside a
+# program: the program's static imports must be among them.
+known=" advapi32 combase comdlg32 gdi32 gdiplus imm32 kernel32 msctf msvcrt ole32 oleaut32 "
+known+=" rpcrt4 sechost setupapi shcore shell32 shlwapi user32 ws2_32 "
+# Wine 8 has no such section, and loads these by the process's first search
+# path, whatever the program asks: the static imports before the program
+# runs, ole32 for its input method as the first window shows. They are
+# planted too, but Wine keeps its own first, as Windows keeps known ones;
+# every other name, Wine is told to prefer the planted file.
+wine_first=" gdi32 kernel32 msvcrt ole32 user32 "
 lower() { tr '[:upper:]' '[:lower:]'; }
 static=$("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: \(.*\)\.dll$/\1/Ip' | lower)
-runtime=$(grep -ohE 'L"[A-Za-z0-9_]+\.dll"' "$sources"/*.cpp | sed 's/^L"\(.*\)\.dll"$/\1/' | lower)
+runtime=$(grep -ohE 'L"[A-Za-z0-9_]+\.dll"' "$sources"/*.cpp "$sources"/*.h | sed 's/^L"\(.*\)\.dll"$/\1/' | lower)
 names=$(printf '%s\n%s\n' "$static" "$runtime" | sort -u | tr '\n' ' ')
 if [ -z "$static" ] || [ -z "$runtime" ]; then
     x11_fail "no DLL names found"
@@ -57,7 +60,7 @@ cp "$exe" "$folder/quillora.exe"
 overrides="winemenubuilder.exe=d"
 for name in $names; do
     cp "$planted" "$folder/$name.dll"
-    [[ "$known" == *" $name "* ]] || overrides="$overrides;$name=n,b"
+    [[ "$wine_first" == *" $name "* ]] || overrides="$overrides;$name=n,b"
 done
 echo "planted: $names; preferred to Wine's own: ${overrides#*;}"
 

@@ -250,6 +250,13 @@ if [ "$case" = unwritable ]; then
         echo "SKIP: a mount namespace of the program's own takes root"
         exit 77
     }
+    # Private, so that nothing mounted there shows outside. That cannot be
+    # had where the root is no mount point (a chroot, as on a CI machine
+    # set up with debootstrap) or mounting is not allowed (a container).
+    unshare --mount --propagation private true 2>"$x11_work/unshare.log" || {
+        echo "SKIP: no mount namespace of the program's own here: $(cat "$x11_work/unshare.log")"
+        exit 77
+    }
     [[ "$x11_work" == /tmp/* ]] || x11_fail "the session's folder $x11_work is not under /tmp"
     # The old /tmp stays reachable under /mnt while the new one is set up.
     [ -d /mnt ] || x11_fail "no /mnt to keep the old /tmp under"
