@@ -335,11 +335,17 @@ TEST_P(CutWindowTest, AScreenReaderGetsTheBoxesAsScrolled) {
 class WheelTest : public CutWindowTest {};
 
 TEST_P(WheelTest, SmallWheelStepsAddUpToTheUsersLinesPerNotch) {
-    UINT lines = 0, chars = 0;
-    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-    SystemParametersInfoW(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0);
-    ASSERT_TRUE(SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 5, nullptr, 0));
-    ASSERT_TRUE(SystemParametersInfoW(SPI_SETWHEELSCROLLCHARS, 4, nullptr, 0));
+    // The user's settings for this test, and back afterwards, whatever fails.
+    struct Setting {
+        UINT get, set, was = 0;
+        Setting(UINT g, UINT s, UINT value) : get(g), set(s) {
+            SystemParametersInfoW(get, 0, &was, 0);
+            SystemParametersInfoW(set, value, nullptr, 0);
+        }
+        ~Setting() { SystemParametersInfoW(set, was, nullptr, 0); }
+    };
+    const Setting lines(SPI_GETWHEELSCROLLLINES, SPI_SETWHEELSCROLLLINES, 5);
+    const Setting chars(SPI_GETWHEELSCROLLCHARS, SPI_SETWHEELSCROLLCHARS, 4);
     const HWND hwnd = window("introduction");
     ASSERT_GE(end(hwnd, SB_VERT), 10 * line());
     ASSERT_GE(end(hwnd, SB_HORZ), 4 * line());
@@ -359,8 +365,6 @@ TEST_P(WheelTest, SmallWheelStepsAddUpToTheUsersLinesPerNotch) {
     // Tilted right in quarters of a notch: four characters' lines across.
     wheel(WM_MOUSEHWHEEL, WHEEL_DELTA / 4, 4);
     EXPECT_EQ(bar(hwnd, SB_HORZ).nPos, 4 * line());
-    SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, lines, nullptr, 0);
-    SystemParametersInfoW(SPI_SETWHEELSCROLLCHARS, chars, nullptr, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale3, WheelTest, ::testing::Values(288));
