@@ -1,6 +1,7 @@
 #include "platform/qt/form_window.h"
 
 #include "platform/qt/accessibility.h"
+#include "platform/qt/accessible_menu_title.h"
 #include "platform/qt/desktop_contrast.h"
 #include "platform/qt/example_widget.h"
 #include "platform/qt/fonts.h"
@@ -125,6 +126,7 @@ void FormWindow::buildMenu(const ui::WindowDescription& d) {
     for (const ui::MenuItemDescription& top : d.menu) {
         QMenu* menu = bar->addMenu(toQString(top.caption));
         menu->setObjectName(toQString(top.name));
+        followMenuFocus(*menu);
         for (const ui::MenuItemDescription& item : top.items) {
             QAction* action = menu->addAction(toQString(item.caption));
             action->setObjectName(toQString(item.name));
@@ -144,9 +146,7 @@ void FormWindow::buildMenu(const ui::WindowDescription& d) {
         const QList<QAction*> menus = bar->actions();
         if (menus.isEmpty())
             return;
-        bar->setActiveAction(menus.first());
-        if (QMenu* first = menus.first()->menu(); first && !first->actions().isEmpty())
-            first->setActiveAction(first->actions().first());
+        openMenuByKeyboard(*bar, *menus.first());
     });
     addAction(openMenu);
     applyMenuColours();
