@@ -88,8 +88,15 @@ std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int
             return std::nullopt;
         // A notice (where the page was saved, when nothing could open it)
         // is said after the name.
-        return AccessibleItem{i, AccessibleRole::ExampleButton, accessibleName(d, i),
-                              std::string(live.notice(i)), box};
+        return AccessibleItem{i,
+                              AccessibleRole::ExampleButton,
+                              accessibleName(d, i),
+                              {},
+                              box,
+                              {},
+                              false,
+                              {},
+                              live.notice(i)};
     case Kind::Image:
         if (c.accessibleName.empty())
             return std::nullopt;

@@ -95,7 +95,7 @@ void FormWindow::buildAccessibleItems(const ui::LiveWindow& live) {
         QWidget* control = controls_[item.control];
         if (control) {
             control->setAccessibleName(toQString(item.name));
-            control->setAccessibleDescription(toQString(item.description));
+            control->setAccessibleDescription(toQString(item.description) + toQString(item.notice));
             objects.push_back(control);
         } else {
             objects.push_back(new PaintedItem(*canvas_, std::move(item)));
@@ -114,9 +114,7 @@ void FormWindow::noticeChanged(std::size_t control) {
     if (!live_ || control >= controls_.size())
         return;
     if (auto* object = dynamic_cast<ExampleWidget*>(controls_[control])) {
-        const std::string_view notice = live_->notice(control);
-        object->showNotice(
-            QFile::decodeName(QByteArray(notice.data(), static_cast<qsizetype>(notice.size()))));
+        object->showNotice(toQString(live_->notice(control)));
     }
 }
 

@@ -105,7 +105,7 @@ TEST(DpiChange, TheNoticeWrapsAtItsWidthAtTheNewResolution) {
     Desktop d(96, "starting");
     ui::LiveWindow& live = *d.table.live("starting");
     const std::size_t object = *live.find("OLE1");
-    live.setNotice(object, "Your page is saved as C:\\Temp\\homepage1.html.");
+    live.setNotice(object, ui::PathText("Your page is saved as C:\\Temp\\homepage1.html."));
     d.windowSystem.noticeChanged(live, object);
     const HWND tip = d.windowSystem.shownNotice(live);
     ASSERT_NE(tip, nullptr);
