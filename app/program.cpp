@@ -53,28 +53,28 @@ void Program::opened(const ui::WindowDescription& window, unsigned long long ins
     // Every failure is told again, even with the same text: the user has
     // just asked again and looks for an answer. A success takes the notice
     // away once.
-    std::string notice =
-        success ? std::string() : pageNotice(*window.controls[control].example, path);
+    ui::PathText notice =
+        success ? ui::PathText() : pageNotice(*window.controls[control].example, path);
     if (success && live->notice(control).empty())
         return;
     live->setNotice(control, std::move(notice));
     windowSystem_.noticeChanged(*live, control);
 }
 
-std::string pageNotice(const ui::ExamplePage& page, std::string_view path) {
+ui::PathText pageNotice(const ui::ExamplePage& page, std::string_view path) {
     std::string text(page.noticeBeforePath);
     text += path;
     text += page.noticeAfterPath;
-    return text;
+    return ui::PathText(std::move(text));
 }
 
-std::string pageNotSavedNotice(const ui::ExamplePage& page, ui::PageWriteFailure why) {
+ui::PathText pageNotSavedNotice(const ui::ExamplePage& page, ui::PageWriteFailure why) {
     std::string text(page.notSaved);
     const auto reason = static_cast<std::size_t>(why);
     if (page.notSavedReasons != nullptr && reason < page.notSavedReasons->size())
         text += (*page.notSavedReasons)[reason];
     text += page.notSavedEnd;
-    return text;
+    return ui::PathText(std::move(text));
 }
 
 } // namespace quillora::app

@@ -60,10 +60,10 @@ class Program : public WindowEvents {
 // The notice an example object shows when its page was saved at `path` but
 // nothing could open it: where the page is, and how to see it anyway, in the
 // page's own words.
-std::string pageNotice(const ui::ExamplePage& page, std::string_view path);
+ui::PathText pageNotice(const ui::ExamplePage& page, std::string_view path);
 
 // The notice an example object shows when its page could not be written:
 // that it was not saved, and why, in the page's own words.
-std::string pageNotSavedNotice(const ui::ExamplePage& page, ui::PageWriteFailure why);
+ui::PathText pageNotSavedNotice(const ui::ExamplePage& page, ui::PageWriteFailure why);
 
 } // namespace quillora::app

@@ -88,8 +88,15 @@ std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int
             return std::nullopt;
         // A notice (where the page was saved, when nothing could open it)
         // is said after the name.
-        return AccessibleItem{i, AccessibleRole::ExampleButton, accessibleName(d, i),
-                              std::string(live.notice(i)), box};
+        return AccessibleItem{i,
+                              AccessibleRole::ExampleButton,
+                              accessibleName(d, i),
+                              {},
+                              box,
+                              {},
+                              false,
+                              {},
+                              live.notice(i)};
     case Kind::Image:
         if (c.accessibleName.empty())
             return std::nullopt;
@@ -137,6 +144,62 @@ void groupUnderHeadings(const WindowDescription& d, std::vector<AccessibleItem>&
                 group.box = unite(group.box, pixelBox(d.controls[*label], dpi));
         }
         i += n;
+    }
+}
+
+// Labels that are read as part of another item: the name of a button, the
+// code of a swatch (codes, by swatch).
+struct ReadWithOthers {
+    std::vector<bool> absorbed;
+    std::vector<std::optional<std::size_t>> codes;
+};
+
+ReadWithOthers labelsReadWithOthers(const WindowDescription& d) {
+    ReadWithOthers read{std::vector<bool>(d.controls.size(), false),
+                        std::vector<std::optional<std::size_t>>(d.controls.size())};
+    for (std::size_t i = 0; i < d.controls.size(); ++i) {
+        if (const auto label = namingLabel(d, i))
+            read.absorbed[*label] = true;
+        if (isSwatch(d.controls[i])) {
+            read.codes[i] = labelBeside(d, i);
+            if (read.codes[i])
+                read.absorbed[*read.codes[i]] = true;
+        }
+    }
+    return read;
+}
+
+// A text that shares its rows with another item reads as one line.
+void markOneLineTexts(std::vector<AccessibleItem>& items) {
+    for (AccessibleItem& item : items)
+        if (item.role == AccessibleRole::StaticText)
+            item.oneLine =
+                item.oneLine || std::any_of(items.begin(), items.end(), [&](const auto& o) {
+                    return &o != &item && rowsOverlap(o.box, item.box) &&
+                           !columnsOverlap(o.box, item.box);
+                });
+}
+
+// Top to bottom first. Whatever starts above the middle of the first item of
+// a row stands on that row, and a row reads left to right; so a label beside
+// a taller picture or object is read in its place, while rows that only touch
+// (the lesson menu's) stay apart.
+void sortInReadingOrder(const WindowDescription& d, std::vector<AccessibleItem>& items) {
+    const auto& controls = d.controls;
+    const auto top = [&](const AccessibleItem& a) { return controls[a.control].top; };
+    const auto left = [&](const AccessibleItem& a) { return controls[a.control].left; };
+    std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
+        return std::pair(top(a), left(a)) < std::pair(top(b), left(b));
+    });
+    for (auto row = items.begin(); row != items.end();) {
+        const int middle = top(*row) + controls[row->control].height / 2;
+        auto end = std::find_if(row, items.end(), [&](const auto& a) { return top(a) >= middle; });
+        if (end == row)
+            ++end;
+        std::stable_sort(row, end, [&](const auto& a, const auto& b) {
+            return std::pair(left(a), top(a)) < std::pair(left(b), top(b));
+        });
+        row = end;
     }
 }
 
@@ -190,27 +253,15 @@ std::vector<Rect> characterBoxes(const LiveWindow& window, const AccessibleItem&
 
 std::vector<AccessibleItem> accessibleItems(const LiveWindow& window, int dpi) {
     const WindowDescription& d = window.description();
-    // Labels that are read as part of another item: the name of a button,
-    // the code of a swatch.
-    std::vector<bool> absorbed(d.controls.size(), false);
-    std::vector<std::optional<std::size_t>> codes(d.controls.size());
-    for (std::size_t i = 0; i < d.controls.size(); ++i) {
-        if (const auto label = namingLabel(d, i))
-            absorbed[*label] = true;
-        if (isSwatch(d.controls[i])) {
-            codes[i] = labelBeside(d, i);
-            if (codes[i])
-                absorbed[*codes[i]] = true;
-        }
-    }
+    const ReadWithOthers read = labelsReadWithOthers(d);
     std::vector<AccessibleItem> items;
     for (std::size_t i = 0; i < d.controls.size(); ++i) {
-        if (absorbed[i])
+        if (read.absorbed[i])
             continue;
         auto item = itemFor(window, i, dpi);
         if (!item)
             continue;
-        if (const auto code = codes[i]) {
+        if (const auto code = read.codes[i]) {
             // The swatch and its code: one static text, standing where the
             // code stands among the items and covering both.
             item->control = *code;
@@ -222,35 +273,8 @@ std::vector<AccessibleItem> accessibleItems(const LiveWindow& window, int dpi) {
         }
         items.push_back(std::move(*item));
     }
-    // A text that shares its rows with another item reads as one line.
-    for (AccessibleItem& item : items)
-        if (item.role == AccessibleRole::StaticText)
-            item.oneLine =
-                item.oneLine || std::any_of(items.begin(), items.end(), [&](const auto& o) {
-                    return &o != &item && rowsOverlap(o.box, item.box) &&
-                           !columnsOverlap(o.box, item.box);
-                });
-
-    // Top to bottom first. Whatever starts above the middle of the first
-    // item of a row stands on that row, and a row reads left to right; so a
-    // label beside a taller picture or object is read in its place, while
-    // rows that only touch (the lesson menu's) stay apart.
-    const auto& controls = window.description().controls;
-    const auto top = [&](const AccessibleItem& a) { return controls[a.control].top; };
-    const auto left = [&](const AccessibleItem& a) { return controls[a.control].left; };
-    std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
-        return std::pair(top(a), left(a)) < std::pair(top(b), left(b));
-    });
-    for (auto row = items.begin(); row != items.end();) {
-        const int middle = top(*row) + controls[row->control].height / 2;
-        auto end = std::find_if(row, items.end(), [&](const auto& a) { return top(a) >= middle; });
-        if (end == row)
-            ++end;
-        std::stable_sort(row, end, [&](const auto& a, const auto& b) {
-            return std::pair(left(a), top(a)) < std::pair(left(b), top(b));
-        });
-        row = end;
-    }
+    markOneLineTexts(items);
+    sortInReadingOrder(d, items);
     groupUnderHeadings(d, items, dpi);
     return items;
 }

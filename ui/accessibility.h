@@ -36,6 +36,8 @@ struct AccessibleItem {
     // The grouping that holds the item: its place in the list. A grouping
     // comes before the items it holds, which follow it one after another.
     std::optional<std::size_t> group = {};
+    // The example object's notice, said after its description.
+    PathText notice = {};
 };
 
 // Every control a screen reader should reach, in reading order by screen

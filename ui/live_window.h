@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/description.h"
+#include "ui/path_text.h"
 #include "ui/units.h"
 
 #include <optional>
@@ -33,10 +34,9 @@ class LiveWindow {
 
     // A text shown quietly on a control, in place (for the example object:
     // its tooltip and accessible description); empty when there is none.
-    // Unlike captions it is not Windows-1252 but in the encoding of the
-    // desktop's file paths, since it quotes one.
-    std::string_view notice(std::size_t control) const { return notices_[control]; }
-    void setNotice(std::size_t control, std::string text) { notices_[control] = std::move(text); }
+    // It quotes a path, so it is a path's text, not a caption.
+    const PathText& notice(std::size_t control) const { return notices_[control]; }
+    void setNotice(std::size_t control, PathText text) { notices_[control] = std::move(text); }
 
     // Bumped on every caption change, so a platform can tell a stale layout.
     unsigned revision() const { return revision_; }
@@ -49,7 +49,7 @@ class LiveWindow {
   private:
     const WindowDescription* description_;
     std::vector<std::optional<std::string>> captions_;
-    std::vector<std::string> notices_;
+    std::vector<PathText> notices_;
     unsigned revision_ = 0;
     unsigned long long instance_;
 };

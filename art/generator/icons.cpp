@@ -75,74 +75,83 @@ bool inTail(double x, double y) {
     return inTriangle(x, y, tailLeftX, tailLeftY, tailRightX, tailRightY, tailTipX, tailTipY);
 }
 
+// The blue glyph of the 32 pixel balloon.
+void drawLargeGlyph(IconImage& img, Glyph glyph) {
+    if (glyph == Glyph::Question)
+        drawRows(img, 10, 5,
+                 {
+                     "...####...",
+                     ".########.",
+                     "###....###",
+                     "###....###",
+                     ".......###",
+                     "......###.",
+                     ".....###..",
+                     "....###...",
+                     "....###...",
+                     "....###...",
+                     "..........",
+                     "..........",
+                     "....###...",
+                     "....###...",
+                     "....###...",
+                 },
+                 Blue);
+    else
+        drawRows(img, 11, 4,
+                 {
+                     "..###....",
+                     ".#####...",
+                     ".#####...",
+                     ".#####...",
+                     "..###....",
+                     ".........",
+                     "#####....",
+                     "..###....",
+                     "..###....",
+                     "..###....",
+                     "..###....",
+                     "..###....",
+                     "..###....",
+                     "#######..",
+                     "#######..",
+                 },
+                 Blue);
+}
+
+// The blue glyph of the 16 pixel balloon.
+void drawSmallGlyph(IconImage& img, Glyph glyph) {
+    if (glyph == Glyph::Question)
+        drawRows(img, 5, 2,
+                 {
+                     ".###.",
+                     "##.##",
+                     "...##",
+                     "..##.",
+                     "..#..",
+                     ".....",
+                     "..#..",
+                 },
+                 Blue);
+    else
+        drawRows(img, 6, 2,
+                 {
+                     ".#.",
+                     "...",
+                     "##.",
+                     ".#.",
+                     ".#.",
+                     ".#.",
+                     "###",
+                 },
+                 Blue);
+}
+
 void drawGlyph(IconImage& img, Glyph glyph) {
-    if (img.size == 32) {
-        if (glyph == Glyph::Question)
-            drawRows(img, 10, 5,
-                     {
-                         "...####...",
-                         ".########.",
-                         "###....###",
-                         "###....###",
-                         ".......###",
-                         "......###.",
-                         ".....###..",
-                         "....###...",
-                         "....###...",
-                         "....###...",
-                         "..........",
-                         "..........",
-                         "....###...",
-                         "....###...",
-                         "....###...",
-                     },
-                     Blue);
-        else
-            drawRows(img, 11, 4,
-                     {
-                         "..###....",
-                         ".#####...",
-                         ".#####...",
-                         ".#####...",
-                         "..###....",
-                         ".........",
-                         "#####....",
-                         "..###....",
-                         "..###....",
-                         "..###....",
-                         "..###....",
-                         "..###....",
-                         "..###....",
-                         "#######..",
-                         "#######..",
-                     },
-                     Blue);
-    } else {
-        if (glyph == Glyph::Question)
-            drawRows(img, 5, 2,
-                     {
-                         ".###.",
-                         "##.##",
-                         "...##",
-                         "..##.",
-                         "..#..",
-                         ".....",
-                         "..#..",
-                     },
-                     Blue);
-        else
-            drawRows(img, 6, 2,
-                     {
-                         ".#.",
-                         "...",
-                         "##.",
-                         ".#.",
-                         ".#.",
-                         ".#.",
-                         "###",
-                     },
-                     Blue);
-    }
+    if (img.size == 32)
+        drawLargeGlyph(img, glyph);
+    else
+        drawSmallGlyph(img, glyph);
 }
 
 } // namespace
@@ -202,10 +211,11 @@ IconImage drawBalloon(int size, Glyph glyph) {
     return img;
 }
 
-IconImage drawWebPage(int size) {
-    IconImage img(size);
-    const double unit = 32.0 / size;
-    // The sheet, with its top-right corner folded over.
+namespace {
+
+// The sheet, with its top-right corner folded over.
+void drawSheet(IconImage& img) {
+    const int size = img.size;
     constexpr double left = 9, right = 27, top = 1, bottom = 31, fold = 7;
     const auto inSheet = [&](double x, double y) {
         return x >= left && x <= right && y >= top && y <= bottom &&
@@ -226,10 +236,14 @@ IconImage drawWebPage(int size) {
             else
                 img.set(x, y, edge ? Black : White);
         }
+}
 
-    // The globe over the sheet's left edge: blue, darker towards the lower
-    // right, with a lit spot at the upper left, crossed by a meridian and the
-    // equator, and circled by a tilted ring.
+// The globe over the sheet's left edge: blue, darker towards the lower
+// right, with a lit spot at the upper left, crossed by a meridian and the
+// equator, and circled by a tilted ring.
+void drawGlobe(IconImage& img) {
+    const int size = img.size;
+    const double unit = 32.0 / size;
     constexpr double gx = 10.5, gy = 19.5, gr = 7.5;
     const auto inGlobe = [&](double x, double y) {
         return (x - gx) * (x - gx) + (y - gy) * (y - gy) <= gr * gr;
@@ -271,6 +285,14 @@ IconImage drawWebPage(int size) {
                 img.set(x, y, Yellow);
             }
         }
+}
+
+} // namespace
+
+IconImage drawWebPage(int size) {
+    IconImage img(size);
+    drawSheet(img);
+    drawGlobe(img);
     return img;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/qt/accessibility.h"
 
+#include "platform/qt/accessible_menu_title.h"
 #include "platform/qt/accessible_painted_item.h"
 #include "platform/qt/accessible_text.h"
 
@@ -14,6 +15,7 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QMenu>
 #include <QScrollArea>
 #include <QWindow>
 
@@ -74,13 +76,14 @@ class AccessibleCanvas : public QAccessibleWidget {
     }
 
   private:
-    // The items in reading order, then what the window announced, once it
-    // announced something (About's greeting), so a reader finds it again.
+    // The items in reading order, then what the window announces (About's
+    // greeting), which stays hidden until it announced something and then
+    // stays for a reader to find again. It is always there, so that the
+    // window's children do not change as it speaks.
     std::vector<QObject*> children() const {
         const auto* canvas = static_cast<ClientCanvas*>(widget());
         std::vector<QObject*> all = canvas->readingOrder();
-        if (Announcement* said = canvas->announcement(); said && !said->text().isEmpty())
-            all.push_back(said);
+        all.push_back(canvas->announcement());
         return all;
     }
 };
@@ -105,6 +108,7 @@ class AccessiblePushButton : public QAccessibleWidget {
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.pressed = static_cast<PushButton*>(widget())->isDown();
+        s.focused = s.focused && !menuIsOpen();
         return s;
     }
     QStringList actionNames() const override {
@@ -208,7 +212,7 @@ class AccessibleAnnouncement : public QAccessibleObject, public NotificationText
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override {
         QAccessible::State s;
-        s.invisible = !announcement_->canvas().isVisible();
+        s.invisible = !announcement_->canvas().isVisible() || announcement_->text().isEmpty();
         s.readOnly = true;
         return s;
     }
@@ -280,6 +284,8 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new AccessiblePaintedItem(item);
     if (auto* canvas = dynamic_cast<ClientCanvas*>(object))
         return new AccessibleCanvas(canvas);
+    if (QAccessibleInterface* title = menuTitleFor(object))
+        return title;
     if (auto* button = dynamic_cast<PushButton*>(object))
         return new AccessiblePushButton(button);
     if (auto* example = dynamic_cast<ExampleWidget*>(object))
@@ -292,6 +298,39 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
 }
 
 } // namespace
+
+bool menuIsOpen() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }
+
+namespace {
+
+void focusChanged(QWidget* control, bool gotIt) {
+    if (!control)
+        return;
+    QAccessible::State changed;
+    changed.focused = true;
+    QAccessibleStateChangeEvent state(control, changed);
+    QAccessible::updateAccessibility(&state);
+    if (gotIt) {
+        QAccessibleEvent focus(control, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+} // namespace
+
+void followMenuFocus(QMenu& menu) {
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu,
+                     [] { focusChanged(QApplication::focusWidget(), false); });
+    // Once the menu is gone, so that the control says it has the focus.
+    QObject::connect(
+        &menu, &QMenu::aboutToHide, &menu,
+        [] {
+            QMetaObject::invokeMethod(
+                qApp, [] { focusChanged(QApplication::focusWidget(), true); },
+                Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+}
 
 void installAccessibility() {
     static const bool installed = (QAccessible::installFactory(factory), true);

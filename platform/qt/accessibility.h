@@ -3,6 +3,7 @@
 #include "ui/accessibility.h"
 
 #include <QAccessibleInterface>
+#include <QMenu>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -65,6 +66,13 @@ class Announcement : public QObject {
     QString text_;
     ui::Rect box_;
 };
+
+// While a popup menu is open, the keyboard is the menu's: the control that
+// keeps the toolkit's focus underneath says it has none. Call once for each
+// menu: as it opens, that control tells assistive tools it lost the focus,
+// and as it closes, that it has it again.
+void followMenuFocus(QMenu& menu);
+bool menuIsOpen();
 
 // Puts the program's own accessible objects in place of the toolkit's for
 // the canvas, its painted items, the example objects and the top-level

@@ -103,23 +103,34 @@ QString AccessiblePaintedItem::textAfterOffset(int offset, QAccessible::TextBoun
     return lineText(lineAt(offset) + 1, startOffset, endOffset);
 }
 
+const std::vector<ui::Rect>& AccessiblePaintedItem::boxes() const {
+    const ui::LiveWindow* live = item_->canvas().live();
+    if (!live) {
+        boxes_.clear();
+        boxesFor_.reset();
+        return boxes_;
+    }
+    auto key = std::pair(live->revision(), item_->item().text);
+    if (boxesFor_ != key) {
+        boxes_ = ui::characterBoxes(*live, item_->item(), programFonts().get(label().font),
+                                    ui::logicalDpi);
+        boxesFor_ = std::move(key);
+    }
+    return boxes_;
+}
+
 // Where the character is painted, whatever lines the text is read by.
 QRect AccessiblePaintedItem::characterRect(int offset) const {
-    if (offset < 0 || offset >= characterCount() || !item_->canvas().live())
+    const auto& all = boxes();
+    if (offset < 0 || offset >= characterCount() || static_cast<std::size_t>(offset) >= all.size())
         return {};
-    const auto boxes = ui::characterBoxes(*item_->canvas().live(), item_->item(),
-                                          programFonts().get(label().font), ui::logicalDpi);
-    const auto at = static_cast<std::size_t>(offset);
-    return at < boxes.size() ? toScreen(boxes[at]) : QRect();
+    return toScreen(all[static_cast<std::size_t>(offset)]);
 }
 
 int AccessiblePaintedItem::offsetAtPoint(const QPoint& point) const {
-    if (!item_->canvas().live())
-        return -1;
-    const auto boxes = ui::characterBoxes(*item_->canvas().live(), item_->item(),
-                                          programFonts().get(label().font), ui::logicalDpi);
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        if (toScreen(boxes[i]).contains(point))
+    const auto& all = boxes();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (toScreen(all[i]).contains(point))
             return static_cast<int>(i);
     return -1;
 }

@@ -6,7 +6,10 @@
 
 #include <QAccessibleObject>
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillora::qt {
@@ -57,8 +60,13 @@ class AccessiblePaintedItem : public QAccessibleObject, public ReadOnlyText {
     int lineAt(int offset) const;
     QString lineText(int index, int* startOffset, int* endOffset) const;
     QRect toScreen(const ui::Rect& box) const;
+    // Where each character is painted, made again when the window changed.
+    const std::vector<ui::Rect>& boxes() const;
 
     PaintedItem* item_;
+    mutable std::vector<ui::Rect> boxes_;
+    // The window's revision and the text the boxes were made for.
+    mutable std::optional<std::pair<unsigned, std::string>> boxesFor_;
 };
 
 } // namespace quillora::qt

@@ -5,18 +5,23 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace quillora::qt {
 
 // The desktop's colours as the palette has them now, and whether the
-// desktop asks for high contrast. GNOME says so in its interface settings,
-// which are read where the desktop is GNOME and GIO is loaded already (the
-// toolkit's GTK theme loads it; the program loads nothing for it), and
-// followed as they change. Elsewhere, KDE's high-contrast colour schemes
-// among them, the palette is taken to ask for it when it is a high-contrast
-// scheme (ui::isHighContrastScheme).
+// desktop asks for high contrast: as its own setting says, where it has one
+// that is read (GNOME's, see useDesktopContrastSetting); elsewhere, KDE's
+// high-contrast colour schemes among them, when the palette is a
+// high-contrast scheme (ui::isHighContrastScheme).
 ui::SystemColours desktopColours();
+
+// The desktop's own high-contrast setting, where one is read: nullopt
+// where the desktop says nothing. Set once, at start; desktopContrastChanged
+// is called when it changes, and every widget is repainted.
+void useDesktopContrastSetting(std::function<std::optional<bool>()> setting);
+void desktopContrastChanged();
 
 // Tests decide whether the desktop asks for high contrast; nullopt hands the
 // decision back to the desktop. Either way every widget is repainted.

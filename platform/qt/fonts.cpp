@@ -104,6 +104,11 @@ QString toQString(std::string_view cp1252) {
     return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
 }
 
+QString toQString(const ui::PathText& text) {
+    const std::string& bytes = text.bytes();
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
 QtFontMetrics::QtFontMetrics(const ResolvedFont& resolved)
     : font_(resolved.font), plain_(resolved.font), scalable_(resolved.font),
       overstrike_(resolved.overstrike), wholePixels_(resolved.bitmap) {

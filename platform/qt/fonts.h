@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/font_metrics.h"
+#include "ui/path_text.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -14,7 +15,12 @@
 
 namespace quillora::qt {
 
+// The program's texts as the toolkit takes them: a caption's Windows-1252
+// bytes, and a path's text in the file system's encoding. Nothing else
+// in this layer decodes either.
 QString toQString(std::string_view cp1252);
+// A path's text, in the file system's encoding.
+QString toQString(const ui::PathText& text);
 
 // A described font as this desktop draws it.
 struct ResolvedFont {

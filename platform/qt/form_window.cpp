@@ -1,6 +1,7 @@
 #include "platform/qt/form_window.h"
 
 #include "platform/qt/accessibility.h"
+#include "platform/qt/accessible_menu_title.h"
 #include "platform/qt/desktop_contrast.h"
 #include "platform/qt/example_widget.h"
 #include "platform/qt/fonts.h"
@@ -94,7 +95,7 @@ void FormWindow::buildAccessibleItems(const ui::LiveWindow& live) {
         QWidget* control = controls_[item.control];
         if (control) {
             control->setAccessibleName(toQString(item.name));
-            control->setAccessibleDescription(toQString(item.description));
+            control->setAccessibleDescription(toQString(item.description) + toQString(item.notice));
             objects.push_back(control);
         } else {
             objects.push_back(new PaintedItem(*canvas_, std::move(item)));
@@ -113,9 +114,7 @@ void FormWindow::noticeChanged(std::size_t control) {
     if (!live_ || control >= controls_.size())
         return;
     if (auto* object = dynamic_cast<ExampleWidget*>(controls_[control])) {
-        const std::string_view notice = live_->notice(control);
-        object->showNotice(
-            QFile::decodeName(QByteArray(notice.data(), static_cast<qsizetype>(notice.size()))));
+        object->showNotice(toQString(live_->notice(control)));
     }
 }
 
@@ -125,6 +124,7 @@ void FormWindow::buildMenu(const ui::WindowDescription& d) {
     for (const ui::MenuItemDescription& top : d.menu) {
         QMenu* menu = bar->addMenu(toQString(top.caption));
         menu->setObjectName(toQString(top.name));
+        followMenuFocus(*menu);
         for (const ui::MenuItemDescription& item : top.items) {
             QAction* action = menu->addAction(toQString(item.caption));
             action->setObjectName(toQString(item.name));
@@ -144,9 +144,7 @@ void FormWindow::buildMenu(const ui::WindowDescription& d) {
         const QList<QAction*> menus = bar->actions();
         if (menus.isEmpty())
             return;
-        bar->setActiveAction(menus.first());
-        if (QMenu* first = menus.first()->menu(); first && !first->actions().isEmpty())
-            first->setActiveAction(first->actions().first());
+        openMenuByKeyboard(*bar, *menus.first());
     });
     addAction(openMenu);
     applyMenuColours();

@@ -2,9 +2,11 @@
 // last window is gone.
 #include "app/program.h"
 #include "forms/forms.h"
+#include "platform/qt/desktop_contrast.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/launch_token.h"
 #include "platform/qt/qt_window_system.h"
+#include "platform/xdg/gnome_contrast.h"
 #include "platform/xdg/xdg_page_services.h"
 
 #include <QApplication>
@@ -26,6 +28,10 @@ int main(int argc, char** argv) {
     // asked for the page (taken by the example objects), so that it may come
     // to the front.
     qt::prepareActivation();
+    // GNOME's high-contrast setting, where the toolkit's GTK theme has
+    // loaded GIO; it lives as long as the windows that follow it.
+    xdg::GnomeContrast gnomeContrast(qt::desktopContrastChanged);
+    qt::useDesktopContrastSetting([&gnomeContrast] { return gnomeContrast.highContrast(); });
     xdg::XdgPageServices pages;
     qt::QtWindowSystem windowSystem;
     app::Program program(forms::programWindows(), windowSystem, pages);
@@ -36,6 +42,7 @@ int main(int argc, char** argv) {
         status = QApplication::exec();
     // Windows closed in the last event are deleted before the program leaves.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qt::useDesktopContrastSetting({});
     qt::leaveBeforeToolkitTeardown(status);
     return status;
 }

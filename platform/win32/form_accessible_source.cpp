@@ -103,10 +103,7 @@ std::vector<AccessibleChild> formChildren(const FormWindow& form) {
         c.control = item.control;
         c.role = accessibleRole(item.role);
         c.name = cp1252ToWide(item.name);
-        // A notice quotes a path, in UTF-8; the other texts are captions.
-        c.description = item.role == ui::AccessibleRole::ExampleButton
-                            ? utf8ToWide(item.description)
-                            : cp1252ToWide(item.description);
+        c.description = cp1252ToWide(item.description) + toWide(item.notice);
         // Where it is now in the client area, which may be scrolled.
         const POINT at = form.scrolled();
         c.box = RECT{item.box.x - at.x, item.box.y - at.y, item.box.right() - at.x,

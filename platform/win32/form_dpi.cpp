@@ -33,6 +33,7 @@ void FormWindow::dpiChanged(int dpi, const RECT& frame) {
         SendMessageW(hwnd_, WM_SETICON, ICON_SMALL,
                      reinterpret_cast<LPARAM>(windowSystem_.windowIcon(d.icon, true, dpi)));
     }
+    tip_.setDpi(dpi);
     revision_.reset();
     SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);

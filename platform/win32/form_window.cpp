@@ -90,7 +90,7 @@ void FormWindow::announce(std::wstring text) {
 void FormWindow::noticeChanged(std::size_t control) {
     if (!live_ || !controls_[control])
         return;
-    std::wstring notice = utf8ToWide(live_->notice(control));
+    std::wstring notice = toWide(live_->notice(control));
     tip_.set(hwnd_, controls_[control], notice, windowSystem_.instance(), dpi_,
              windowSystem_.colours());
     // The object's description is the notice; a screen reader hears it as

@@ -51,6 +51,12 @@ void NoticeTip::setColours(const ui::SystemColours& colours) {
     }
 }
 
+void NoticeTip::setDpi(int dpi) {
+    for (HWND tip : {tip_, shown_})
+        if (tip)
+            SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, ui::twipsToPixels(ui::noticeWidthTwips, dpi));
+}
+
 void NoticeTip::set(HWND owner, HWND control, std::wstring text, HINSTANCE instance, int dpi,
                     const ui::SystemColours& colours) {
     owner_ = owner;

@@ -25,6 +25,8 @@ class NoticeTip {
     // The tooltips' colours: under high contrast the window and text colours
     // by the core's table, else the desktop's tooltip colours.
     void setColours(const ui::SystemColours& colours);
+    // The notices wrap at their width at the window's new resolution.
+    void setDpi(int dpi);
     // Takes the shown notice off the screen; the pointer still finds it.
     void hide();
     // The owner window was destroyed, and the tooltips with it.

@@ -31,4 +31,6 @@ std::string wideToUtf8(std::wstring_view wide) {
     return out;
 }
 
+std::wstring toWide(const ui::PathText& text) { return utf8ToWide(text.bytes()); }
+
 } // namespace quillora::win32

@@ -38,4 +38,11 @@ const GioLibrary* gio() {
     return library;
 }
 
+const GioLibrary* gioIfLoaded() {
+    // RTLD_NOLOAD finds a library that is mapped and never maps one.
+    if (!::dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD))
+        return nullptr;
+    return gio();
+}
+
 } // namespace quillora::xdg

@@ -9,7 +9,8 @@
 
 namespace quillora::xdg {
 
-// The functions of GIO and GObject that the page services call, by name.
+// The functions of GIO and GObject that the page services and the desktop's
+// contrast setting call, by name.
 #define QUILLORA_GIO_FUNCTIONS(F)                                                                  \
     F(g_object_ref)                                                                                \
     F(g_object_unref)                                                                              \
@@ -32,7 +33,15 @@ namespace quillora::xdg {
     F(g_dbus_connection_call_sync)                                                                 \
     F(g_dbus_connection_call_with_unix_fd_list_sync)                                               \
     F(g_dbus_connection_get_capabilities)                                                          \
-    F(g_unix_fd_list_new_from_array)
+    F(g_unix_fd_list_new_from_array)                                                               \
+    F(g_settings_schema_source_get_default)                                                        \
+    F(g_settings_schema_source_lookup)                                                             \
+    F(g_settings_schema_has_key)                                                                   \
+    F(g_settings_schema_unref)                                                                     \
+    F(g_settings_new)                                                                              \
+    F(g_settings_get_boolean)                                                                      \
+    F(g_signal_connect_data)                                                                       \
+    F(g_signal_handler_disconnect)
 
 // (g_object_ref is also a macro of GObject's: call it as (gio()->g_object_ref)(x).)
 //
@@ -56,6 +65,10 @@ struct GioLibrary {
 // Loads GIO on the first call, from any thread; nothing, on this and every
 // later call, when it or one of its functions is missing.
 const GioLibrary* gio();
+
+// The same where something else has loaded GIO already (the toolkit's GTK
+// theme does at start on GNOME); null, loading nothing, where none has.
+const GioLibrary* gioIfLoaded();
 
 // A GObject owned: unreferenced through the loaded GObject.
 template <typename T> struct GObjectDeleter {

@@ -325,17 +325,18 @@ TEST(AccessibleItems, RolesNamesAndBoxes) {
 TEST(AccessibleItems, ExampleObjectDescribesItsNotice) {
     ui::LiveWindow links(forms::links);
     const std::size_t ole = *links.find("OLE1");
+    // The notice is a path's text, kept apart from the captions' texts.
     const auto description = [&] {
         for (const AccessibleItem& item : ui::accessibleItems(links, ui::logicalDpi))
             if (item.control == ole)
-                return item.description;
+                return item.description + "|" + item.notice.bytes();
         return std::string("(no item)");
     };
-    EXPECT_EQ(description(), "");
-    links.setNotice(ole, "Saved as /tmp/q/homepage.html");
-    EXPECT_EQ(description(), "Saved as /tmp/q/homepage.html");
-    links.setNotice(ole, "");
-    EXPECT_EQ(description(), "");
+    EXPECT_EQ(description(), "|");
+    links.setNotice(ole, ui::PathText("Saved as /tmp/q/homepage.html"));
+    EXPECT_EQ(description(), "|Saved as /tmp/q/homepage.html");
+    links.setNotice(ole, ui::PathText(""));
+    EXPECT_EQ(description(), "|");
 }
 
 // The texts are the live captions: after About the greeting's item reads the

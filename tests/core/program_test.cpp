@@ -166,7 +166,7 @@ TEST_F(PageRequests, EveryFailedWriteSaysWhyUntilAPageOpens) {
     for (std::size_t reason = 0; reason < ui::pageWriteFailureCount; ++reason) {
         pages.whyNot = static_cast<ui::PageWriteFailure>(reason);
         program->openExample("starting", object);
-        const std::string notice(live("starting")->notice(object));
+        const std::string notice(live("starting")->notice(object).bytes());
         EXPECT_TRUE(notice.starts_with("Your page could not be saved, because ")) << notice;
         EXPECT_TRUE(notice.ends_with(".")) << notice;
         EXPECT_EQ(notice.find('/'), std::string::npos) << "a path in " << notice;

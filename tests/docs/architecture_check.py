@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Checks ARCHITECTURE.md against the tree.
 
-  architecture_check.py paths  ROOT   every file or folder it names exists
+  architecture_check.py paths  ROOT   every file or folder it names exists,
+                                      and it maps every top-level folder
   architecture_check.py lesson ROOT   the add-a-lesson recipe lists exactly
                                       the files that name an existing lesson
 
@@ -52,15 +53,30 @@ def named_paths(text):
     return paths
 
 
+def top_folders(root):
+    """The repository's top-level folders that hold files of its own."""
+    folders = set()
+    for f in tree_files(root):
+        if os.sep in f:
+            folders.add(f.split(os.sep)[0])
+    return folders | ({"tests", "bench"} & set(os.listdir(root)))
+
+
 def check_paths(root):
     text = read(root, "ARCHITECTURE.md")
-    missing = sorted(p for p in named_paths(text) if not os.path.exists(os.path.join(root, p)))
+    named = named_paths(text)
+    missing = sorted(p for p in named if not os.path.exists(os.path.join(root, p)))
     for p in missing:
         print(f"ARCHITECTURE.md names {p}, which does not exist")
-    if not named_paths(text):
+    # The map of the folders: each top-level folder, or one inside it.
+    unmapped = sorted(f for f in top_folders(root)
+                      if not any(p == f + "/" or p.startswith(f + "/") for p in named))
+    for f in unmapped:
+        print(f"ARCHITECTURE.md does not map the folder {f}/")
+    if not named:
         print("ARCHITECTURE.md names no file at all")
         return 1
-    return 1 if missing else 0
+    return 1 if missing or unmapped else 0
 
 
 def lessons(root):

@@ -74,7 +74,10 @@ class AccessibilityTest : public QObject {
             {QAccessible::Button, "Start Program"},
             {QAccessible::Button, "End"},
         };
-        QCOMPARE(canvas->childCount(), expected.size());
+        // And last, hidden until About, what the window announces.
+        QCOMPARE(canvas->childCount(), expected.size() + 1);
+        QCOMPARE(canvas->child(static_cast<int>(expected.size()))->role(),
+                 QAccessible::Notification);
         for (int i = 0; i < expected.size(); ++i) {
             QAccessibleInterface* child = canvas->child(i);
             QVERIFY(child && child->isValid());
@@ -158,14 +161,16 @@ class AccessibilityTest : public QObject {
     void aboutsAnnouncementIsListedAndReadable() {
         Program p;
         QAccessibleInterface* canvas = canvasOf(p, "Form1");
-        const int before = canvas->childCount();
+        const int last = canvas->childCount() - 1;
+        QVERIFY(canvas->child(last)->state().invisible);
         p.table.click("Form1", "about");
-        QCOMPARE(canvas->childCount(), before + 1);
-        QAccessibleInterface* said = canvas->child(before);
+        QCOMPARE(canvas->childCount(), last + 1);
+        QAccessibleInterface* said = canvas->child(last);
+        QVERIFY(!said->state().invisible);
         QVERIFY(said && said->isValid());
         QCOMPARE(said->role(), QAccessible::Notification);
         QCOMPARE(said->parent(), canvas);
-        QCOMPARE(canvas->indexOfChild(said), before);
+        QCOMPARE(canvas->indexOfChild(said), last);
         const QString about = qt::toQString(content::aboutText).trimmed();
         QCOMPARE(said->text(QAccessible::Name), about);
         QAccessibleTextInterface* text = said->textInterface();

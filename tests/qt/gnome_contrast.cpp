@@ -2,7 +2,8 @@
 // (the toolkit's GTK theme) has loaded it, and followed as it changes. The
 // settings are a key file of the test's own (GIO's keyfile backend, set up
 // by the test's environment); the test loads GIO itself where the theme
-// would have. Each case runs in a process of its own.
+// would have, and hands the setting to the Qt layer as main does.
+#include "platform/xdg/gnome_contrast.h"
 #include "platform/qt/desktop_contrast.h"
 #include "platform/qt/paint_executor.h"
 #include "tests/support/qt_program.h"
@@ -47,7 +48,8 @@ class GnomeContrastTest : public QObject {
     // Without GIO loaded the setting is not read, and nothing loads GIO.
     void gioNotLoaded() {
         QVERIFY(!gioMapped());
-        QVERIFY(!qt::desktopColours().highContrast);
+        xdg::GnomeContrast gnome(qt::desktopContrastChanged);
+        QVERIFY(!gnome.highContrast());
         QVERIFY(!gioMapped());
     }
 
@@ -55,6 +57,8 @@ class GnomeContrastTest : public QObject {
     // windows.
     void gioLoaded() {
         QVERIFY(dlopen("libgio-2.0.so.0", RTLD_NOW));
+        xdg::GnomeContrast gnome(qt::desktopContrastChanged);
+        qt::useDesktopContrastSetting([&gnome] { return gnome.highContrast(); });
         QVERIFY(qt::desktopColours().highContrast);
         Program p;
         QWidget* canvas = p.window("Form1")->canvas();
@@ -66,6 +70,7 @@ class GnomeContrastTest : public QObject {
         writeSetting(true);
         QTRY_VERIFY_WITH_TIMEOUT(qt::desktopColours().highContrast, 10000);
         QCOMPARE(canvas->grab().toImage().pixelColor(1, 1), window);
+        qt::useDesktopContrastSetting({});
     }
 };
 

@@ -9,6 +9,10 @@
 #include "platform/win32/win32_window_system.h"
 #include "tests/win32/surface.h"
 #include "tests/win32/table_events.h"
+#include "ui/placement.h"
+#include "ui/units.h"
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +98,22 @@ TEST_P(DpiChangeTest, AWindowMovedToAnotherScaleShowsWhatAFreshOneDoes) {
     const auto down = client(hwnd);
     EXPECT_GE(down->width(), at96->width());
     EXPECT_EQ(differing(*down, *at96), 0) << "back at 96 dpi";
+}
+
+// A notice wraps at its width at the window's resolution.
+TEST(DpiChange, TheNoticeWrapsAtItsWidthAtTheNewResolution) {
+    Desktop d(96, "starting");
+    ui::LiveWindow& live = *d.table.live("starting");
+    const std::size_t object = *live.find("OLE1");
+    live.setNotice(object, ui::PathText("Your page is saved as C:\\Temp\\homepage1.html."));
+    d.windowSystem.noticeChanged(live, object);
+    const HWND tip = d.windowSystem.shownNotice(live);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0),
+              ui::twipsToPixels(ui::noticeWidthTwips, 96));
+    moveToDpi(d.hwnd("starting"), 96, 144);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0),
+              ui::twipsToPixels(ui::noticeWidthTwips, 144));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DpiChangeTest,

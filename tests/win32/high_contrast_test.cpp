@@ -298,7 +298,7 @@ TEST_P(HighContrastControlsTest, ButtonsRingsMenuAndNotice) {
 
     ui::LiveWindow& live = *table_.live("starting");
     const std::size_t i = *live.find("OLE1");
-    live.setNotice(i, "Your page is saved as C:\\Temp\\homepage1.html.");
+    live.setNotice(i, ui::PathText("Your page is saved as C:\\Temp\\homepage1.html."));
     windowSystem_.noticeChanged(live, i);
     const HWND tip = windowSystem_.shownNotice(live);
     ASSERT_NE(tip, nullptr);

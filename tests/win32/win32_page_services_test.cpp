@@ -190,7 +190,7 @@ TEST_P(HostileRootsTest, ThePageGoesToTheFirstRootThatWorksElseTheNoticeSaysWhy)
     setRoots(roots[0], local, roots[2]);
     const ui::PageWrite written = services_.writePage(example);
     if (row.writtenTo >= 0) {
-        ASSERT_TRUE(written) << app::pageNotSavedNotice(example, written.failure());
+        ASSERT_TRUE(written) << app::pageNotSavedNotice(example, written.failure()).bytes();
         const std::wstring target = roots[row.writtenTo] + L"homepage1.html";
         EXPECT_EQ(win32::utf8ToWide(written.path()), target);
         EXPECT_EQ(readAll(target), example.document);
@@ -249,7 +249,7 @@ TEST_F(PageServicesTest, AFailedWriteIsShownAndAnnouncedAtTheObject) {
     program.openExample("starting", object);
     const std::wstring expected =
         L"Your page could not be saved, because there is no folder for temporary files.";
-    EXPECT_EQ(win32::utf8ToWide(live.notice(object)), expected);
+    EXPECT_EQ(win32::toWide(live.notice(object)), expected);
     const HWND shown = windowSystem.shownNotice(live);
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(IsWindowVisible(shown));

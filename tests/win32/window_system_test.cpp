@@ -162,7 +162,7 @@ TEST_P(ClientRectTest, ANoticeWrapsToTheCoresWidthAtTheResolution) {
     const std::wstring words = L"Your page could not be saved, because the folder for temporary "
                                L"files has so long a name that no web browser could open the "
                                L"page there.";
-    live.setNotice(object, win32::wideToUtf8(words));
+    live.setNotice(object, ui::PathText(win32::wideToUtf8(words)));
     windowSystem_.noticeChanged(live, object);
     const HWND shown = windowSystem_.shownNotice(live);
     ASSERT_NE(shown, nullptr);
@@ -335,11 +335,17 @@ TEST_P(CutWindowTest, AScreenReaderGetsTheBoxesAsScrolled) {
 class WheelTest : public CutWindowTest {};
 
 TEST_P(WheelTest, SmallWheelStepsAddUpToTheUsersLinesPerNotch) {
-    UINT lines = 0, chars = 0;
-    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-    SystemParametersInfoW(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0);
-    ASSERT_TRUE(SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 5, nullptr, 0));
-    ASSERT_TRUE(SystemParametersInfoW(SPI_SETWHEELSCROLLCHARS, 4, nullptr, 0));
+    // The user's settings for this test, and back afterwards, whatever fails.
+    struct Setting {
+        UINT get, set, was = 0;
+        Setting(UINT g, UINT s, UINT value) : get(g), set(s) {
+            SystemParametersInfoW(get, 0, &was, 0);
+            SystemParametersInfoW(set, value, nullptr, 0);
+        }
+        ~Setting() { SystemParametersInfoW(set, was, nullptr, 0); }
+    };
+    const Setting lines(SPI_GETWHEELSCROLLLINES, SPI_SETWHEELSCROLLLINES, 5);
+    const Setting chars(SPI_GETWHEELSCROLLCHARS, SPI_SETWHEELSCROLLCHARS, 4);
     const HWND hwnd = window("introduction");
     ASSERT_GE(end(hwnd, SB_VERT), 10 * line());
     ASSERT_GE(end(hwnd, SB_HORZ), 4 * line());
@@ -359,8 +365,6 @@ TEST_P(WheelTest, SmallWheelStepsAddUpToTheUsersLinesPerNotch) {
     // Tilted right in quarters of a notch: four characters' lines across.
     wheel(WM_MOUSEHWHEEL, WHEEL_DELTA / 4, 4);
     EXPECT_EQ(bar(hwnd, SB_HORZ).nPos, 4 * line());
-    SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, lines, nullptr, 0);
-    SystemParametersInfoW(SPI_SETWHEELSCROLLCHARS, chars, nullptr, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale3, WheelTest, ::testing::Values(288));
@@ -537,7 +541,7 @@ TEST_F(WindowSystemTest, AWindowDestroyedByTheSystemLetsGoOfItsOwner) {
     EXPECT_EQ(acc->get_accChildCount(&count), CO_E_OBJNOTCONNECTED);
     acc->Release();
     // The core may still tell the window of a notice; nothing is shown.
-    live.setNotice(object, "Your page is saved as C:\\Temp\\homepage.html.");
+    live.setNotice(object, ui::PathText("Your page is saved as C:\\Temp\\homepage.html."));
     windowSystem_.noticeChanged(live, object);
     EXPECT_EQ(windowSystem_.shownNotice(live), nullptr);
     // The table closes it as any other, and the lesson menu carries on.
@@ -851,7 +855,7 @@ TEST_F(WindowSystemTest, ANoticeIsTheExampleObjectsTooltipUntilCleared) {
         const HWND tip = windowSystem_.noticeTip(live);
         return tip ? SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) : 0;
     };
-    live.setNotice(object, "Your page is saved as C:\\Temp\\homepage.html.");
+    live.setNotice(object, ui::PathText("Your page is saved as C:\\Temp\\homepage.html."));
     windowSystem_.noticeChanged(live, object);
     ASSERT_EQ(tools(), 1);
     wchar_t text[200] = {};
@@ -862,7 +866,7 @@ TEST_F(WindowSystemTest, ANoticeIsTheExampleObjectsTooltipUntilCleared) {
     tool.lpszText = text;
     SendMessageW(windowSystem_.noticeTip(live), TTM_GETTEXTW, 200, reinterpret_cast<LPARAM>(&tool));
     EXPECT_STREQ(text, L"Your page is saved as C:\\Temp\\homepage.html.");
-    live.setNotice(object, "");
+    live.setNotice(object, ui::PathText(""));
     windowSystem_.noticeChanged(live, object);
     EXPECT_EQ(tools(), 0);
 }
@@ -877,7 +881,7 @@ TEST_F(WindowSystemTest, ANewNoticeShowsUnderItsObjectUntilTheNextKeyOrClick) {
     const HWND links = window("Links");
     const HWND ole = control("Links", "OLE1");
     const auto notice = [&] {
-        live.setNotice(object, "Your page is saved as C:\\Temp\\homepage.html.");
+        live.setNotice(object, ui::PathText("Your page is saved as C:\\Temp\\homepage.html."));
         windowSystem_.noticeChanged(live, object);
         return windowSystem_.shownNotice(live);
     };
@@ -917,7 +921,7 @@ TEST_F(WindowSystemTest, ANewNoticeShowsUnderItsObjectUntilTheNextKeyOrClick) {
     }
     // Taking the notice away takes it off the screen.
     const HWND shown = notice();
-    live.setNotice(object, "");
+    live.setNotice(object, ui::PathText(""));
     windowSystem_.noticeChanged(live, object);
     EXPECT_FALSE(IsWindowVisible(shown));
 }
@@ -964,11 +968,12 @@ TEST_F(WindowSystemTest, ExampleObjectIsAButtonToAssistiveToolsWithItsNoticeAndA
     text = nullptr;
     EXPECT_EQ(acc->get_accDescription(self, &text), S_FALSE);
     EXPECT_EQ(take(text), L"");
-    live.setNotice(object, "Your page is saved as C:\\Users\\Jos\xC3\xA9\\homepage.html.");
+    live.setNotice(object,
+                   ui::PathText("Your page is saved as C:\\Users\\Jos\xC3\xA9\\homepage.html."));
     windowSystem_.noticeChanged(live, object);
     EXPECT_EQ(acc->get_accDescription(self, &text), S_OK);
     EXPECT_EQ(take(text), L"Your page is saved as C:\\Users\\Jos\u00E9\\homepage.html.");
-    live.setNotice(object, "");
+    live.setNotice(object, ui::PathText(""));
     windowSystem_.noticeChanged(live, object);
     text = nullptr;
     EXPECT_EQ(acc->get_accDescription(self, &text), S_FALSE);

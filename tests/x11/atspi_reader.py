@@ -150,6 +150,8 @@ def reading(shown):
         if child is None:
             raise Stale()
         kind = ROLES.get(child.getRole(), child.getRoleName())
+        if child.getRole() == pyatspi.ROLE_NOTIFICATION:
+            continue  # what the window announces, read as it appears
         if kind == "text":
             text = child.queryText()
             whole = text.getText(0, -1).strip()
@@ -191,19 +193,22 @@ def check_word_extents(title, got):
         box = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         text = obj.queryText()
         full = text.getText(0, -1)
+        # No word is two lines tall; the first character's line is the
+        # tallest a text has (a swatch's words stand over its square).
+        line = text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)[3]
         start = 0
         for word in full.split(" "):
             end = start + len(word)
             if word:
                 x, y, w, h = text.getRangeExtents(start, end, pyatspi.DESKTOP_COORDS)
-                line = text.getCharacterExtents(start, pyatspi.DESKTOP_COORDS)[3]
                 # A last line may reach past the box's lower edge, which cuts it.
                 inside = (x >= box.x and y >= box.y and x + w <= box.x + box.width
                           and y < box.y + box.height)
-                if not inside or h != line:
+                if not inside or h >= 2 * line:
                     fail("%s: %r of %r is at (%d, %d) %dx%d, outside its box (%d, %d) %dx%d "
-                         "or not on one line of %d" % (title, word, full[:30], x, y, w, h, box.x,
-                                                       box.y, box.width, box.height, line))
+                         "or taller than a line of %d" % (title, word, full[:30], x, y, w, h,
+                                                          box.x, box.y, box.width, box.height,
+                                                          line))
             start = end + 1
 
 
@@ -305,6 +310,41 @@ def menu_item(window, name):
         return None
     return find(window)
 
+
+def focus_events():
+    return [n for t, n, d, _ in events if t == "object:state-changed:focused" and d == 1]
+
+
+def focused_objects(obj):
+    """The objects under obj that say they have the focus, as (role, name)."""
+    found = []
+    for child in children(obj):
+        if child is None:
+            raise Stale()
+        if child.getState().contains(pyatspi.STATE_FOCUSED):
+            found.append((child.getRoleName(), child.name))
+        found += focused_objects(child)
+    return found
+
+
+# F10 opens the menu on Start Program: while it is open, the menu item is
+# the one thing that says it has the focus (not the menu bar's title, not
+# the button beneath); when it closes, the button has it again.
+events.clear()
+key("F10")
+wait_for("the focus on the menu item", lambda: "Start Program" in focus_events())
+owners = wait_for("the menu item with the focus",
+                  lambda: [f for f in focused_objects(welcome) if f[0] == "menu item"] and
+                  focused_objects(welcome))
+if owners != [("menu item", "Start Program")]:
+    fail("with the menu open, these say they have the focus: %r" % owners)
+events.clear()
+key("Escape")
+key("Escape")
+wait_for("the focus back on the button", lambda: "Start Program" in focus_events())
+owners = wait_for("the button with the focus", lambda: focused_objects(welcome))
+if owners != [("push button", "Start Program")]:
+    fail("with the menu closed, these say they have the focus: %r" % owners)
 
 about = menu_item(welcome, "About")
 if about is None:

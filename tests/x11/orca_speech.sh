@@ -8,9 +8,9 @@
 # is not spoken:
 #   - the welcome text, read from the active welcome window as Orca starts;
 #   - About's greeting, when About replaces the welcome text;
-#   - the lesson menu's opening: the heading "Introduction" once, before the
-#     first lesson, and "Advanced lessons" once, as Tab enters its group
-#     before "Tabel's";
+#   - the lesson menu's opening: which window it is, the heading
+#     "Introduction" once, before the first lesson, and "Advanced lessons"
+#     once, as Tab enters its group before "Tabel's";
 #   - flat review of the lesson menu: the version whole, each lesson once,
 #     each heading once;
 #   - the lesson "starting" when it opens and by Say All, with the colour
@@ -148,6 +148,10 @@ said_once_before() {
 }
 opening="Quillora. By Brennik dialog Click om"
 said_once_before "$opening" "Introduction" "What is HTML? push button."
+# The window changed, though its caption is the welcome window's: Orca says
+# which window this is.
+said_since "$opening" | grep -qxF "Lesson menu." ||
+    x11_fail "Orca did not say that the lesson menu opened: $(said_since "$opening")"
 if said_since "$opening" | grep -qF "Advanced lessons"; then
     x11_fail "the opening of the lesson menu said 'Advanced lessons': $(said_since "$opening")"
 fi

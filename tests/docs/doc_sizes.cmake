@@ -1,0 +1,35 @@
+# The sizes that a document gives of built files are the built files', to
+# within 5 %. A size stands right after the file's name in backquotes, as
+# "`name` (about N KB)" or "`name` N bytes" (N may have thousands commas).
+#   cmake -DDOC=README.md -DSIZES="quillora.exe=/path/quillora.exe;..." -P doc_sizes.cmake
+file(READ ${DOC} text)
+set(doc ${DOC})
+set(failed "")
+foreach(entry ${SIZES})
+    string(REGEX MATCH "^([^=]+)=(.+)$" pair "${entry}")
+    set(name ${CMAKE_MATCH_1})
+    set(path ${CMAKE_MATCH_2})
+    string(REPLACE "." "\\." pattern "${name}")
+    file(SIZE ${path} bytes)
+    if(text MATCHES "`${pattern}`[ \n]+\\(about[ \n]+([0-9]+)[ \n]+KB\\)")
+        set(unit KB)
+        set(said ${CMAKE_MATCH_1})
+        math(EXPR built "(${bytes} + 500) / 1000")
+    elseif(text MATCHES "`${pattern}`[ \n]+([0-9,]+)[ \n]+bytes")
+        set(unit bytes)
+        string(REPLACE "," "" said ${CMAKE_MATCH_1})
+        set(built ${bytes})
+    else()
+        message(SEND_ERROR "${doc} gives no size of ${name} as \"`${name}` (about N KB)\" "
+                           "or \"`${name}` N bytes\"")
+        continue()
+    endif()
+    math(EXPR low "${said} * 95 / 100")
+    math(EXPR high "${said} * 105 / 100")
+    if(built LESS low OR built GREATER high)
+        message(SEND_ERROR "${doc} says ${name} is ${said} ${unit}; the build made ${bytes} "
+                           "bytes: write that figure into ${doc}")
+    else()
+        message(STATUS "${name}: ${bytes} bytes, ${doc} says ${said} ${unit}")
+    endif()
+endforeach()
