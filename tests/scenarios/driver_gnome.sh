@@ -40,6 +40,13 @@ d_setup() {
     d_scenarios=(title_bar_close browser_front)
 }
 
+# The window is wider than its client area: the toolkit's frame is there.
+gn_framed() {
+    local cw
+    read -r _ _ cw _ <<<"${px_window[$2]}"
+    [ "$(wd_view "$1" .rect.width)" -gt "$cw" ]
+}
+
 # The close button of the toolkit's title bar, at its right end, is the
 # close box: a real click on it unloads the welcome window, and the program
 # ends with its last window.
@@ -47,8 +54,12 @@ scenario_title_bar_close() {
     echo "scenario: the close button of the toolkit's own title bar"
     start
     local x y w
-    read -r x y w < <(wd_view "$form1" '.rect | "\(.x) \(.y) \(.width)"' | tr -d '"')
+    # The toolkit fits the window again once it knows its own frame: the
+    # close button is where it stays, once the window has its title bar and
+    # the screen no longer changes.
+    x11_until 300 gn_framed "$form1" Form1 || x11_fail "the welcome window got no title bar"
     d_screenshot "$out/title-bar.png"
+    read -r x y w < <(wd_view "$form1" '.rect | "\(.x) \(.y) \(.width)"' | tr -d '"')
     gn_click $((x + w - 17)) $((y + 14))
     d_expect_exit "the title bar's close button"
 }

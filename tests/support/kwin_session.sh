@@ -53,13 +53,16 @@ kw_script() {
     # Runs the scripts loaded and not yet running: this one.
     wl_as_user dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
         org.kde.kwin.Scripting.start >/dev/null || return 1
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         grep -qF "$mark-end" "$x11_work/kwin.log" && break
         sleep 0.05
     done
     wl_as_user dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
         org.kde.kwin.Scripting.unloadScript "string:$name" >/dev/null || true
-    grep -qF "$mark-end" "$x11_work/kwin.log" || return 1
+    grep -qF "$mark-end" "$x11_work/kwin.log" || {
+        echo "KWin did not run the script $file: $(grep -F "$name" "$x11_work/kwin.log" | tail -3)" >&2
+        return 1
+    }
     awk -v mark="$mark" '{ at = index($0, mark) } at && !index($0, mark "-end") {
         print substr($0, at + length(mark)) }' "$x11_work/kwin.log"
 }
