@@ -4,7 +4,9 @@
 //   the first double-click of a run (fresh page services, so a fresh
 //   writer) when TMPDIR is a shared root holding N entries of other users,
 //   one in ten named like the writer's fallback folders, and another user
-//   holds the private folder's name;
+//   holds the private folder's name: the double-click event itself, and
+//   (answer_...) from the double-click until the opener's answer, whose
+//   thread CPU time is all the window thread does for that click;
 // - firstWriteInACrowdedRoot/N: the safe write of that double-click alone;
 // - guardWalk/N: the settings guard with N desktop entries in the
 //   applications folder, the folder changed before each lookup, so the walk
@@ -18,18 +20,15 @@
 // single runs in microseconds, by the wall clock and by the calling
 // thread's own CPU time. The shared root is made once, in the
 // benchmark's own folder, and takes a few seconds.
-#include "app/program.h"
+#include "bench/lesson_fixture.h"
 #include "content/example_pages.h"
-#include "forms/forms.h"
 #include "platform/posix/page_file.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/qt_window_system.h"
 #include "platform/xdg/settings_guard.h"
 #include "platform/xdg/xdg_page_services.h"
 #include "tests/support/fake_browser.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -54,13 +53,6 @@ namespace {
 
 std::string* benchFolder = nullptr;
 
-// The CPU time this thread has used.
-std::chrono::nanoseconds threadCpu() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
 // The single runs' wall-clock times and this thread's CPU times; reports
 // the median and 99th percentile of each, in microseconds. On a loaded
 // machine the wall clock also counts the time others' work kept the thread
@@ -69,21 +61,21 @@ class RunTimes {
   public:
     void start() {
         wallStart_ = std::chrono::steady_clock::now();
-        cpuStart_ = threadCpu();
+        cpuStart_ = bench::threadCpu();
     }
     void stop() {
         wall_.push_back(micro(std::chrono::steady_clock::now() - wallStart_));
-        cpu_.push_back(micro(threadCpu() - cpuStart_));
+        cpu_.push_back(micro(bench::threadCpu() - cpuStart_));
     }
-    void report(benchmark::State& state) {
+    void report(benchmark::State& state, const std::string& prefix = {}) {
         if (wall_.empty())
             return;
         for (auto* times : {&wall_, &cpu_})
             std::sort(times->begin(), times->end());
-        state.counters["median_us"] = wall_[wall_.size() / 2];
-        state.counters["p99_us"] = wall_[wall_.size() * 99 / 100];
-        state.counters["thread_cpu_median_us"] = cpu_[cpu_.size() / 2];
-        state.counters["thread_cpu_p99_us"] = cpu_[cpu_.size() * 99 / 100];
+        state.counters[prefix + "median_us"] = wall_[wall_.size() / 2];
+        state.counters[prefix + "p99_us"] = wall_[wall_.size() * 99 / 100];
+        state.counters[prefix + "thread_cpu_median_us"] = cpu_[cpu_.size() / 2];
+        state.counters[prefix + "thread_cpu_p99_us"] = cpu_[cpu_.size() * 99 / 100];
     }
 
   private:
@@ -125,50 +117,7 @@ std::string crowdedRoot(int crowd) {
     return root;
 }
 
-// Page services of a run's own, counting the opener's answers.
-struct CountedPages : app::PageServices {
-    long answers = 0;
-    xdg::XdgPageServices pages;
-
-    ui::PageWrite writePage(const ui::ExamplePage& page) override { return pages.writePage(page); }
-    void openPage(const std::string& path, std::shared_ptr<app::PendingActivation> activation,
-                  std::function<void(bool)> done) override {
-        pages.openPage(path, std::move(activation), [this, done = std::move(done)](bool ok) {
-            ++answers;
-            done(ok);
-        });
-    }
-};
-
-// The program past the welcome window with "continuing" open, with page
-// services of its own, as at the start of a run.
-struct Lesson {
-    CountedPages pages;
-    qt::QtWindowSystem windowSystem;
-    app::Program program{forms::programWindows(), windowSystem, pages};
-    QWidget* object = nullptr;
-
-    Lesson() {
-        windowSystem.attach(program);
-        program.start();
-        program.table().click("Form1", "Command2");
-        program.table().click("Form2", "Command3");
-        QCoreApplication::processEvents();
-        object = windowSystem.window("continuing")->findChild<QWidget*>("OLE1");
-    }
-    void doubleClick() {
-        const QPointF local = QRectF(object->rect()).center();
-        QMouseEvent click(QEvent::MouseButtonDblClick, local, object->mapToGlobal(local),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(object, &click);
-    }
-    bool waitForAnswer() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (pages.answers < 1 && std::chrono::steady_clock::now() < until)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        return pages.answers >= 1;
-    }
-};
+using bench::Lesson;
 
 void firstDoubleClickInACrowdedRoot(benchmark::State& state) {
     const std::string root = crowdedRoot(static_cast<int>(state.range(0)));
@@ -178,15 +127,18 @@ void firstDoubleClickInACrowdedRoot(benchmark::State& state) {
     }
     qputenv("TMPDIR", QFile::encodeName(QString::fromStdString(root)));
     RunTimes times;
+    RunTimes untilAnswer;
     for (auto _ : state) {
         state.PauseTiming();
         auto lesson = std::make_unique<Lesson>();
         state.ResumeTiming();
+        untilAnswer.start();
         times.start();
         lesson->doubleClick();
         times.stop();
         state.PauseTiming();
-        const bool answered = lesson->waitForAnswer();
+        const bool answered = lesson->waitForAnswers(1);
+        untilAnswer.stop();
         lesson.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
@@ -196,6 +148,7 @@ void firstDoubleClickInACrowdedRoot(benchmark::State& state) {
         }
     }
     times.report(state);
+    untilAnswer.report(state, "answer_");
 }
 // 0: the same shared root with no one else's entries, for comparison.
 BENCHMARK(firstDoubleClickInACrowdedRoot)->Arg(0)->Arg(300000)->Iterations(300);

@@ -13,19 +13,14 @@
 // writeAlone: the safe write of the page alone.
 //
 // Runs on the offscreen platform with TMPDIR pointing at a folder of its own.
-#include "app/program.h"
+#include "bench/lesson_fixture.h"
 #include "content/example_pages.h"
-#include "forms/forms.h"
 #include "platform/posix/page_file.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/qt_window_system.h"
-#include "platform/xdg/xdg_page_services.h"
 #include "tests/support/fake_browser.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -36,8 +31,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <time.h>
 
 using namespace quillora;
 
@@ -64,13 +57,6 @@ class RunTimes {
     std::vector<double> times_;
 };
 
-// The CPU time the calling thread has used.
-std::chrono::steady_clock::duration threadTime() {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
 // The desktop's applications folder holds `count` entries: the default
 // application's and count - 1 others that declare other types.
 void fillApplications(long count) {
@@ -83,59 +69,7 @@ void fillApplications(long count) {
             << "\nExec=/bin/true %f\nMimeType=image/x-other" << i << ";\n";
 }
 
-// The shipped page services, counting the answers of their opener.
-class CountedPages : public app::PageServices {
-  public:
-    long answers = 0;
-    long opened = 0;
-
-    ui::PageWrite writePage(const ui::ExamplePage& page) override { return pages_.writePage(page); }
-    void openPage(const std::string& path, std::shared_ptr<app::PendingActivation> activation,
-                  std::function<void(bool)> done) override {
-        pages_.openPage(path, std::move(activation), [this, done = std::move(done)](bool ok) {
-            ++answers;
-            opened += ok ? 1 : 0;
-            done(ok);
-        });
-    }
-
-  private:
-    xdg::XdgPageServices pages_;
-};
-
-// The program past the welcome window with "continuing" open.
-struct Lesson {
-    CountedPages pages;
-    qt::QtWindowSystem windowSystem;
-    app::Program program{forms::programWindows(), windowSystem, pages};
-    QWidget* object = nullptr;
-
-    Lesson() {
-        windowSystem.attach(program);
-        program.start();
-        program.table().click("Form1", "Command2");
-        program.table().click("Form2", "Command3");
-        QCoreApplication::processEvents();
-        object = windowSystem.window("continuing")->findChild<QWidget*>("OLE1");
-    }
-    void doubleClick() {
-        const QPointF local = QRectF(object->rect()).center();
-        QMouseEvent click(QEvent::MouseButtonDblClick, local, object->mapToGlobal(local),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(object, &click);
-    }
-    // Turns the event loop until `count` answers are in, ten seconds at most,
-    // sleeping while no event comes: the window thread's time is then its
-    // own work only. (processEvents with a time limit never sleeps.)
-    bool waitForAnswers(long count) {
-        QTimer limit;
-        limit.setSingleShot(true);
-        limit.start(10000);
-        while (pages.answers < count && limit.isActive())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        return pages.answers >= count;
-    }
-};
+using bench::Lesson;
 
 // Double-clicks once per run, with `state.range(0)` desktop entries.
 void doubleClick(benchmark::State& state) {
@@ -151,12 +85,12 @@ void doubleClick(benchmark::State& state) {
     for (auto _ : state) {
         const long before = lesson.pages.answers;
         const auto start = std::chrono::steady_clock::now();
-        const auto startCpu = threadTime();
+        const auto startCpu = bench::threadCpu();
         lesson.doubleClick();
         input.add(std::chrono::steady_clock::now() - start);
         const bool answered = lesson.waitForAnswers(before + 1);
         total.add(std::chrono::steady_clock::now() - start);
-        window.add(threadTime() - startCpu);
+        window.add(bench::threadCpu() - startCpu);
         if (!answered) {
             state.SkipWithError("the opener did not answer");
             return;

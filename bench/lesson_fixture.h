@@ -1,0 +1,85 @@
+#pragma once
+
+// The program past the welcome window with "continuing" open, on the page
+// services the program ships on Linux, for the benchmarks of a double-click
+// on its example object.
+#include "app/program.h"
+#include "forms/forms.h"
+#include "platform/qt/qt_window_system.h"
+#include "platform/xdg/xdg_page_services.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <time.h>
+
+namespace quillora::bench {
+
+// The CPU time the calling thread has used.
+inline std::chrono::nanoseconds threadCpu() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The shipped page services, counting the answers of their opener.
+class CountedPages : public app::PageServices {
+  public:
+    long answers = 0;
+    long opened = 0;
+
+    ui::PageWrite writePage(const ui::ExamplePage& page) override { return pages_.writePage(page); }
+    void openPage(const std::string& path, std::shared_ptr<app::PendingActivation> activation,
+                  std::function<void(bool)> done) override {
+        pages_.openPage(path, std::move(activation), [this, done = std::move(done)](bool ok) {
+            ++answers;
+            opened += ok ? 1 : 0;
+            done(ok);
+        });
+    }
+
+  private:
+    xdg::XdgPageServices pages_;
+};
+
+struct Lesson {
+    CountedPages pages;
+    qt::QtWindowSystem windowSystem;
+    app::Program program{forms::programWindows(), windowSystem, pages};
+    QWidget* object = nullptr;
+
+    Lesson() {
+        windowSystem.attach(program);
+        program.start();
+        program.table().click("Form1", "Command2");
+        program.table().click("Form2", "Command3");
+        QCoreApplication::processEvents();
+        object = windowSystem.window("continuing")->findChild<QWidget*>("OLE1");
+    }
+    void doubleClick() {
+        const QPointF local = QRectF(object->rect()).center();
+        QMouseEvent click(QEvent::MouseButtonDblClick, local, object->mapToGlobal(local),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(object, &click);
+    }
+    // Turns the event loop until `count` answers are in, ten seconds at most,
+    // sleeping while no event comes: the window thread's time is then its
+    // own work only. (processEvents with a time limit never sleeps.)
+    bool waitForAnswers(long count) {
+        QTimer limit;
+        limit.setSingleShot(true);
+        limit.start(10000);
+        while (pages.answers < count && limit.isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return pages.answers >= count;
+    }
+};
+
+} // namespace quillora::bench
