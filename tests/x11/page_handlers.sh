@@ -274,6 +274,8 @@ lesson=$(x11_open_continuing)
 x11_double_click_example
 start=$(date +%s%N)
 
+lesson_gone() { ! xwininfo -id "$lesson" 2>/dev/null | grep -q "IsViewable"; }
+
 # Whether the example object shows a tooltip when the mouse rests on it:
 # the program then has one more visible window, the tooltip.
 windows_now() { xdotool search --onlyvisible --pid "$x11_program_pid" 2>/dev/null | wc -l; }
@@ -319,7 +321,17 @@ hostile | proc-list | fifo-entry | hidden | unwritable)
     # is not stuck in the desktop's settings.
     xdotool windowactivate "$lesson"
     x11_wait_active "$lesson" "the lesson window"
-    xdotool key --clearmodifiers alt+F4
+    # On a loaded machine the key now and then never reaches the window
+    # manager's binding: under the whole suite the lesson stayed, active and
+    # with the input focus, the program idle in its event loop, and the
+    # same key once more closed it. So it is sent again every ten seconds
+    # while the lesson is still the active window; a window thread stuck in
+    # the settings takes none of them.
+    for _ in 1 2 3; do
+        xdotool key --clearmodifiers alt+F4
+        x11_until 100 lesson_gone && break
+        x11_is_active "$lesson" || break
+    done
     x11_wait_gone "$lesson"
     kill -0 "$x11_program_pid" || x11_fail "the program ended"
     stop_bus
