@@ -27,6 +27,7 @@
 #include "platform/xdg/settings_guard.h"
 #include "platform/xdg/xdg_page_services.h"
 #include "tests/support/fake_browser.h"
+#include "tests/support/offscreen_quiet.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -219,15 +220,11 @@ BENCHMARK(guardReused)->Arg(1)->Arg(150)->Arg(5000)->MinTime(1.0);
 
 } // namespace
 
-void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    std::fputs(qPrintable(qFormatLogMessage(type, context, text) + '\n'), stderr);
-}
-
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietOffscreenNotes);
+    // The offscreen platform's notes about window-manager requests it
+    // cannot carry out say nothing about the figures.
+    testing::quietOffscreenPlatform();
     testing::FakeBrowser& desktop = testing::fakeBrowser();
     desktop.installProgram("/bin/true", "%f");
     QApplication app(argc, argv);

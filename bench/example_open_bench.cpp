@@ -18,6 +18,7 @@
 #include "platform/posix/page_file.h"
 #include "platform/qt/fonts.h"
 #include "tests/support/fake_browser.h"
+#include "tests/support/offscreen_quiet.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -127,17 +128,11 @@ BENCHMARK(writeAlone)->Arg(0)->Arg(1)->MinTime(2.0);
 
 } // namespace
 
-// The offscreen platform's notes about window-manager requests it cannot
-// carry out say nothing about the figures.
-void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    std::fputs(qPrintable(qFormatLogMessage(type, context, text) + '\n'), stderr);
-}
-
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietOffscreenNotes);
+    // The offscreen platform's notes about window-manager requests it
+    // cannot carry out say nothing about the figures.
+    testing::quietOffscreenPlatform();
     // The desktop is set before anything looks an application up; the
     // application is /bin/true, which ends at once and records nothing.
     testing::FakeBrowser& desktop = testing::fakeBrowser();

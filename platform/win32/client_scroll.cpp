@@ -128,13 +128,18 @@ bool ClientScroll::wheel(int which, int delta) {
     const int notch = lines == WHEEL_PAGESCROLL
                           ? static_cast<int>(which == SB_VERT ? shown.cy : shown.cx)
                           : static_cast<int>(std::min<UINT>(lines, INT_MAX / 4096)) * line_;
-    rest += delta * notch;
-    const int pixels = rest / WHEEL_DELTA;
-    rest -= pixels * WHEEL_DELTA;
+    // In 64 bits: many lines per notch times a fast wheel's delta pass what
+    // an int holds.
+    const long long moved = rest + static_cast<long long>(delta) * notch;
+    const long long pixels = moved / WHEEL_DELTA;
+    rest = static_cast<int>(moved - pixels * WHEEL_DELTA);
+    // Never farther than the whole content, either way.
+    const long long most = std::max(content_.cx, content_.cy);
+    const int step = static_cast<int>(std::clamp(pixels, -most, most));
     // The wheel turned away from the user sends a positive delta, which
     // goes up the page; the wheel tilted to the right does, which goes
     // right.
-    const int at = which == SB_VERT ? at_.y - pixels : at_.x + pixels;
+    const int at = which == SB_VERT ? at_.y - step : at_.x + step;
     scrollAlong(which, at);
     return true;
 }

@@ -332,10 +332,9 @@ TEST_P(CutWindowTest, AScreenReaderGetsTheBoxesAsScrolled) {
 // messages to the lines per notch the user set (5 here), and the tilt wheel
 // scrolls across by the characters per notch (4). At three times the size,
 // where the introduction scrolls far enough both ways.
-class WheelTest : public CutWindowTest {};
-
-TEST_P(WheelTest, SmallWheelStepsAddUpToTheUsersLinesPerNotch) {
-    // The user's settings for this test, and back afterwards, whatever fails.
+class WheelTest : public CutWindowTest {
+  protected:
+    // The user's setting for a test, and back afterwards, whatever fails.
     struct Setting {
         UINT get, set, was = 0;
         Setting(UINT g, UINT s, UINT value) : get(g), set(s) {
@@ -344,6 +343,9 @@ TEST_P(WheelTest, SmallWheelStepsAddUpToTheUsersLinesPerNotch) {
         }
         ~Setting() { SystemParametersInfoW(set, was, nullptr, 0); }
     };
+};
+
+TEST_P(WheelTest, SmallWheelStepsAddUpToTheUsersLinesPerNotch) {
     const Setting lines(SPI_GETWHEELSCROLLLINES, SPI_SETWHEELSCROLLLINES, 5);
     const Setting chars(SPI_GETWHEELSCROLLCHARS, SPI_SETWHEELSCROLLCHARS, 4);
     const HWND hwnd = window("introduction");
@@ -365,6 +367,18 @@ TEST_P(WheelTest, SmallWheelStepsAddUpToTheUsersLinesPerNotch) {
     // Tilted right in quarters of a notch: four characters' lines across.
     wheel(WM_MOUSEHWHEEL, WHEEL_DELTA / 4, 4);
     EXPECT_EQ(bar(hwnd, SB_HORZ).nPos, 4 * line());
+}
+
+// Lines per notch are the user's to set, to any number short of a page: a
+// notch then scrolls as far as the window goes, never the other way.
+TEST_P(WheelTest, AnyNumberOfLinesPerNotchScrollsTowardsTheWheel) {
+    const Setting lines(SPI_GETWHEELSCROLLLINES, SPI_SETWHEELSCROLLLINES, 500000);
+    const HWND hwnd = window("introduction");
+    ASSERT_GT(end(hwnd, SB_VERT), 0);
+    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    EXPECT_EQ(bar(hwnd, SB_VERT).nPos, end(hwnd, SB_VERT));
+    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)), 0);
+    EXPECT_EQ(bar(hwnd, SB_VERT).nPos, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale3, WheelTest, ::testing::Values(288));
