@@ -16,6 +16,16 @@ c_activate() { gn_activate "$1"; }
 c_close() { gn_close "$1"; }
 c_keys() { gn_keys "$@"; }
 c_screenshot() { gn_screenshot "$1"; }
+c_click() { gn_click "$1" "$2"; }
+# Inside the toolkit's border, at the bottom of the window, as c_placed
+# finds it.
+c_client_at() {
+    local x y w h cw ch border
+    read -r x y w h < <(wd_view "$1" '.rect | "\(.x) \(.y) \(.width) \(.height)"' | tr -d '"')
+    read -r _ _ cw ch _ <<<"${px_window[$2]}"
+    border=$(((w - cw) / 2))
+    echo $((x + border)) $((y + h - border - ch))
+}
 
 # The toolkit's title bar and border lie around the menu bar and the
 # client area, as wide on the left, right and bottom; the client area keeps
@@ -52,6 +62,28 @@ gn_framed() {
 gn_pointer_events() { grep -c 'wl_pointer@[0-9]*\.\(enter\|motion\|button\)(' "$x11_work/program.log" || true; }
 gn_pointer_moved() { [ "$(gn_pointer_events)" -gt "$1" ]; }
 
+# A real click of the left button at ($1, $2), each step sent once the
+# program has been sent the one before it. Under load the shell now and
+# then drops a virtual pointer's motion (the program is sent nothing at
+# all), so the move is made again until the program has been sent it, a
+# few times at most. The pointer comes from a pixel beside the point, so
+# that there is a motion even where it is already.
+gn_click() {
+    local seen tries=0
+    seen=$(gn_pointer_events)
+    until gn_pointer_moved "$seen"; do
+        [ "$tries" -lt 5 ] || x11_fail "the program saw no pointer at $1 $2"
+        tries=$((tries + 1))
+        gn_pointer_at $(($1 - 1)) "$2"
+        gn_pointer_at "$1" "$2"
+        x11_until 30 gn_pointer_moved "$seen" || true
+    done
+    seen=$(gn_pointer_events)
+    gn_button PRESSED
+    x11_until 300 gn_pointer_moved "$seen" || x11_fail "the program saw no press at $1 $2"
+    gn_button RELEASED
+}
+
 # The close button of the toolkit's title bar, at its right end, is the
 # close box: a real click on it unloads the welcome window, and the program
 # ends with its last window.
@@ -65,22 +97,6 @@ scenario_title_bar_close() {
     x11_until 300 gn_framed "$form1" Form1 || x11_fail "the welcome window got no title bar"
     d_screenshot "$out/title-bar.png"
     read -r x y w < <(wd_view "$form1" '.rect | "\(.x) \(.y) \(.width)"' | tr -d '"')
-    # Each step of the click goes out once the program has seen the one
-    # before it. Under load the shell now and then drops a virtual pointer's
-    # motion (the program is sent nothing at all), so the move is made again
-    # until the program has been sent it, a few times at most.
-    local seen tries=0
-    seen=$(gn_pointer_events)
-    until gn_pointer_moved "$seen"; do
-        [ "$tries" -lt 5 ] || x11_fail "the program saw no pointer over its title bar"
-        tries=$((tries + 1))
-        gn_pointer_at $((x + w - 18)) $((y + 14))
-        gn_pointer_at $((x + w - 17)) $((y + 14))
-        x11_until 30 gn_pointer_moved "$seen" || true
-    done
-    seen=$(gn_pointer_events)
-    gn_button PRESSED
-    x11_until 300 gn_pointer_moved "$seen" || x11_fail "the program saw no press on its title bar"
-    gn_button RELEASED
+    gn_click $((x + w - 17)) $((y + 14))
     d_expect_exit "the title bar's close button"
 }

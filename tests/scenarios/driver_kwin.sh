@@ -24,6 +24,15 @@ c_activate() { kw_activate "$1"; }
 c_close() { kw_close "$1"; }
 c_keys() { kw_keys "$@"; }
 c_screenshot() { kw_screenshot "$1"; }
+c_click() { kw_click "$1" "$2"; }
+# The client area lies at the bottom of the client's part, below the menu
+# bar if any.
+c_client_at() {
+    local x y h ch
+    read -r x y h < <(wd_view "$1" '.buffer | "\(.x) \(.y) \(.height)"' | tr -d '"')
+    read -r _ _ _ ch _ <<<"${px_window[$2]}"
+    echo "$x" $((y + h - ch))
+}
 
 # KWin's frame lies around the client's part of the window, which holds the
 # menu bar and, below it, the client area at its described size. The whole

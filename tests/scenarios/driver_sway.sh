@@ -24,6 +24,15 @@ c_keys() {
     wl_keys "${args[@]}"
 }
 c_screenshot() { wl_as_user grim "$1"; }
+c_click() {
+    wl_as_user swaymsg seat - cursor set "$1" "$2" >/dev/null &&
+        wl_as_user swaymsg seat - cursor press button1 >/dev/null &&
+        wl_as_user swaymsg seat - cursor release button1 >/dev/null ||
+        x11_fail "sway took no click at $1 $2"
+}
+# The program's window fills its tile; the client area lies in its top
+# left corner.
+c_client_at() { wd_view "$1" '.rect | "\(.x) \(.y)"' | tr -d '"'; }
 
 # sway tiles the windows over the output: a lesson, owned by no window,
 # takes a tile of its own beside the lesson menu's, neither over the other.

@@ -73,6 +73,10 @@ scenario_windows() {
     local lesson id
     declare -A ids
     for lesson in "${x11_lessons[@]}"; do
+        # With the first lesson open, a click with the pointer on a part of
+        # the lesson menu that the lesson leaves uncovered, on no control,
+        # brings the menu above it: later lessons cover more of it.
+        [ "$lesson" != starting ] || d_click_window "$form2" Form2
         # press_form2 brings the lesson menu above the lessons opened so far.
         press_form2 "$(x11_lesson_index "$lesson")"
         id=$(d_window "${x11_lesson_title[$lesson]}")

@@ -11,6 +11,9 @@
 #                           client's part of rect), bottom to top where
 #                           c_stacked is set
 #   c_activate ID, c_close ID, c_keys KEY..., c_screenshot FILE
+#   c_click X Y             a click of the left button at a point of the screen
+#   c_client_at ID NAME     where the described window NAME's client area
+#                           lies on the screen, "x y"
 #   c_placed NAME ID [MENU] checks the place the compositor gave a window
 
 # shellcheck source=tests/support/wayland_session.sh
@@ -111,6 +114,50 @@ d_wait_front() {
 
 d_activate() {
     c_activate "$1"
+    d_wait_front "$1" "$2"
+}
+
+# A point of the window $1's client area (the described window $2) that no
+# other window of the program covers and that is on no control or label of
+# it, on the screen as "x y"; nothing if there is none. Each compositor's
+# c_client_at ID NAME says where the client area lies; the other windows'
+# frames are the compositor's rectangles, with a few pixels to spare.
+wd_free_point() {
+    local at
+    at=$(c_client_at "$1" "$2")
+    c_views | jq -r --arg id "$1" 'select((.id | tostring) != $id) | .rect
+        | "window \(.x) \(.y) \(.width) \(.height)"' |
+        awk -v name="$2" -v at="$at" '
+            BEGIN { split(at, o, " ") }
+            $1 == "window" && NF == 5 { n++; wx[n] = $2; wy[n] = $3; ww[n] = $4; wh[n] = $5; next }
+            $1 == "window" && $2 == name { cw = $5; ch = $6; next }
+            ($1 == "control" || $1 == "label") && $2 == name {
+                m++; bx[m] = o[1] + $3; by[m] = o[2] + $4; bw[m] = $5; bh[m] = $6
+            }
+            function inside(x, y, l, t, w, h) {
+                return x >= l - 4 && x < l + w + 4 && y >= t - 4 && y < t + h + 4
+            }
+            END {
+                for (y = o[2] + 6; y < o[2] + ch - 6; y += 4)
+                    for (x = o[1] + 6; x < o[1] + cw - 6; x += 4) {
+                        free = 1
+                        for (i = 1; i <= n && free; i++) if (inside(x, y, wx[i], wy[i], ww[i], wh[i])) free = 0
+                        for (i = 1; i <= m && free; i++) if (inside(x, y, bx[i], by[i], bw[i], bh[i])) free = 0
+                        if (free) { print x, y; exit }
+                    }
+            }' - "$x11_work/describe.txt"
+}
+
+# A click with the pointer on a part of the window that no other window
+# covers and that is no control brings it to the front, as the compositor
+# answers and as it told the program.
+d_click_window() {
+    local at
+    at=$(wd_free_point "$1" "$2")
+    [ -n "$at" ] || x11_fail "no part of $2 is uncovered: $(c_views)"
+    echo "clicked: $2 at $at"
+    # shellcheck disable=SC2086
+    c_click $at
     d_wait_front "$1" "$2"
 }
 

@@ -59,6 +59,12 @@ d_activate() {
     x11_until 50 xd_on_top "$1" || x11_fail "$2 is not in front"
 }
 
+# Here the windows keep their described places, and every lesson lies
+# over the whole lesson menu (the same left edge and top, as wide or wider,
+# longer): no point of the menu is left to click, so it comes back as the
+# task list brings it.
+d_click_window() { d_activate "$@"; }
+
 d_keys() { xdotool key "$@"; }
 
 # A click on the close button of the window's frame, which openbox puts at
