@@ -47,6 +47,11 @@ gn_framed() {
     [ "$(wd_view "$1" .rect.width)" -gt "$cw" ]
 }
 
+# How many pointer events (enter, motion, button) the program has been sent,
+# as its protocol log shows them; and whether more came since $1.
+gn_pointer_events() { grep -c 'wl_pointer@[0-9]*\.\(enter\|motion\|button\)(' "$x11_work/program.log" || true; }
+gn_pointer_moved() { [ "$(gn_pointer_events)" -gt "$1" ]; }
+
 # The close button of the toolkit's title bar, at its right end, is the
 # close box: a real click on it unloads the welcome window, and the program
 # ends with its last window.
@@ -60,6 +65,22 @@ scenario_title_bar_close() {
     x11_until 300 gn_framed "$form1" Form1 || x11_fail "the welcome window got no title bar"
     d_screenshot "$out/title-bar.png"
     read -r x y w < <(wd_view "$form1" '.rect | "\(.x) \(.y) \(.width)"' | tr -d '"')
-    gn_click $((x + w - 17)) $((y + 14))
+    # Each step of the click goes out once the program has seen the one
+    # before it. Under load the shell now and then drops a virtual pointer's
+    # motion (the program is sent nothing at all), so the move is made again
+    # until the program has been sent it, a few times at most.
+    local seen tries=0
+    seen=$(gn_pointer_events)
+    until gn_pointer_moved "$seen"; do
+        [ "$tries" -lt 5 ] || x11_fail "the program saw no pointer over its title bar"
+        tries=$((tries + 1))
+        gn_pointer_at $((x + w - 18)) $((y + 14))
+        gn_pointer_at $((x + w - 17)) $((y + 14))
+        x11_until 30 gn_pointer_moved "$seen" || true
+    done
+    seen=$(gn_pointer_events)
+    gn_button PRESSED
+    x11_until 300 gn_pointer_moved "$seen" || x11_fail "the program saw no press on its title bar"
+    gn_button RELEASED
     d_expect_exit "the title bar's close button"
 }

@@ -164,7 +164,7 @@ gn_keys() {
 }
 
 # The virtual pointer of the shell, made on first use, moves to a point of
-# the screen; then its left button clicks there.
+# the screen.
 gn_pointer_script='const C = imports.gi.Clutter, G = imports.gi.GLib;
     global.quilloraPointer ??= C.get_default_backend().get_default_seat()
         .create_virtual_device(C.InputDeviceType.POINTER_DEVICE);
@@ -173,12 +173,12 @@ gn_pointer_at() {
     gn_eval "$gn_pointer_script p.notify_absolute_motion(G.get_monotonic_time(), $1, $2);" >/dev/null ||
         x11_fail "the shell took no pointer motion to $1 $2"
 }
-gn_click() {
-    gn_pointer_at "$1" "$2"
+# The left button of the virtual pointer goes down (PRESSED) or up
+# (RELEASED) where the pointer is.
+gn_button() {
     gn_eval "$gn_pointer_script
-        p.notify_button(G.get_monotonic_time(), C.BUTTON_PRIMARY, C.ButtonState.PRESSED);
-        p.notify_button(G.get_monotonic_time(), C.BUTTON_PRIMARY, C.ButtonState.RELEASED);" >/dev/null ||
-        x11_fail "the shell took no click at $1 $2"
+        p.notify_button(G.get_monotonic_time(), C.BUTTON_PRIMARY, C.ButtonState.$1);" >/dev/null ||
+        x11_fail "the shell took no button $1"
 }
 
 # A screenshot of the whole screen, written by the shell as the user.
