@@ -275,7 +275,11 @@ scenario_browser_front() {
     : >"$QUILLORA_VIEWER_LOG"
     chmod 0644 "$x11_work/gtk_viewer.py" "$QUILLORA_VIEWER_LOG"
     [ "$(id -u)" -ne 0 ] || chown "$wl_uid:$wl_uid" "$QUILLORA_VIEWER_LOG"
-    printf '#!/bin/sh\nexec /usr/bin/python3 "%s" "$@"\n' "$x11_work/gtk_viewer.py" >"$x11_work/recorder"
+    # The viewer inherits the program's WAYLAND_DEBUG and its log: its own
+    # keyboard enters and leaves, written there out of turn, would be taken
+    # for the program's windows (wd_keyboard_title). It traces nothing.
+    printf '#!/bin/sh\nexec env -u WAYLAND_DEBUG /usr/bin/python3 "%s" "$@"\n' \
+        "$x11_work/gtk_viewer.py" >"$x11_work/recorder"
     wd_env=(GDK_BACKEND=wayland)
     start
     to_lesson_menu

@@ -126,7 +126,9 @@ enum class Root { Fine, Missing, ReadOnly, TooLong, FolderInTheWay };
 
 // A folder the system refuses to write into, whoever asks: the permission
 // bits of a folder made here would not hold for root, as the tests may run.
-const std::wstring readOnlyFolder = L"Z:\\sys\\kernel\\";
+// The terminals' file system refuses new files with "permission denied",
+// and is there in a chroot or a container too, where /sys may not be.
+const std::wstring readOnlyFolder = L"Z:\\dev\\pts\\";
 
 struct HostileRoots {
     const char* what;
