@@ -88,12 +88,37 @@ class AccessibleCanvas : public QAccessibleWidget {
     }
 };
 
+// A widget a reader presses as a button: the press action, bound to
+// Return as the keyboard has it, does what a click or a double-click does.
+class AccessiblePressable : public QAccessibleWidget {
+  public:
+    explicit AccessiblePressable(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Button) {}
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            press();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction())
+            return {QStringLiteral("Return")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+  private:
+    virtual void press() = 0;
+};
+
 // A push button, read as the toolkit reads its own, as a child of the
 // grouping it stands in where it stands in one.
-class AccessiblePushButton : public QAccessibleWidget {
+class AccessiblePushButton : public AccessiblePressable {
   public:
-    explicit AccessiblePushButton(PushButton* button)
-        : QAccessibleWidget(button, QAccessible::Button) {}
+    explicit AccessiblePushButton(PushButton* button) : AccessiblePressable(button) {}
 
     QAccessibleInterface* parent() const override {
         if (auto* canvas = dynamic_cast<ClientCanvas*>(widget()->parentWidget()))
@@ -111,28 +136,16 @@ class AccessiblePushButton : public QAccessibleWidget {
         s.focused = s.focused && !menuIsOpen();
         return s;
     }
-    QStringList actionNames() const override {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override {
-        if (action == pressAction())
-            static_cast<PushButton*>(widget())->click();
-        else
-            QAccessibleWidget::doAction(action);
-    }
-    QStringList keyBindingsForAction(const QString& action) const override {
-        if (action == pressAction())
-            return {QStringLiteral("Return")};
-        return QAccessibleWidget::keyBindingsForAction(action);
-    }
+
+  private:
+    void press() override { static_cast<PushButton*>(widget())->click(); }
 };
 
 // The example object is a button that is pressed to open its page. Its
 // notice, while shown, is its child.
-class AccessibleExample : public QAccessibleWidget {
+class AccessibleExample : public AccessiblePressable {
   public:
-    explicit AccessibleExample(ExampleWidget* object)
-        : QAccessibleWidget(object, QAccessible::Button) {}
+    explicit AccessibleExample(ExampleWidget* object) : AccessiblePressable(object) {}
 
     int childCount() const override { return shownNotice() ? 1 : 0; }
     QAccessibleInterface* child(int index) const override {
@@ -142,22 +155,8 @@ class AccessibleExample : public QAccessibleWidget {
         return child && shownNotice() && child->object() == shownNotice() ? 0 : -1;
     }
 
-    QStringList actionNames() const override {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override {
-        if (action == pressAction())
-            static_cast<ExampleWidget*>(widget())->open();
-        else
-            QAccessibleWidget::doAction(action);
-    }
-    QStringList keyBindingsForAction(const QString& action) const override {
-        if (action == pressAction())
-            return {QStringLiteral("Return")};
-        return QAccessibleWidget::keyBindingsForAction(action);
-    }
-
   private:
+    void press() override { static_cast<ExampleWidget*>(widget())->open(); }
     NoticePopup* shownNotice() const {
         NoticePopup* notice = static_cast<ExampleWidget*>(widget())->noticePopup();
         return notice && notice->isVisible() ? notice : nullptr;
