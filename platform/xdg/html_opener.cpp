@@ -186,12 +186,15 @@ HtmlOpener::Launched HtmlOpener::lookUpAndStart(const Finder& finder,
     if (request.activation)
         token = request.activation->wait(std::chrono::milliseconds(timing.tokenMs));
     const bool bus = haveSessionBus();
+    // The start tells the session bus about it, and the portal is on it: a
+    // bus that does not answer would hold either for good.
+    if (bus && !connectLaunchBus(timing.busCallMs)) {
+        launched.failure = "the session bus does not answer";
+        return launched;
+    }
     std::optional<std::string> exported;
     if (bus && !handler->sandboxAppId().empty())
         exported = exportToPortal(request.path, handler->sandboxAppId(), timing.busCallMs);
-    // The start tells the session bus about it.
-    if (bus)
-        connectLaunchBus();
     const LaunchEnvironment changes = environment ? environment(token) : LaunchEnvironment{};
     launched.pid = handler->launch(exported.value_or(request.path), changes, launched.failure);
     return launched;
