@@ -75,7 +75,7 @@ bool windowDescription(HWND form, std::wstring& text) {
     const FormWindow* f = openForm(form);
     if (!f)
         return false;
-    text = cp1252ToWide(f->live()->description().accessibleDescription);
+    text = toWide(f->live()->description().accessibleDescription);
     return true;
 }
 
@@ -102,8 +102,8 @@ std::vector<AccessibleChild> formChildren(const FormWindow& form) {
         AccessibleChild c;
         c.control = item.control;
         c.role = accessibleRole(item.role);
-        c.name = cp1252ToWide(item.name);
-        c.description = cp1252ToWide(item.description) + toWide(item.notice);
+        c.name = toWide(item.name);
+        c.description = toWide(item.description) + toWide(item.notice);
         // Where it is now in the client area, which may be scrolled.
         const POINT at = form.scrolled();
         c.box = RECT{item.box.x - at.x, item.box.y - at.y, item.box.right() - at.x,
