@@ -201,6 +201,46 @@ class WindowsTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), p.control("Form2", "Command1"));
     }
 
+    // A key held down on the welcome window presses its button once: when
+    // the lesson menu takes its place, the key held on presses nothing
+    // there until it is let go and pressed again.
+    void aKeyHeldIntoTheLessonMenuPressesOnce_data() { quillora::testing::addPressKeyRows(); }
+    void aKeyHeldIntoTheLessonMenuPressesOnce() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        Program p;
+        QTest::keyPress(p.window("Form1")->windowHandle(), Qt::Key(key), mods);
+        Program::settle();
+        QVERIFY(!p.window("Form1"));
+        QWindow* menu = p.window("Form2")->windowHandle();
+        QTest::keyPress(menu, Qt::Key(key), mods);
+        QTest::keyPress(menu, Qt::Key(key), mods);
+        Program::settle();
+        QVERIFY(!p.window("introduction"));
+        QTest::keyRelease(menu, Qt::Key(key), mods);
+        QTest::keyPress(menu, Qt::Key(key), mods);
+        Program::settle();
+        QVERIFY(p.window("introduction"));
+    }
+
+    // Held into another program and let go there, the key's next press in
+    // the program counts.
+    void aKeyHeldIntoAnotherProgramCountsAgain_data() { quillora::testing::addPressKeyRows(); }
+    void aKeyHeldIntoAnotherProgramCountsAgain() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        Program p;
+        QTest::keyPress(p.window("Form1")->windowHandle(), Qt::Key(key), mods);
+        Program::settle();
+        QApplicationStateChangeEvent away(Qt::ApplicationInactive);
+        QCoreApplication::sendEvent(qApp, &away);
+        QTest::keyPress(p.window("Form2")->windowHandle(), Qt::Key(key), mods);
+        Program::settle();
+        QVERIFY(p.window("introduction"));
+    }
+
     // Every window's icon holds both images of its balloon, the 32 x 32 one
     // for the task switcher and the 16 x 16 one for the title bar, each
     // pixel for pixel as drawn, not one scaled from the other.
