@@ -33,10 +33,12 @@ REG
 }
 
 # Ends the Wine server of the prefix in WINEPREFIX and waits until it has
-# gone. Bounded: a server that does not go in ten seconds is killed.
+# gone, a minute at the most (on a loaded machine its processes may take a
+# while to go); says so on stderr if it is still there then.
 wine_stop_server() {
     timeout 10 wineserver -k 2>/dev/null || true
-    timeout 10 wineserver -w 2>/dev/null || true
+    timeout 60 wineserver -w 2>/dev/null ||
+        echo "the Wine server of $WINEPREFIX was still running a minute after it was told to end" >&2
 }
 
 wine_remove_prefix() {
