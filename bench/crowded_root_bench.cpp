@@ -22,7 +22,7 @@
 // benchmark's own folder, and takes a few seconds.
 #include "bench/lesson_fixture.h"
 #include "content/example_pages.h"
-#include "platform/posix/page_file.h"
+#include "platform/posix/posix_page_file.h"
 #include "platform/qt/fonts.h"
 #include "platform/xdg/settings_guard.h"
 #include "platform/xdg/xdg_page_services.h"

@@ -15,7 +15,7 @@
 // Runs on the offscreen platform with TMPDIR pointing at a folder of its own.
 #include "bench/lesson_fixture.h"
 #include "content/example_pages.h"
-#include "platform/posix/page_file.h"
+#include "platform/posix/posix_page_file.h"
 #include "platform/qt/fonts.h"
 #include "tests/support/fake_browser.h"
 #include "tests/support/offscreen_quiet.h"

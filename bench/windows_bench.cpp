@@ -8,7 +8,7 @@
 #include "app/form_table.h"
 #include "forms/forms.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/form_window.h"
+#include "platform/qt/qt_form_window.h"
 #include "platform/qt/qt_window_system.h"
 #include "tests/support/lesson_map.h"
 #include "tests/support/qt_program.h"

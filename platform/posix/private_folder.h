@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/posix/descriptor.h"
-#include "platform/posix/page_file.h"
+#include "platform/posix/posix_page_file.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/qt/accessibility.h"
 #include "platform/qt/accessible_text.h"
+#include "platform/qt/qt_accessibility.h"
 #include "ui/painter.h"
 
 #include <QAccessibleObject>

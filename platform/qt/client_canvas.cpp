@@ -1,9 +1,9 @@
 #include "platform/qt/client_canvas.h"
 
-#include "platform/qt/accessibility.h"
 #include "platform/qt/desktop_contrast.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/paint_executor.h"
+#include "platform/qt/qt_accessibility.h"
 #include "ui/accessibility.h"
 
 #include <QPainter>

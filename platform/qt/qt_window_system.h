@@ -3,7 +3,7 @@
 #include "app/events.h"
 #include "app/window_system.h"
 #include "platform/qt/focus_cue_state.h"
-#include "platform/qt/form_window.h"
+#include "platform/qt/qt_form_window.h"
 
 #include <map>
 #include <memory>

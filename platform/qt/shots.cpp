@@ -3,7 +3,7 @@
 // display on the offscreen platform.
 #include "forms/forms.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/form_window.h"
+#include "platform/qt/qt_form_window.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,10 +2,10 @@
 
 #include "platform/win32/accessible.h"
 #include "platform/win32/form_accessible_source.h"
-#include "platform/win32/form_window.h"
 #include "platform/win32/gdi_painter.h"
 #include "platform/win32/keyboard_focus.h"
 #include "platform/win32/text_conversion.h"
+#include "platform/win32/win32_form_window.h"
 #include "platform/win32/win32_window_system.h"
 #include "platform/win32/window_procedure.h"
 #include "ui/example_object.h"

@@ -1,7 +1,7 @@
 #include "platform/win32/form_accessible_source.h"
 
-#include "platform/win32/form_window.h"
 #include "platform/win32/text_conversion.h"
+#include "platform/win32/win32_form_window.h"
 #include "platform/win32/win32_window_system.h"
 #include "ui/accessibility.h"
 

@@ -2,10 +2,10 @@
 // work area, its menu and its controls.
 #include "platform/win32/example_window.h"
 #include "platform/win32/form_accessible_source.h"
-#include "platform/win32/form_window.h"
 #include "platform/win32/monitor_dpi.h"
-#include "platform/win32/push_button.h"
 #include "platform/win32/text_conversion.h"
+#include "platform/win32/win32_form_window.h"
+#include "platform/win32/win32_push_button.h"
 #include "platform/win32/win32_window_system.h"
 #include "ui/accessibility.h"
 #include "ui/placement.h"

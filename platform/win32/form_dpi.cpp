@@ -2,7 +2,7 @@
 // monitor of its own scale: the core gives every box at any dpi, so the
 // controls, fonts, icons and the paint list are made afresh at the new one.
 #include "platform/win32/example_window.h"
-#include "platform/win32/form_window.h"
+#include "platform/win32/win32_form_window.h"
 #include "platform/win32/win32_window_system.h"
 #include "ui/units.h"
 

@@ -1,8 +1,8 @@
 // How a form paints: its client area from the core's paint list and the
 // focus cue over its controls, in the desktop's colours as they are now.
 #include "platform/win32/example_window.h"
-#include "platform/win32/form_window.h"
 #include "platform/win32/gdi_painter.h"
+#include "platform/win32/win32_form_window.h"
 #include "platform/win32/win32_window_system.h"
 #include "platform/win32/window_procedure.h"
 #include "ui/focus_cue.h"

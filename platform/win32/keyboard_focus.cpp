@@ -1,6 +1,6 @@
 #include "platform/win32/keyboard_focus.h"
 
-#include "platform/win32/form_window.h"
+#include "platform/win32/win32_form_window.h"
 #include "platform/win32/win32_window_system.h"
 #include "ui/live_window.h"
 

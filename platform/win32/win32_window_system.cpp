@@ -1,10 +1,10 @@
 #include "platform/win32/win32_window_system.h"
 
 #include "platform/win32/example_window.h"
-#include "platform/win32/form_window.h"
 #include "platform/win32/icons.h"
 #include "platform/win32/monitor_dpi.h"
 #include "platform/win32/text_conversion.h"
+#include "platform/win32/win32_form_window.h"
 
 #include <optional>
 

@@ -149,8 +149,8 @@ void HtmlOpener::open(const std::string& path, std::shared_ptr<app::PendingActiv
     // The thread starts with the first page, not with the program.
     if (!lookups_)
         lookups_ = std::make_unique<LookupThread>();
-    lookups_->post([receiver = receiver_, finder = finder_, environment = environment_,
-                    timing = timing_, request] {
+    const bool queued = lookups_->post([receiver = receiver_, finder = finder_,
+                                        environment = environment_, timing = timing_, request] {
         Launched launched = lookUpAndStart(finder, environment, timing, *request);
         if (request->stage == Request::Late)
             return;
@@ -163,6 +163,11 @@ void HtmlOpener::open(const std::string& path, std::shared_ptr<app::PendingActiv
                 },
                 Qt::QueuedConnection);
     });
+    // Every lookup thread is stuck: the answer is the one of a lookup that
+    // found nothing, at once.
+    if (!queued && request->take(Request::Late))
+        QMetaObject::invokeMethod(
+            this, [this, request] { started(request, Launched{}); }, Qt::QueuedConnection);
 }
 
 // On the lookup thread: the handler looked up, the token waited for, the

@@ -27,7 +27,8 @@ namespace quillora::xdg {
 // portal, or any failure of the portal, the handler gets the plain path.
 //
 // `done(false)` when there is no handler, the lookup takes longer than
-// `lookupMs`, the handler cannot be started, or it ends with a failure (a
+// `lookupMs`, every lookup thread is still inside an earlier lookup (stuck
+// in one, see LookupThread), the handler cannot be started, or it ends with a failure (a
 // non-zero exit status or a signal) within the settle time; `done(true)`
 // when it exits successfully or is still running then. Every answer
 // arrives through the event loop, exactly once. With QUILLORA_DEBUG set in

@@ -2,7 +2,7 @@
 
 #include "app/activation_token.h"
 #include "app/page_services.h"
-#include "platform/posix/page_file.h"
+#include "platform/posix/posix_page_file.h"
 #include "platform/xdg/html_opener.h"
 
 #include <functional>

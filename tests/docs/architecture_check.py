@@ -5,6 +5,8 @@
                                       and it maps every top-level folder
   architecture_check.py lesson ROOT   the add-a-lesson recipe lists exactly
                                       the files that name an existing lesson
+  architecture_check.py names  ROOT   no two layers hold a header of the
+                                      same name
 
 A lesson is a window that forms/lessons.cpp defines. A file names it when it
 holds the window's name as a string literal ("starting"), its description's
@@ -136,7 +138,36 @@ def check_lesson(root):
     return status
 
 
+# The layers' folders, as the "Layers" table gives them. A file name is the
+# word a maintainer searches for, so one name means one file; an idea that
+# each platform builds its own way carries the platform's prefix
+# (qt_form_window.h, win32_form_window.h).
+LAYER_FOLDERS = ("app", "ui", "forms", "content", "art", "platform/qt", "platform/win32",
+                 "platform/posix", "platform/xdg")
+
+
+def check_names(root):
+    seen = {}
+    for folder in LAYER_FOLDERS:
+        top = os.path.join(root, folder)
+        for current, dirs, files in os.walk(top):
+            dirs[:] = [d for d in dirs if os.path.join(os.path.relpath(current, root), d).replace(
+                os.sep, "/") not in LAYER_FOLDERS]
+            for name in files:
+                if name.endswith(".h"):
+                    seen.setdefault(name, set()).add(folder)
+    status = 0
+    for name, folders in sorted(seen.items()):
+        if len(folders) > 1:
+            print(f"{name} is in more than one layer: {', '.join(sorted(folders))}")
+            status = 1
+    if not seen:
+        print("no header found in the layers' folders")
+        status = 1
+    return status
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] not in ("paths", "lesson"):
+    if len(sys.argv) != 3 or sys.argv[1] not in ("paths", "lesson", "names"):
         sys.exit(__doc__)
-    sys.exit({"paths": check_paths, "lesson": check_lesson}[sys.argv[1]](sys.argv[2]))
+    sys.exit({"paths": check_paths, "lesson": check_lesson, "names": check_names}[sys.argv[1]](sys.argv[2]))

@@ -10,7 +10,7 @@
 
 #include "art/pictures.h"
 #include "content/example_pages.h"
-#include "platform/posix/page_file.h"
+#include "platform/posix/posix_page_file.h"
 #include "platform/qt/example_widget.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/paint_executor.h"
@@ -219,8 +219,7 @@ QImage onBlack(QWidget* object) {
     QImage image(object->size(), QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    qt::execute(painter, dynamic_cast<qt::ExampleWidget&>(*object).paintList(),
-                qt::programFonts());
+    qt::execute(painter, dynamic_cast<qt::ExampleWidget&>(*object).paintList(), qt::programFonts());
     return image;
 }
 

@@ -2,7 +2,7 @@
 // is drawn in the font its place in the program calls for.
 #include "forms/forms.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/form_window.h"
+#include "platform/qt/qt_form_window.h"
 
 #include <QFontInfo>
 #include <QMenuBar>

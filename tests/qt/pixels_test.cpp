@@ -2,8 +2,8 @@
 // client areas as the program draws them.
 #include "forms/forms.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/form_window.h"
 #include "platform/qt/paint_executor.h"
+#include "platform/qt/qt_form_window.h"
 
 #include <QApplication>
 #include <QPainter>

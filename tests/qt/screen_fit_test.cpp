@@ -3,7 +3,7 @@
 // logical pixels: every window lies inside it, moved or cut, and every
 // control and text of a cut window, the closing line too, can be scrolled
 // to.
-#include "platform/qt/form_window.h"
+#include "platform/qt/qt_form_window.h"
 #include "tests/support/lesson_map.h"
 #include "tests/support/qt_program.h"
 #include "ui/accessibility.h"

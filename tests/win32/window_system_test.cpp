@@ -3,9 +3,9 @@
 // sends for them.
 #include "app/events.h"
 #include "app/form_table.h"
-#include "platform/win32/form_window.h"
 #include "platform/win32/notice_tip.h"
 #include "platform/win32/text_conversion.h"
+#include "platform/win32/win32_form_window.h"
 #include "platform/win32/win32_window_system.h"
 
 #include "forms/forms.h"

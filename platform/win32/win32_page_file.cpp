@@ -1,4 +1,4 @@
-#include "platform/win32/page_file.h"
+#include "platform/win32/win32_page_file.h"
 
 #include "platform/win32/text_conversion.h"
 #include "platform/win32/windows_api.h"

@@ -1,5 +1,5 @@
 #include "content/example_pages.h"
-#include "platform/posix/page_file.h"
+#include "platform/posix/posix_page_file.h"
 #include "platform/posix/private_folder.h"
 #include "tests/support/child_step.h"
 

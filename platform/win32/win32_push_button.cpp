@@ -1,7 +1,7 @@
-#include "platform/win32/push_button.h"
+#include "platform/win32/win32_push_button.h"
 
-#include "platform/win32/form_window.h"
 #include "platform/win32/gdi_painter.h"
+#include "platform/win32/win32_form_window.h"
 #include "platform/win32/win32_window_system.h"
 
 #include <commctrl.h>

@@ -1,4 +1,4 @@
-#include "platform/qt/accessibility.h"
+#include "platform/qt/qt_accessibility.h"
 
 #include "platform/qt/accessible_menu_title.h"
 #include "platform/qt/accessible_painted_item.h"
@@ -6,9 +6,9 @@
 
 #include "platform/qt/example_widget.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/form_window.h"
 #include "platform/qt/notice_popup.h"
-#include "platform/qt/push_button.h"
+#include "platform/qt/qt_form_window.h"
+#include "platform/qt/qt_push_button.h"
 #include "ui/painter.h"
 
 #include <QAccessible>

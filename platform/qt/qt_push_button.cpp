@@ -1,4 +1,4 @@
-#include "platform/qt/push_button.h"
+#include "platform/qt/qt_push_button.h"
 
 #include "platform/qt/desktop_contrast.h"
 #include "platform/qt/input_mapping.h"

@@ -1,4 +1,4 @@
-#include "platform/posix/page_file.h"
+#include "platform/posix/posix_page_file.h"
 
 #include "platform/posix/descriptor.h"
 #include "platform/posix/file_replacement.h"

@@ -1,10 +1,10 @@
-#include "platform/win32/form_window.h"
+#include "platform/win32/win32_form_window.h"
 
 #include "platform/win32/example_window.h"
 #include "platform/win32/form_accessible_source.h"
 #include "platform/win32/gdi_painter.h"
-#include "platform/win32/push_button.h"
 #include "platform/win32/text_conversion.h"
+#include "platform/win32/win32_push_button.h"
 #include "platform/win32/win32_window_system.h"
 #include "platform/win32/window_procedure.h"
 #include "ui/accessibility.h"
