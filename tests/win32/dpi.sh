@@ -13,9 +13,7 @@ tests=$1
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/support/wine_session.sh
 source "$here/../support/wine_session.sh"
-x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-wine-dpi.XXXXXX")
-wine_private_prefix "$2"
-wine_prepare ""
+wine_private_session "$2" dpi ""
 
 failed=()
 # Each run of the test is bounded, and the bound is generous: on a machine
@@ -58,8 +56,7 @@ REGEDIT4
 [HKEY_CURRENT_USER\\Control Panel\\Desktop]
 "LogPixels"=dword:$(printf %08x "$dpi")
 REG
-    timeout 60 wine regedit /S "$(winepath -w "$x11_work/dpi.reg" 2>/dev/null)" \
-        >>"$x11_work/regedit.log" 2>&1 || x11_fail "regedit failed: $(tail -5 "$x11_work/regedit.log")"
+    wine_import "$x11_work/dpi.reg"
 }
 for dpi in 120 144; do
     set_dpi "$dpi"
