@@ -173,7 +173,8 @@ def check_lesson(root):
         status = 1
     windows = lesson_windows(root)
     for f in sorted(tests_listing_lessons(root, windows) - listed_tests):
-        print(f"{f} lists the lessons by hand, but the recipe for adding a lesson does not list it")
+        print(f"{f} lists the lessons by hand, but the recipe for adding a lesson does not list "
+              "it: take them from tests/support/lesson_map.h, or add it to the recipe's tests")
         status = 1
     for f in sorted(listed_tests):
         text = read(root, f) if os.path.isfile(os.path.join(root, f)) else ""
