@@ -18,7 +18,7 @@ namespace quillora::ui {
 class Caption {
   public:
     constexpr Caption() = default;
-    // NOLINTNEXTLINE(google-explicit-constructor): a table row's literal.
+    // Implicit, so that a table row's literal is its caption as it stands.
     template <std::size_t N> consteval Caption(const char (&literal)[N]) : bytes_(literal, N - 1) {}
     // Bytes joined at compile time (content/concat.h).
     consteval explicit Caption(std::string_view bytes) : bytes_(bytes) {}
@@ -56,10 +56,10 @@ class Caption {
 class CaptionText {
   public:
     CaptionText() = default;
-    // NOLINTNEXTLINE(google-explicit-constructor): the same text, kept.
+    // The same text, kept.
     CaptionText(Caption text) : bytes_(text.bytes()) {}
 
-    // NOLINTNEXTLINE(google-explicit-constructor): read as a view.
+    // Read as a view, like std::string as std::string_view.
     operator Caption() const { return Caption(Caption::Bytes{bytes_}); }
     Caption view() const { return *this; }
     const std::string& bytes() const { return bytes_; }
