@@ -27,7 +27,7 @@ class PageServices {
     // Must not block the user-interface thread for long.
     // `activation`, when there is one, lets the application come to the
     // front: the token of the input that asked for the page.
-    virtual void openPage(const std::string& path, std::shared_ptr<PendingActivation> activation,
+    virtual void openPage(const ui::PathText& path, std::shared_ptr<PendingActivation> activation,
                           std::function<void(bool opened)> done) = 0;
 };
 

@@ -44,7 +44,7 @@ void Program::openExample(std::string_view window, std::size_t control,
 }
 
 void Program::opened(const ui::WindowDescription& window, unsigned long long instance,
-                     std::size_t control, const std::string& path, bool success) {
+                     std::size_t control, const ui::PathText& path, bool success) {
     // The answer belongs to the window that asked: if that window was closed
     // in the meantime, even if it was opened again since, it is dropped.
     ui::LiveWindow* live = table_.ended() ? nullptr : table_.live(window.name);
@@ -61,9 +61,9 @@ void Program::opened(const ui::WindowDescription& window, unsigned long long ins
     windowSystem_.noticeChanged(*live, control);
 }
 
-ui::PathText pageNotice(const ui::ExamplePage& page, std::string_view path) {
+ui::PathText pageNotice(const ui::ExamplePage& page, const ui::PathText& path) {
     std::string text(page.noticeBeforePath);
-    text += path;
+    text += path.bytes();
     text += page.noticeAfterPath;
     return ui::PathText(std::move(text));
 }

@@ -47,7 +47,7 @@ class Program : public WindowEvents {
 
   private:
     void opened(const ui::WindowDescription& window, unsigned long long instance,
-                std::size_t control, const std::string& path, bool success);
+                std::size_t control, const ui::PathText& path, bool success);
 
     FormTable table_;
     WindowSystem& windowSystem_;
@@ -60,7 +60,7 @@ class Program : public WindowEvents {
 // The notice an example object shows when its page was saved at `path` but
 // nothing could open it: where the page is, and how to see it anyway, in the
 // page's own words.
-ui::PathText pageNotice(const ui::ExamplePage& page, std::string_view path);
+ui::PathText pageNotice(const ui::ExamplePage& page, const ui::PathText& path);
 
 // The notice an example object shows when its page could not be written:
 // that it was not saved, and why, in the page's own words.

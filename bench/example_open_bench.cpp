@@ -118,7 +118,7 @@ void writeAlone(benchmark::State& state) {
             state.SkipWithError("the page could not be written");
             return;
         }
-        benchmark::DoNotOptimize(path.path().data());
+        benchmark::DoNotOptimize(path.path().bytes().data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<long>(page.document.size()));
     times.report(state);

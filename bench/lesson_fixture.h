@@ -36,7 +36,7 @@ class CountedPages : public app::PageServices {
     long opened = 0;
 
     ui::PageWrite writePage(const ui::ExamplePage& page) override { return pages_.writePage(page); }
-    void openPage(const std::string& path, std::shared_ptr<app::PendingActivation> activation,
+    void openPage(const ui::PathText& path, std::shared_ptr<app::PendingActivation> activation,
                   std::function<void(bool)> done) override {
         pages_.openPage(path, std::move(activation), [this, done = std::move(done)](bool ok) {
             ++answers;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/path_text.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -44,24 +46,23 @@ using PageWriteReasons = std::array<std::string_view, pageWriteFailureCount>;
 // nothing was written.
 class PageWrite {
   public:
-    static PageWrite written(std::string path) {
+    static PageWrite written(PathText path) {
         return PageWrite(std::move(path), PageWriteFailure::Refused, true);
     }
     static PageWrite failed(PageWriteFailure why) { return PageWrite({}, why, false); }
 
-    bool ok() const { return ok_; }
+    // Whether the page was written.
     explicit operator bool() const { return ok_; }
     // The path as the desktop's opener takes it; empty when not written.
-    const std::string& path() const { return path_; }
-    const std::string& operator*() const { return path_; }
+    const PathText& path() const { return path_; }
     // Why not; meaningless when written.
     PageWriteFailure failure() const { return failure_; }
 
   private:
-    PageWrite(std::string path, PageWriteFailure why, bool ok)
+    PageWrite(PathText path, PageWriteFailure why, bool ok)
         : path_(std::move(path)), failure_(why), ok_(ok) {}
 
-    std::string path_;
+    PathText path_;
     PageWriteFailure failure_ = PageWriteFailure::Refused;
     bool ok_ = false;
 };

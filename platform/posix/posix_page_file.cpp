@@ -155,7 +155,7 @@ ui::PageWrite PageWriter::write(const ui::ExamplePage& page) {
         const WriteAttempt attempt = tryRoot(rootPath, page);
         if (attempt.replaced.outcome == Outcome::Written) {
             lastError_ = 0;
-            return ui::PageWrite::written(attempt.path);
+            return ui::PageWrite::written(ui::PathText(attempt.path));
         }
         if (attempt.replaced.error != 0) {
             lastError_ = attempt.replaced.error;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace quillora::qt {
@@ -20,9 +21,35 @@ void repaintAll() {
     }
 }
 
+// Drops the colours worked out last when the toolkit's palette changes: a
+// call of QApplication::setPalette, or a change of the desktop's theme that
+// the toolkit follows by itself. Either sends ApplicationPaletteChange to
+// the application before any widget gets it.
+class PaletteWatch : public QObject {
+  public:
+    PaletteWatch(std::optional<ui::SystemColours>& kept, QObject* app) : QObject(app), kept_(kept) {
+        app->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ApplicationPaletteChange && watched == parent())
+            kept_.reset();
+        return false;
+    }
+
+  private:
+    std::optional<ui::SystemColours>& kept_;
+};
+
+// What decides the colours, and the colours as they were worked out last:
+// every paint asks for them, and they change only with the palette or the
+// setting.
 struct Contrast {
     std::optional<bool> forTesting;
     std::function<std::optional<bool>()> desktop;
+    std::optional<ui::SystemColours> kept;
+    QPointer<PaletteWatch> watch;
 };
 
 Contrast& contrast() {
@@ -41,12 +68,11 @@ ui::SystemColours paletteColours() {
     return c;
 }
 
-} // namespace
-
-ui::SystemColours desktopColours() {
+ui::SystemColours workOutColours(const Contrast& asked) {
     ui::SystemColours c = paletteColours();
-    const Contrast& asked = contrast();
-    const std::optional<bool> desktop = asked.desktop ? asked.desktop() : std::nullopt;
+    std::optional<bool> desktop;
+    if (!asked.forTesting && asked.desktop)
+        desktop = asked.desktop();
     if (asked.forTesting)
         c.highContrast = *asked.forTesting;
     else if (desktop)
@@ -56,16 +82,44 @@ ui::SystemColours desktopColours() {
     return c;
 }
 
-void useDesktopContrastSetting(std::function<std::optional<bool>()> setting) {
-    contrast().desktop = std::move(setting);
+// The setting changed: the colours are worked out anew at the next paint.
+void settingChanged() {
+    contrast().kept.reset();
     repaintAll();
 }
 
-void desktopContrastChanged() { repaintAll(); }
+} // namespace
+
+ui::SystemColours desktopColours() {
+    Contrast& c = contrast();
+    // Only once the toolkit runs: the colours come from its palette, and
+    // are kept only while something tells when the palette changes.
+    if (!qApp)
+        return workOutColours(c);
+    if (!c.watch) {
+        c.kept.reset();
+        c.watch = new PaletteWatch(c.kept, qApp);
+    }
+    if (!c.kept)
+        c.kept = workOutColours(c);
+    return *c.kept;
+}
+
+void useDesktopContrastSetting(std::function<std::optional<bool>()> setting) {
+    contrast().desktop = std::move(setting);
+    settingChanged();
+}
+
+void forgetDesktopContrastSetting() {
+    contrast().desktop = nullptr;
+    contrast().kept.reset();
+}
+
+void desktopContrastChanged() { settingChanged(); }
 
 void setHighContrastForTesting(std::optional<bool> asked) {
     contrast().forTesting = asked;
-    repaintAll();
+    settingChanged();
 }
 
 QPalette contrastPalette(const QPalette& own, ui::ColourUse background, ui::ColourUse text) {

@@ -14,7 +14,8 @@ namespace quillora::qt {
 // desktop asks for high contrast: as its own setting says, where it has one
 // that is read (GNOME's, see useDesktopContrastSetting); elsewhere, KDE's
 // high-contrast colour schemes among them, when the palette is a
-// high-contrast scheme (ui::isHighContrastScheme).
+// high-contrast scheme (ui::isHighContrastScheme). Worked out again only
+// after the palette or the setting changed.
 ui::SystemColours desktopColours();
 
 // The desktop's own high-contrast setting, where one is read: nullopt
@@ -22,6 +23,9 @@ ui::SystemColours desktopColours();
 // is called when it changes, and every widget is repainted.
 void useDesktopContrastSetting(std::function<std::optional<bool>()> setting);
 void desktopContrastChanged();
+// Lets go of the setting before what reads it is gone, at the end of the
+// program: nothing is repainted, the windows are closed by then.
+void forgetDesktopContrastSetting();
 
 // Tests decide whether the desktop asks for high contrast; nullopt hands the
 // decision back to the desktop. Either way every widget is repainted.

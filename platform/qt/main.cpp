@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         status = QApplication::exec();
     // Windows closed in the last event are deleted before the program leaves.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    qt::useDesktopContrastSetting({});
+    qt::forgetDesktopContrastSetting();
     qt::leaveBeforeToolkitTeardown(status);
     return status;
 }

@@ -157,7 +157,7 @@ ui::PageWrite writeExamplePage(const ui::ExamplePage& page,
         std::wstring target;
         PageWriteFailure failure = PageWriteFailure::Refused;
         if (writeInto(folder, page, target, failure))
-            return ui::PageWrite::written(wideToUtf8(target));
+            return ui::PageWrite::written(ui::PathText(wideToUtf8(target)));
         if (!why || *why == PageWriteFailure::NoTemporaryFolder)
             why = failure;
     }

@@ -15,13 +15,13 @@ ui::PageWrite Win32PageServices::writePage(const ui::ExamplePage& page) {
     return writeExamplePage(page, temporaryRoots());
 }
 
-void Win32PageServices::openPage(const std::string& path, std::shared_ptr<app::PendingActivation>,
+void Win32PageServices::openPage(const ui::PathText& path, std::shared_ptr<app::PendingActivation>,
                                  std::function<void(bool opened)> done) {
     // The shell and COM are loaded on the first open, not at start-up, and
     // on the opening thread, not the window's: together they are most of
     // the libraries a run would otherwise load, and many runs never open a
     // page.
-    opener_.open(utf8ToWide(path), std::move(done));
+    opener_.open(toWide(path), std::move(done));
 }
 
 } // namespace quillora::win32

@@ -30,7 +30,7 @@ class Win32PageServices : public app::PageServices {
     // ShellOpener); done comes later, from the message loop, with whether an
     // application could be started. Windows has no activation tokens: the
     // shell lets the application it starts come to the front.
-    void openPage(const std::string& path, std::shared_ptr<app::PendingActivation>,
+    void openPage(const ui::PathText& path, std::shared_ptr<app::PendingActivation>,
                   std::function<void(bool opened)> done) override;
 
     // Whether an open is still on its way.

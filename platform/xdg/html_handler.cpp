@@ -6,9 +6,13 @@
 #include "platform/xdg/settings_guard.h"
 
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace quillora::xdg {
 
@@ -202,15 +206,56 @@ std::optional<HtmlHandler> findHtmlHandler() {
     return HtmlHandler(std::move(info));
 }
 
-void connectLaunchBus() {
+namespace {
+
+// The one connection a start uses, made on a thread of its own: a bus that
+// takes the connection and never answers keeps that thread alone, and one
+// attempt at a time.
+struct LaunchBus {
+    std::mutex mutex;
+    std::condition_variable settled;
+    GDBusConnection* kept = nullptr; // held for the process's life
+    bool connecting = false;
+    unsigned attempts = 0; // attempts that have come back
+};
+LaunchBus& launchBus() {
+    static LaunchBus* bus = new LaunchBus; // lives as long as the threads
+    return *bus;
+}
+
+// Called with the bus's mutex held.
+void startConnecting(LaunchBus& bus) {
+    bus.connecting = true;
+    try {
+        std::thread([&bus] {
+            GDBusConnection* connection =
+                gio()->g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+            const std::lock_guard lock(bus.mutex);
+            bus.kept = connection;
+            bus.connecting = false;
+            ++bus.attempts;
+            bus.settled.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        bus.connecting = false;
+    }
+}
+
+} // namespace
+
+bool connectLaunchBus(int waitMs) {
     // GIO shares one connection per process while someone holds it; this
     // holds it for the process's life, and tries again after a failure.
-    static std::mutex guard;
-    static GDBusConnection* kept = nullptr;
-    const std::lock_guard lock(guard);
-    if (kept == nullptr) {
-        kept = gio()->g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    }
+    LaunchBus& bus = launchBus();
+    std::unique_lock lock(bus.mutex);
+    if (bus.kept != nullptr)
+        return true;
+    if (!bus.connecting)
+        startConnecting(bus);
+    const unsigned attempts = bus.attempts;
+    bus.settled.wait_for(lock, std::chrono::milliseconds(waitMs),
+                         [&] { return !bus.connecting || bus.attempts != attempts; });
+    return !bus.connecting;
 }
 
 } // namespace quillora::xdg

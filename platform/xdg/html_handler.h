@@ -67,8 +67,13 @@ std::optional<HtmlHandler> findHtmlHandler();
 
 // Connects this process to the session bus the way a start uses it (GIO
 // tells the bus about every application it starts), so that a start made
-// afterwards finds the connection made. Blocks while the bus answers: call
-// it away from the user-interface thread, and only when there is a bus.
-void connectLaunchBus();
+// afterwards finds the connection made. Waits `waitMs` at most for the bus
+// to answer, and says whether it did: true once connected, or once the
+// connection failed (a start then goes without the bus); false while the
+// bus has taken the connection without answering, when a start would wait
+// on it for good. The connection is made on a thread of its own, one
+// attempt at a time: the callers only wait for it, each for its own time.
+// Blocks: call it away from the user-interface thread, and only when there is a bus.
+bool connectLaunchBus(int waitMs);
 
 } // namespace quillora::xdg

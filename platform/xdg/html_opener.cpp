@@ -149,8 +149,8 @@ void HtmlOpener::open(const std::string& path, std::shared_ptr<app::PendingActiv
     // The thread starts with the first page, not with the program.
     if (!lookups_)
         lookups_ = std::make_unique<LookupThread>();
-    lookups_->post([receiver = receiver_, finder = finder_, environment = environment_,
-                    timing = timing_, request] {
+    const bool queued = lookups_->post([receiver = receiver_, finder = finder_,
+                                        environment = environment_, timing = timing_, request] {
         Launched launched = lookUpAndStart(finder, environment, timing, *request);
         if (request->stage == Request::Late)
             return;
@@ -163,6 +163,11 @@ void HtmlOpener::open(const std::string& path, std::shared_ptr<app::PendingActiv
                 },
                 Qt::QueuedConnection);
     });
+    // Every lookup thread is stuck: the answer is the one of a lookup that
+    // found nothing, at once.
+    if (!queued && request->take(Request::Late))
+        QMetaObject::invokeMethod(
+            this, [this, request] { started(request, Launched{}); }, Qt::QueuedConnection);
 }
 
 // On the lookup thread: the handler looked up, the token waited for, the
@@ -181,12 +186,15 @@ HtmlOpener::Launched HtmlOpener::lookUpAndStart(const Finder& finder,
     if (request.activation)
         token = request.activation->wait(std::chrono::milliseconds(timing.tokenMs));
     const bool bus = haveSessionBus();
+    // The start tells the session bus about it, and the portal is on it: a
+    // bus that does not answer would hold either for good.
+    if (bus && !connectLaunchBus(timing.busCallMs)) {
+        launched.failure = "the session bus does not answer";
+        return launched;
+    }
     std::optional<std::string> exported;
     if (bus && !handler->sandboxAppId().empty())
         exported = exportToPortal(request.path, handler->sandboxAppId(), timing.busCallMs);
-    // The start tells the session bus about it.
-    if (bus)
-        connectLaunchBus();
     const LaunchEnvironment changes = environment ? environment(token) : LaunchEnvironment{};
     launched.pid = handler->launch(exported.value_or(request.path), changes, launched.failure);
     return launched;

@@ -24,10 +24,13 @@ namespace quillora::xdg {
 // snap or Flatpak cannot read the host's temporary folder, so for it the page is first exported
 // through the document portal (read only, for that application) and the
 // handler gets the path under the portal's mount. With no session bus, no
-// portal, or any failure of the portal, the handler gets the plain path.
+// portal, or any failure of the portal, the handler gets the plain path; a
+// bus that takes the connection and does not answer within `busCallMs`
+// (the start would wait on it for good) counts as a handler not started.
 //
 // `done(false)` when there is no handler, the lookup takes longer than
-// `lookupMs`, the handler cannot be started, or it ends with a failure (a
+// `lookupMs`, every lookup thread is still inside an earlier lookup (stuck
+// in one, see LookupThread), the handler cannot be started, or it ends with a failure (a
 // non-zero exit status or a signal) within the settle time; `done(true)`
 // when it exits successfully or is still running then. Every answer
 // arrives through the event loop, exactly once. With QUILLORA_DEBUG set in
@@ -37,7 +40,7 @@ namespace quillora::xdg {
 class HtmlOpener : public QObject {
   public:
     struct Timing {
-        int busCallMs = 2000; // each call to the portal
+        int busCallMs = 2000; // each call to the portal, and the bus's first answer
         int settleMs = 1000;  // how long a failing handler is waited for
         int lookupMs = 5000;  // how long the desktop's settings may take to read
         int tokenMs = 1000;   // how long the activation token may take to come

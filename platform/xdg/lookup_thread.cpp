@@ -4,7 +4,8 @@
 
 namespace quillora::xdg {
 
-LookupThread::LookupThread() : queue_(std::make_shared<Queue>()) {
+LookupThread::LookupThread(int mostThreads)
+    : mostThreads_(mostThreads), queue_(std::make_shared<Queue>()) {
     const std::lock_guard lock(queue_->mutex);
     startThread();
 }
@@ -20,18 +21,22 @@ LookupThread::~LookupThread() {
 
 // Called with the queue's mutex held.
 void LookupThread::startThread() {
+    ++queue_->threads;
     ++queue_->idle;
     std::thread([queue = queue_] { run(queue); }).detach();
 }
 
-void LookupThread::post(std::function<void()> job) {
+bool LookupThread::post(std::function<void()> job) {
     const std::lock_guard lock(queue_->mutex);
+    // Every thread would be inside a job, which may never end.
+    const bool needsThread = queue_->idle <= static_cast<int>(queue_->jobs.size());
+    if (needsThread && queue_->threads >= mostThreads_)
+        return false;
     queue_->jobs.push_back(std::move(job));
-    if (queue_->idle < static_cast<int>(queue_->jobs.size())) {
-        // Every thread is inside a job, which may never end.
+    if (needsThread)
         startThread();
-    }
     queue_->wake.notify_one();
+    return true;
 }
 
 void LookupThread::run(const std::shared_ptr<Queue>& queue) {
@@ -50,11 +55,13 @@ void LookupThread::run(const std::shared_ptr<Queue>& queue) {
         lock.lock();
         if (queue->idle > 0 && queue->jobs.empty()) {
             // Another thread waits already; this one is not needed.
+            --queue->threads;
             return;
         }
         ++queue->idle;
     }
     --queue->idle;
+    --queue->threads;
     queue->left.notify_all();
 }
 

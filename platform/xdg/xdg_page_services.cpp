@@ -38,11 +38,11 @@ ui::PageWrite XdgPageServices::writePage(const ui::ExamplePage& page) {
     return path;
 }
 
-void XdgPageServices::openPage(const std::string& path,
+void XdgPageServices::openPage(const ui::PathText& path,
                                std::shared_ptr<app::PendingActivation> activation,
                                std::function<void(bool opened)> done) {
     opener_.open(
-        path, std::move(activation), done ? std::move(done) : [](bool) {});
+        path.bytes(), std::move(activation), done ? std::move(done) : [](bool) {});
 }
 
 LaunchEnvironment launchEnvironment(const std::optional<app::ActivationToken>& token) {

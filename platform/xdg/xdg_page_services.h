@@ -28,7 +28,7 @@ class XdgPageServices : public app::PageServices {
     explicit XdgPageServices(HtmlOpener::Timing timing = HtmlOpener::Timing{});
 
     ui::PageWrite writePage(const ui::ExamplePage& page) override;
-    void openPage(const std::string& path, std::shared_ptr<app::PendingActivation> activation,
+    void openPage(const ui::PathText& path, std::shared_ptr<app::PendingActivation> activation,
                   std::function<void(bool opened)> done) override;
 
   private:

@@ -51,7 +51,7 @@ using quillora::ui::ExamplePage;
 
 // The written page's path, or nothing.
 std::optional<std::string> pathOf(const quillora::ui::PageWrite& written) {
-    return written ? std::optional<std::string>(written.path()) : std::nullopt;
+    return written ? std::optional<std::string>(written.path().bytes()) : std::nullopt;
 }
 
 std::optional<std::string> writeExamplePage(const ExamplePage& page, const std::string& root) {
@@ -286,7 +286,7 @@ TEST_F(PageFileTest, KeepsTheReasonOfAFailedWrite) {
         const bool failed = !writer.write(longPage) && writer.lastError() == EFBIG;
         const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &none);
-        const bool cleared = writer.write(shortPage).ok() && writer.lastError() == 0;
+        const bool cleared = static_cast<bool>(writer.write(shortPage)) && writer.lastError() == 0;
         ::_exit(!limited ? 2 : !failed ? 3 : !cleared ? 4 : 0);
     }
     int status = 0;

@@ -70,7 +70,7 @@ class GnomeContrastTest : public QObject {
         writeSetting(true);
         QTRY_VERIFY_WITH_TIMEOUT(qt::desktopColours().highContrast, 10000);
         QCOMPARE(canvas->grab().toImage().pixelColor(1, 1), window);
-        qt::useDesktopContrastSetting({});
+        qt::forgetDesktopContrastSetting();
     }
 };
 

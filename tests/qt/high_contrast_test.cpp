@@ -29,7 +29,7 @@ const Scheme schemes[] = {
     {"white", Qt::white, Qt::black, Qt::white, Qt::black, QColor(0x37, 0x00, 0x6E)},
 };
 
-void useScheme(const Scheme& s) {
+QPalette paletteOf(const Scheme& s) {
     QPalette p;
     p.setColor(QPalette::Window, s.window);
     p.setColor(QPalette::Base, s.window);
@@ -39,9 +39,31 @@ void useScheme(const Scheme& s) {
     p.setColor(QPalette::ButtonText, s.faceText);
     p.setColor(QPalette::Highlight, s.highlight);
     p.setColor(QPalette::HighlightedText, s.window);
-    QApplication::setPalette(p);
+    return p;
+}
+
+void useScheme(const Scheme& s) {
+    QApplication::setPalette(paletteOf(s));
     qt::setHighContrastForTesting(true);
 }
+
+// Counts the events of one type that an object gets.
+class EventCount : public QObject {
+  public:
+    EventCount(QObject& watched, QEvent::Type type) : type_(type) {
+        watched.installEventFilter(this);
+    }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == type_;
+        return false;
+    }
+
+  private:
+    QEvent::Type type_;
+};
 
 QImage shot(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
@@ -133,6 +155,7 @@ class HighContrastTest : public QObject {
         toolkit_ = QApplication::palette();
     }
     void cleanup() {
+        qt::forgetDesktopContrastSetting();
         qt::setHighContrastForTesting(std::nullopt);
         QApplication::setPalette(toolkit_);
     }
@@ -241,6 +264,62 @@ class HighContrastTest : public QObject {
         qt::setHighContrastForTesting(false);
         QCOMPARE(shot(canvas), own);
         QCOMPARE(shot(start), ownButton);
+    }
+
+    // The colours are worked out once for all the paints that follow, and
+    // again after the desktop's setting or the palette changed: the
+    // setting is asked once a change, and the windows show the change.
+    // Letting go of the setting at the end repaints nothing.
+    void coloursWorkedOutOncePerChange() {
+        int asked = 0;
+        std::optional<bool> setting = false;
+        qt::useDesktopContrastSetting([&] {
+            ++asked;
+            return setting;
+        });
+        Program p;
+        p.table.click("Form1", "Command2");
+        p.table.click("Form2", "Command2");
+        Program::settle();
+        const QList<QWidget*> windows = {p.window("Form2"), p.window("starting")};
+        QWidget* canvas = p.window("starting")->canvas();
+        const auto paintAll = [&] {
+            for (QWidget* w : windows)
+                shot(w);
+        };
+        const QImage own = shot(canvas);
+        paintAll();
+        const int once = asked;
+        QCOMPARE(once, 1);
+        paintAll();
+        paintAll();
+        QCOMPARE(asked, once);
+
+        setting = true;
+        qt::desktopContrastChanged();
+        QCOMPARE(shot(canvas).pixelColor(1, 1), toolkit_.color(QPalette::Window));
+        paintAll();
+        QCOMPARE(asked, once + 1);
+
+        QApplication::setPalette(paletteOf(schemes[1]));
+        QCOMPARE(shot(canvas).pixelColor(1, 1), schemes[1].window);
+        for (QAction* top : p.window("Form2")->menuBar()->actions())
+            QCOMPARE(top->menu()->palette().color(QPalette::Highlight), schemes[1].highlight);
+        paintAll();
+        QCOMPARE(asked, once + 2);
+
+        setting = false;
+        qt::desktopContrastChanged();
+        QCOMPARE(shot(canvas).pixelColor(1, 1), own.pixelColor(1, 1));
+        QCOMPARE(asked, once + 3);
+
+        EventCount repaints(*canvas, QEvent::ApplicationPaletteChange);
+        qt::forgetDesktopContrastSetting();
+        QCOMPARE(repaints.count, 0);
+        // The palette alone decides now, and the scheme is one of high
+        // contrast.
+        QVERIFY(qt::desktopColours().highContrast);
+        QCOMPARE(asked, once + 3);
     }
 
     void everyWindowTakesTheSchemesColours_data() {

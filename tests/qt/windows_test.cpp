@@ -391,7 +391,9 @@ class WindowsTest : public QObject {
         QTest::mouseDClick(object, Qt::LeftButton, {}, object->rect().center());
         QCOMPARE(pages.opened, std::vector<std::string>{"homepage1.html"});
         const QString notice = QString::fromStdString(
-            quillora::app::pageNotice(quillora::content::startingPage, "homepage1.html").bytes());
+            quillora::app::pageNotice(quillora::content::startingPage,
+                                      quillora::ui::PathText("homepage1.html"))
+                .bytes());
         QCOMPARE(toolTipWords(object), notice);
         QCOMPARE(object->accessibleDescription(), notice);
         // Resting the mouse on the object shows the notice wrapped to a
@@ -435,7 +437,9 @@ class WindowsTest : public QObject {
         QVERIFY(object);
         QVERIFY(!object->noticePopup());
         const QString notice = QString::fromStdString(
-            quillora::app::pageNotice(quillora::content::startingPage, "homepage1.html").bytes());
+            quillora::app::pageNotice(quillora::content::startingPage,
+                                      quillora::ui::PathText("homepage1.html"))
+                .bytes());
 
         for (int round = 0; round < 2; ++round) {
             QTest::keyClick(object, Qt::Key_Return);

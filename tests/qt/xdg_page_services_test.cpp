@@ -125,7 +125,7 @@ class XdgPageServicesTest : public QObject {
                 std::shared_ptr<quillora::app::PendingActivation> activation = nullptr) {
         std::optional<bool> answer;
         int answers = 0;
-        pages.openPage(page_, std::move(activation), [&](bool opened) {
+        pages.openPage(quillora::ui::PathText(page_), std::move(activation), [&](bool opened) {
             answer = opened;
             ++answers;
         });

@@ -32,9 +32,9 @@ class ShippedPages : public app::PageServices {
     std::vector<bool> answers;
 
     ui::PageWrite writePage(const ui::ExamplePage& page) override { return pages_.writePage(page); }
-    void openPage(const std::string& path, std::shared_ptr<app::PendingActivation> activation,
+    void openPage(const ui::PathText& path, std::shared_ptr<app::PendingActivation> activation,
                   std::function<void(bool)> done) override {
-        asked.push_back(path);
+        asked.push_back(path.bytes());
         pages_.openPage(path, std::move(activation), [this, done = std::move(done)](bool opened) {
             answers.push_back(opened);
             if (done)

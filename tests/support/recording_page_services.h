@@ -30,13 +30,13 @@ class RecordingPageServices : public app::PageServices {
         if (!writes)
             return ui::PageWrite::failed(whyNot);
         written.emplace_back(page.fileName);
-        return ui::PageWrite::written(folder + std::string(page.fileName));
+        return ui::PageWrite::written(ui::PathText(folder + std::string(page.fileName)));
     }
     std::vector<std::shared_ptr<app::PendingActivation>> activations;
 
-    void openPage(const std::string& path, std::shared_ptr<app::PendingActivation> activation,
+    void openPage(const ui::PathText& path, std::shared_ptr<app::PendingActivation> activation,
                   std::function<void(bool)> done) override {
-        opened.push_back(path);
+        opened.push_back(path.bytes());
         activations.push_back(std::move(activation));
         if (holdAnswers)
             answers.push_back(std::move(done));

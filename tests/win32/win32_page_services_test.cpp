@@ -114,7 +114,7 @@ TEST_F(PageServicesTest, WritesThePageExactlyAndReplacesAnEarlierFile) {
             writeAll(target, before);
         const auto path = services_.writePage(page);
         ASSERT_TRUE(path);
-        EXPECT_EQ(win32::utf8ToWide(*path), target);
+        EXPECT_EQ(win32::toWide(path.path()), target);
         EXPECT_EQ(readAll(target), page.document);
         // Nothing is left behind beside the page.
         EXPECT_EQ(namesIn(folder_), std::vector<std::wstring>{L"homepage.html"});
@@ -194,11 +194,11 @@ TEST_P(HostileRootsTest, ThePageGoesToTheFirstRootThatWorksElseTheNoticeSaysWhy)
     if (row.writtenTo >= 0) {
         ASSERT_TRUE(written) << app::pageNotSavedNotice(example, written.failure()).bytes();
         const std::wstring target = roots[row.writtenTo] + L"homepage1.html";
-        EXPECT_EQ(win32::utf8ToWide(written.path()), target);
+        EXPECT_EQ(win32::toWide(written.path()), target);
         EXPECT_EQ(readAll(target), example.document);
         return;
     }
-    ASSERT_FALSE(written) << written.path();
+    ASSERT_FALSE(written) << written.path().bytes();
     EXPECT_EQ(app::pageNotSavedNotice(example, written.failure()), row.notice);
     // No temporary file is left behind in any root: only what the row made.
     for (const std::wstring& root : roots) {
@@ -338,7 +338,7 @@ template <typename Done> bool pumpUntil(Done done) {
 TEST_F(PageServicesTest, OpeningAFileThatIsNotThereReportsFailureOnceFromTheLoop) {
     int calls = 0;
     bool result = true;
-    services_.openPage(win32::wideToUtf8(folder_ + L"nothing-here.html"), nullptr,
+    services_.openPage(ui::PathText(win32::wideToUtf8(folder_ + L"nothing-here.html")), nullptr,
                        [&](bool opened) {
                            ++calls;
                            result = opened;
@@ -382,7 +382,7 @@ TEST_F(PageServicesTest, TheShellRunsOffTheWindowThreadAndAnswersOnIt) {
     win32::Win32PageServices services(SlowShell::open);
     DWORD answeredOn = 0;
     std::optional<bool> result;
-    services.openPage("C:\\page.html", nullptr, [&](bool opened) {
+    services.openPage(ui::PathText("C:\\page.html"), nullptr, [&](bool opened) {
         answeredOn = GetCurrentThreadId();
         result = opened;
     });
