@@ -253,9 +253,11 @@ bool connectLaunchBus(int waitMs) {
     if (!bus.connecting)
         startConnecting(bus);
     const unsigned attempts = bus.attempts;
-    bus.settled.wait_for(lock, std::chrono::milliseconds(waitMs),
-                         [&] { return !bus.connecting || bus.attempts != attempts; });
-    return !bus.connecting;
+    // Settled once an attempt under way as this call came has come back,
+    // whether or not another one has started since.
+    const auto settled = [&] { return !bus.connecting || bus.attempts != attempts; };
+    bus.settled.wait_for(lock, std::chrono::milliseconds(waitMs), settled);
+    return settled();
 }
 
 } // namespace quillora::xdg

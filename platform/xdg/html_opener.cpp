@@ -148,7 +148,7 @@ void HtmlOpener::open(const std::string& path, std::shared_ptr<app::PendingActiv
     request->lookupTime->start(timing_.lookupMs);
     // The thread starts with the first page, not with the program.
     if (!lookups_)
-        lookups_ = std::make_unique<LookupThread>();
+        lookups_ = std::make_unique<LookupThread>(std::chrono::milliseconds(timing_.lookupMs));
     const bool queued = lookups_->post([receiver = receiver_, finder = finder_,
                                         environment = environment_, timing = timing_, request] {
         Launched launched = lookUpAndStart(finder, environment, timing, *request);

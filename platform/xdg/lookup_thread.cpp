@@ -4,8 +4,8 @@
 
 namespace quillora::xdg {
 
-LookupThread::LookupThread(int mostThreads)
-    : mostThreads_(mostThreads), queue_(std::make_shared<Queue>()) {
+LookupThread::LookupThread(std::chrono::milliseconds stuckAfter, int mostThreads)
+    : stuckAfter_(stuckAfter), mostThreads_(mostThreads), queue_(std::make_shared<Queue>()) {
     const std::lock_guard lock(queue_->mutex);
     startThread();
 }
@@ -26,17 +26,37 @@ void LookupThread::startThread() {
     std::thread([queue = queue_] { run(queue); }).detach();
 }
 
+// Called with the queue's mutex held, when no thread waits: whether even the
+// job that went in last has been running for the stuck time.
+bool LookupThread::allStuck() const {
+    return !queue_->busySince.empty() && *queue_->busySince.rbegin() + stuckAfter_ <= Clock::now();
+}
+
 bool LookupThread::post(std::function<void()> job) {
     const std::lock_guard lock(queue_->mutex);
     // Every thread would be inside a job, which may never end.
     const bool needsThread = queue_->idle <= static_cast<int>(queue_->jobs.size());
-    if (needsThread && queue_->threads >= mostThreads_)
+    const bool mayStart = queue_->threads < mostThreads_;
+    if (needsThread && !mayStart && allStuck())
         return false;
     queue_->jobs.push_back(std::move(job));
-    if (needsThread)
+    if (needsThread && mayStart)
         startThread();
     queue_->wake.notify_one();
     return true;
+}
+
+// Takes the first job and runs it with the mutex released.
+void LookupThread::runJob(Queue& queue, std::unique_lock<std::mutex>& lock) {
+    std::function<void()> job = std::move(queue.jobs.front());
+    queue.jobs.pop_front();
+    --queue.idle;
+    const auto since = queue.busySince.insert(Clock::now());
+    lock.unlock();
+    job();
+    job = nullptr;
+    lock.lock();
+    queue.busySince.erase(since);
 }
 
 void LookupThread::run(const std::shared_ptr<Queue>& queue) {
@@ -46,13 +66,7 @@ void LookupThread::run(const std::shared_ptr<Queue>& queue) {
         if (queue->stopping) {
             break;
         }
-        std::function<void()> job = std::move(queue->jobs.front());
-        queue->jobs.pop_front();
-        --queue->idle;
-        lock.unlock();
-        job();
-        job = nullptr;
-        lock.lock();
+        runJob(*queue, lock);
         if (queue->idle > 0 && queue->jobs.empty()) {
             // Another thread waits already; this one is not needed.
             --queue->threads;

@@ -31,6 +31,10 @@ bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+bool isOlder(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
 bool isRegularWithinBound(const struct stat& st) {
     return S_ISREG(st.st_mode) && st.st_size <= largestSettingsFile;
 }
@@ -62,6 +66,16 @@ bool FileStamp::operator==(const FileStamp& other) const {
 
 FileStamp stampOf(const struct stat& st) {
     return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+timespec fileClockNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}
+
+bool settledBefore(const FileStamp& stamp, const timespec& moment) {
+    return isOlder(stamp.modified, moment) && isOlder(stamp.changed, moment);
 }
 
 FolderStamp folderStamp(const std::string& path) {

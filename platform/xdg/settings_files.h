@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 
 #include <sys/stat.h>
@@ -32,6 +33,18 @@ struct FileStamp {
     bool operator==(const FileStamp& other) const;
 };
 FileStamp stampOf(const struct stat& st);
+
+// A reading of the clock the kernel stamps a change with: its last tick
+// (CLOCK_REALTIME_COARSE), so that changes within one tick get the same
+// times.
+timespec fileClockNow();
+
+// Whether both of `stamp`'s times are older than `moment`, a reading of
+// fileClockNow taken before the file was looked at. Only then does a change
+// made after the look give the file other times: one made in the same tick
+// as the stamp's times keeps them, and what was found of the file must be
+// looked at again.
+bool settledBefore(const FileStamp& stamp, const timespec& moment);
 
 // A folder as a walk went through it; `there` is false for one that was
 // missing. A folder's modification time changes whenever an entry is made,

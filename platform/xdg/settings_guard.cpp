@@ -68,6 +68,7 @@ bool parses(const std::string& bytes) {
 // A list that is missing is skipped by the lookup as well; one that is
 // there must be a safe file that parses.
 bool listIsReadable(const std::string& path) {
+    const timespec lookedAt = fileClockNow();
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         return true;
@@ -86,8 +87,11 @@ bool listIsReadable(const std::string& path) {
     }
     const std::optional<std::string> bytes = readList(path);
     const bool readable = bytes && parses(*bytes);
-    const std::lock_guard lock(verdicts.mutex);
-    verdicts.byPath[path] = {stamp, readable};
+    // A list changed again within the tick of its times would keep them.
+    if (settledBefore(stamp, lookedAt)) {
+        const std::lock_guard lock(verdicts.mutex);
+        verdicts.byPath[path] = {stamp, readable};
+    }
     return readable;
 }
 
@@ -121,6 +125,7 @@ bool mimeDatabaseIsReadable(const std::string& dir) {
 
 // What a walk of the applications folders found, and what it went through.
 struct Walk {
+    timespec started{}; // fileClockNow as the walk began
     std::vector<std::string> roots;
     std::vector<FolderStamp> folders;
     std::vector<std::string> linkedEntries;
@@ -189,6 +194,7 @@ void visit(const std::string& dir, int fd, const dirent& entry, Walk& walk) {
 
 Walk walkApplications(const std::vector<std::string>& dataDirs) {
     Walk walk;
+    walk.started = fileClockNow();
     for (const std::string& dir : dataDirs) {
         walk.roots.push_back(dir + "/applications");
         if (walk.readable) {
@@ -196,6 +202,18 @@ Walk walkApplications(const std::vector<std::string>& dataDirs) {
         }
     }
     return walk;
+}
+
+// Whether a walk may be kept at all: a folder whose times are as new as the
+// walk's start may have changed again within the same tick of the clock,
+// after the walk went through it, and kept those times.
+bool mayBeKept(const Walk& walk) {
+    for (const FolderStamp& folder : walk.folders) {
+        if (folder.there && !settledBefore(folder.stamp, walk.started)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Whether a kept walk still tells the truth: the same folders, none of them
@@ -237,7 +255,7 @@ bool applicationsAreReadable(const std::vector<std::string>& dataDirs) {
     if (!walk || !stillHolds(*walk, dataDirs)) {
         walk = std::make_shared<const Walk>(walkApplications(dataDirs));
         const std::lock_guard lock(kept.mutex);
-        kept.walk = walk;
+        kept.walk = mayBeKept(*walk) ? walk : nullptr;
     }
     if (!walk->readable) {
         return false;

@@ -31,7 +31,11 @@ struct SettingsFolders {
 //
 // The walk of the applications folders is kept and reused while none of
 // the folders it went through has changed (their modification times), so
-// that a lookup does not grow with the number of desktop entries; entries
+// that a lookup does not grow with the number of desktop entries. A folder
+// changed within the same tick of the kernel's file clock as the walk went
+// through it keeps the times the walk saw, so a walk is kept only when every
+// folder's times are older than its start; otherwise the next lookup walks
+// again (the lists' verdicts are kept by the same rule). Entries
 // that are links are looked at again each time, since their targets may
 // change without their folder doing so. Safe to call from several threads
 // at once; no lock is held while a file is looked at.

@@ -54,45 +54,59 @@ struct Gate {
     }
 };
 
-TEST(LookupThreadTest, AJobBeyondTheStuckThreadsIsRefusedUntilOneComesBack) {
-    auto gate = std::make_shared<Gate>();
-    LookupThread threads;
-    for (int i = 0; i < stuckThreads; ++i)
-        ASSERT_TRUE(threads.post([gate] { gate->pass(); }));
-    // Each stuck job got a thread of its own.
-    ASSERT_TRUE(gate->waitEntered(stuckThreads));
-
-    std::atomic<bool> ranRefused{false};
-    EXPECT_FALSE(threads.post([&] { ranRefused = true; }));
-
-    gate->release();
-    // Once the jobs return, a job is taken again, and run.
-    std::atomic<bool> ranLater{false};
+// Waits, bounded, until `done` holds.
+template <typename Done> bool eventually(Done done) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    bool taken = false;
-    while (!taken && std::chrono::steady_clock::now() < deadline) {
-        taken = threads.post([&] { ranLater = true; });
-        if (!taken)
-            std::this_thread::sleep_for(1ms);
-    }
-    ASSERT_TRUE(taken);
-    while (!ranLater && std::chrono::steady_clock::now() < deadline)
+    while (!done() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
-    EXPECT_TRUE(ranLater);
-    EXPECT_FALSE(ranRefused);
+    return done();
 }
 
-// The opener answers the request that no thread may take as it answers a
-// lookup that found nothing, through the event loop, long before the lookup
-// time is up; the stuck ones answer once their lookups return.
-TEST(LookupThreadTest, TheOpenerAnswersARefusedRequestAtOnce) {
+// With every thread inside a job, a further one waits for a thread while
+// the jobs may still come back (a slow lookup, a burst of double-clicks);
+// once they have all been inside their jobs for the stuck time, it is
+// refused. Either way no further thread is started, and once the jobs come
+// back a job is taken again.
+TEST(LookupThreadTest, AJobBeyondTheBusyThreadsWaitsAndBeyondTheStuckOnesIsRefused) {
+    for (const auto stuckAfter :
+         {std::chrono::milliseconds(600000), std::chrono::milliseconds(0)}) {
+        SCOPED_TRACE(stuckAfter.count());
+        const bool refused = stuckAfter.count() == 0;
+        auto gate = std::make_shared<Gate>();
+        LookupThread threads(stuckAfter);
+        for (int i = 0; i < stuckThreads; ++i)
+            ASSERT_TRUE(threads.post([gate] { gate->pass(); }));
+        // Each stuck job got a thread of its own.
+        ASSERT_TRUE(gate->waitEntered(stuckThreads));
+
+        std::atomic<bool> ranFurther{false};
+        EXPECT_EQ(threads.post([&] { ranFurther = true; }), !refused);
+        EXPECT_EQ(gate->enteredNow(), stuckThreads);
+        EXPECT_FALSE(ranFurther);
+
+        gate->release();
+        if (!refused) {
+            EXPECT_TRUE(eventually([&] { return ranFurther.load(); }));
+        }
+        std::atomic<bool> ranLater{false};
+        EXPECT_TRUE(eventually([&] { return threads.post([&] { ranLater = true; }); }));
+        EXPECT_TRUE(eventually([&] { return ranLater.load(); }));
+        EXPECT_EQ(ranFurther, !refused);
+    }
+}
+
+// The opener, once its lookups are stuck: each was answered "not opened"
+// when its lookup time was up, and a further request is answered so as
+// well, without a thread of its own; the stuck ones start nothing once
+// their lookups return.
+TEST(LookupThreadTest, TheOpenerAnswersARequestBeyondTheStuckLookups) {
     int argc = 1;
     char name[] = "xdg_tests";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     auto gate = std::make_shared<Gate>();
     HtmlOpener::Timing timing;
-    timing.lookupMs = 600000;
+    timing.lookupMs = 300;
     auto opener =
         std::make_unique<HtmlOpener>(timing, [gate]() -> std::optional<quillora::xdg::HtmlHandler> {
             gate->pass();
@@ -109,22 +123,23 @@ TEST(LookupThreadTest, TheOpenerAnswersARefusedRequestAtOnce) {
     for (std::size_t i = 0; i < stuckThreads; ++i)
         open(i);
     ASSERT_TRUE(gate->waitEntered(stuckThreads));
+    QElapsedTimer clock;
+    clock.start();
+    while (given < stuckThreads && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(given, stuckThreads);
 
     open(stuckThreads);
     EXPECT_FALSE(answers[stuckThreads].has_value()) << "answered inside open";
-    QElapsedTimer clock;
-    clock.start();
-    while (given == 0 && clock.elapsed() < 10000)
+    while (given == stuckThreads && clock.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(answers[stuckThreads], std::optional<bool>(false));
-    EXPECT_EQ(given, 1);
+    EXPECT_EQ(given, stuckThreads + 1);
     EXPECT_EQ(gate->enteredNow(), stuckThreads);
-
-    gate->release();
-    while (given < stuckThreads + 1 && clock.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     for (const std::optional<bool>& answer : answers)
         EXPECT_EQ(answer, std::optional<bool>(false));
+
+    gate->release();
+    opener.reset();
 }
 
 } // namespace

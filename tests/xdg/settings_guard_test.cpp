@@ -2,6 +2,8 @@
 // lookups: a later lookup must still see what changed in them since.
 #include "platform/xdg/settings_guard.h"
 
+#include "platform/xdg/settings_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,8 +11,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ctime>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +69,26 @@ TEST_F(KeptWalkTest, ALinkedEntryIsLookedAtAgain) {
     ASSERT_TRUE(readable());
     ASSERT_TRUE(fs::remove(target));
     ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0) << std::strerror(errno);
+    EXPECT_FALSE(readable());
+}
+
+// A folder changed within the tick of the kernel's file clock in which the
+// walk went through it keeps the times the walk saw, so no walk is kept
+// while a folder's times are as new as its start. Here the times are set an
+// hour ahead, newer than any start, and the change the folders' times do
+// not show is a desktop entry grown past any real one (a folder's times do
+// not change with its files' sizes): the next lookup walks again and sees it.
+TEST_F(KeptWalkTest, AWalkNoOlderThanItsFoldersIsMadeAgain) {
+    const fs::path vendor = base_ / "data/applications/vendor";
+    const fs::path grown = vendor / "grown.desktop";
+    ASSERT_TRUE(std::ofstream(grown) << "[Desktop Entry]\n");
+    timespec ahead{};
+    ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &ahead), 0);
+    ahead.tv_sec += 3600;
+    const timespec times[2] = {ahead, ahead};
+    ASSERT_EQ(::utimensat(AT_FDCWD, vendor.c_str(), times, 0), 0) << std::strerror(errno);
+    ASSERT_TRUE(readable());
+    fs::resize_file(grown, quillora::xdg::largestSettingsFile + 1);
     EXPECT_FALSE(readable());
 }
 
