@@ -70,15 +70,12 @@ class GroupAccessible final : public DelegatingAccessible {
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         if (!state)
             return E_POINTER;
-        const Named n = named(child);
-        if (FAILED(n.error))
-            return n.error;
-        if (n.member)
-            return askWindowObject(n.member->window, [&](IAccessible& a) {
-                return a.get_accState(childId(CHILDID_SELF), state);
+        return answer(
+            child, [&](IAccessible& a, VARIANT self) { return a.get_accState(self, state); },
+            [&] {
+                *state = childId(0);
+                return S_OK;
             });
-        *state = childId(0);
-        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override {
         return putString({}, help);
@@ -87,20 +84,15 @@ class GroupAccessible final : public DelegatingAccessible {
         return putString({}, keys);
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-        const Named n = named(child);
-        if (n.member)
-            return askWindowObject(n.member->window, [&](IAccessible& a) {
-                return a.get_accDefaultAction(childId(CHILDID_SELF), action);
-            });
-        return FAILED(n.error) ? n.error : putString({}, action);
+        return answer(
+            child,
+            [&](IAccessible& a, VARIANT self) { return a.get_accDefaultAction(self, action); },
+            [&] { return putString({}, action); });
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        const Named n = named(child);
-        if (n.member)
-            return askWindowObject(n.member->window, [&](IAccessible& a) {
-                return a.accDoDefaultAction(childId(CHILDID_SELF));
-            });
-        return FAILED(n.error) ? n.error : DISP_E_MEMBERNOTFOUND;
+        return answer(
+            child, [&](IAccessible& a, VARIANT self) { return a.accDoDefaultAction(self); },
+            [&] { return DISP_E_MEMBERNOTFOUND; });
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
@@ -135,12 +127,40 @@ class GroupAccessible final : public DelegatingAccessible {
             n.error = E_INVALIDARG;
         return n;
     }
+    // Answers for a button as its own object answers for itself (`member`),
+    // for the grouping by `own`, and for an id that names neither as
+    // named() says.
+    template <typename Member, typename Own>
+    HRESULT answer(const VARIANT& child, Member member, Own own) const {
+        const Named n = named(child);
+        if (FAILED(n.error))
+            return n.error;
+        if (!n.member)
+            return own();
+        return askWindowObject(n.member->window,
+                               [&](IAccessible& a) { return member(a, childId(CHILDID_SELF)); });
+    }
     // The grouping as the window has it now, or null once it is gone.
     const AccessibleChild* read() const {
         const std::vector<AccessibleChild>* items = source_.items(hwnd_);
         if (!items || index_ >= items->size() || (*items)[index_].members.empty())
             return nullptr;
         return &(*items)[index_];
+    }
+    // The first button that `is` picks, as a tool takes it, into `out`;
+    // where none is, what `otherwise` answers of the grouping.
+    template <typename Is, typename Otherwise>
+    HRESULT placeMember(VARIANT* out, Is is, Otherwise otherwise) const {
+        if (!out)
+            return E_POINTER;
+        out->vt = VT_EMPTY;
+        const AccessibleChild* group = read();
+        if (!group)
+            return CO_E_OBJNOTCONNECTED;
+        for (const AccessibleChild& member : group->members)
+            if (is(member))
+                return place(member, out);
+        return otherwise(*group);
     }
     // A button as a tool takes it: its own object.
     static HRESULT place(const AccessibleChild& member, VARIANT* out) {
@@ -157,34 +177,23 @@ class GroupAccessible final : public DelegatingAccessible {
 };
 
 HRESULT GroupAccessible::get_accFocus(VARIANT* child) {
-    if (!child)
-        return E_POINTER;
-    child->vt = VT_EMPTY;
-    const AccessibleChild* group = read();
-    if (!group)
-        return CO_E_OBJNOTCONNECTED;
-    for (const AccessibleChild& member : group->members)
-        if (member.window && member.window == GetFocus())
-            return place(member, child);
-    return S_FALSE;
+    const HWND focus = GetFocus();
+    return placeMember(
+        child, [&](const AccessibleChild& m) { return m.window && m.window == focus; },
+        [](const AccessibleChild&) { return S_FALSE; });
 }
 
 HRESULT GroupAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
-    if (!child)
-        return E_POINTER;
-    child->vt = VT_EMPTY;
-    const AccessibleChild* group = read();
-    if (!group)
-        return CO_E_OBJNOTCONNECTED;
     POINT p{x, y};
     ScreenToClient(hwnd_, &p);
-    for (const AccessibleChild& member : group->members)
-        if (PtInRect(&member.box, p))
-            return place(member, child);
-    if (!PtInRect(&group->box, p))
-        return S_FALSE;
-    *child = childId(CHILDID_SELF);
-    return S_OK;
+    return placeMember(
+        child, [&](const AccessibleChild& m) { return PtInRect(&m.box, p) != FALSE; },
+        [&](const AccessibleChild& group) {
+            if (!PtInRect(&group.box, p))
+                return S_FALSE;
+            *child = childId(CHILDID_SELF);
+            return S_OK;
+        });
 }
 
 HRESULT GroupAccessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
