@@ -23,20 +23,15 @@
 #include "bench/lesson_fixture.h"
 #include "content/example_pages.h"
 #include "platform/posix/posix_page_file.h"
-#include "platform/qt/fonts.h"
 #include "platform/xdg/settings_guard.h"
 #include "platform/xdg/xdg_page_services.h"
-#include "tests/support/fake_browser.h"
-#include "tests/support/offscreen_quiet.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -221,23 +216,9 @@ BENCHMARK(guardReused)->Arg(1)->Arg(150)->Arg(5000)->MinTime(1.0);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform's notes about window-manager requests it
-    // cannot carry out say nothing about the figures.
-    testing::quietOffscreenPlatform();
-    testing::FakeBrowser& desktop = testing::fakeBrowser();
-    desktop.installProgram("/bin/true", "%f");
-    QApplication app(argc, argv);
-    qt::QtFonts::registerBuiltInFonts();
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        std::fputs("no temporary folder\n", stderr);
-        return 1;
-    }
-    std::string path = folder.path().toStdString();
-    benchFolder = &path;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    std::string path;
+    return bench::runOpenPathBenchmarks(argc, argv, [&](const QString& folder) {
+        path = folder.toStdString();
+        benchFolder = &path;
+    });
 }

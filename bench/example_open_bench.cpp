@@ -16,18 +16,14 @@
 #include "bench/lesson_fixture.h"
 #include "content/example_pages.h"
 #include "platform/posix/posix_page_file.h"
-#include "platform/qt/fonts.h"
 #include "tests/support/fake_browser.h"
-#include "tests/support/offscreen_quiet.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -129,27 +125,10 @@ BENCHMARK(writeAlone)->Arg(0)->Arg(1)->MinTime(2.0);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform's notes about window-manager requests it
-    // cannot carry out say nothing about the figures.
-    testing::quietOffscreenPlatform();
-    // The desktop is set before anything looks an application up; the
-    // application is /bin/true, which ends at once and records nothing.
-    testing::FakeBrowser& desktop = testing::fakeBrowser();
-    desktop.installProgram("/bin/true", "%f");
-    QApplication app(argc, argv);
-    qt::QtFonts::registerBuiltInFonts();
-    QTemporaryDir root;
-    if (!root.isValid()) {
-        std::fputs("no temporary folder\n", stderr);
-        return 1;
-    }
-    QString rootPath = root.path();
-    temporaryRoot = &rootPath;
-    qputenv("TMPDIR", QFile::encodeName(rootPath));
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    QString rootPath;
+    return bench::runOpenPathBenchmarks(argc, argv, [&](const QString& folder) {
+        rootPath = folder;
+        temporaryRoot = &rootPath;
+        qputenv("TMPDIR", QFile::encodeName(rootPath));
+    });
 }

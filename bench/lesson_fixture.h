@@ -5,15 +5,23 @@
 // on its example object.
 #include "app/program.h"
 #include "forms/forms.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/qt_window_system.h"
 #include "platform/xdg/xdg_page_services.h"
+#include "tests/support/fake_browser.h"
+#include "tests/support/offscreen_quiet.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,5 +89,31 @@ struct Lesson {
         return pages.answers >= count;
     }
 };
+
+// The main of the benchmarks of the open path: the offscreen platform, whose
+// notes about window-manager requests it cannot carry out say nothing about
+// the figures, kept quiet; a desktop of the run's own whose default
+// application for text/html is /bin/true, which ends at once and records
+// nothing, set before anything looks an application up; the program's
+// fonts; and a folder of the run's own, handed to `useFolder` before the
+// benchmarks run and removed after them.
+inline int runOpenPathBenchmarks(int argc, char** argv,
+                                 const std::function<void(const QString&)>& useFolder) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::quietOffscreenPlatform();
+    testing::fakeBrowser().installProgram("/bin/true", "%f");
+    QApplication app(argc, argv);
+    qt::QtFonts::registerBuiltInFonts();
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fputs("no temporary folder\n", stderr);
+        return 1;
+    }
+    useFolder(folder.path());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace quillora::bench

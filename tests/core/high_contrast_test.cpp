@@ -16,28 +16,22 @@
 namespace quillora::ui {
 namespace {
 
-// Windows' two high-contrast schemes.
-SystemColours blackScheme() {
+// A high-contrast scheme: the window's colours, the buttons' alike, and
+// the highlight.
+SystemColours scheme(Colour window, Colour text, Colour highlight) {
     SystemColours c;
     c.highContrast = true;
-    c.window = black;
-    c.windowText = white;
-    c.buttonFace = black;
-    c.buttonText = white;
-    c.highlight = Colour{0x00FFEB1A}; // RGB 1AEBFF
+    c.window = window;
+    c.windowText = text;
+    c.buttonFace = window;
+    c.buttonText = text;
+    c.highlight = highlight;
     return c;
 }
 
-SystemColours whiteScheme() {
-    SystemColours c;
-    c.highContrast = true;
-    c.window = white;
-    c.windowText = black;
-    c.buttonFace = white;
-    c.buttonText = black;
-    c.highlight = Colour{0x006E0037}; // RGB 37006E
-    return c;
-}
+// Windows' two high-contrast schemes.
+SystemColours blackScheme() { return scheme(black, white, Colour{0x00FFEB1A}); } // RGB 1AEBFF
+SystemColours whiteScheme() { return scheme(white, black, Colour{0x006E0037}); } // RGB 37006E
 
 // Every operation as text, colours included, to compare lists by.
 std::string describe(const PaintList& ops) {

@@ -14,8 +14,13 @@ C++ name where it is declared, defined or taken by address, or one of the
 lesson's own symbols: the names that forms/ and content/ define starting
 with the window's identifier (startingPage, startingBody1, ...); a file whose
 name is the window's name (docs/screenshots/starting.png) names it too and
-counts as its folder. Tests, benchmarks and Markdown are left out: they read
-the lessons, a maintainer does not add a lesson to them.
+counts as its folder. Markdown is left out, and so are tests and benchmarks,
+which take the lessons from tests/support/lesson_map.h, except those that
+list the lessons by hand: a test or benchmark that names every lesson window
+(its name or caption as a quoted text or a word of a shell array, or
+forms::identifier) lists them, and leaves out a lesson it does not list
+without failing. The recipe's step for these must list each of them, and
+each it lists must name every lesson, or every lesson with an example page.
 """
 import os
 import re
@@ -81,12 +86,6 @@ def check_paths(root):
     return 1 if missing or unmapped else 0
 
 
-def lessons(root):
-    """(identifier, window name) of every lesson window."""
-    found = re.findall(r"WindowDescription\s+(\w+)\s*\{\s*\"([^\"]+)\"", read(root, "forms/lessons.cpp"))
-    if not found:
-        sys.exit("forms/lessons.cpp defines no lesson window that this check can read")
-    return found
 
 
 def lesson_symbols(root, identifier, files):
@@ -119,6 +118,41 @@ def files_naming_lessons(root):
     return naming
 
 
+def lesson_windows(root):
+    """(identifier, name, caption, has an example page) of every lesson window."""
+    text = read(root, "forms/lessons.cpp")
+    controls = dict(re.findall(r"ControlDescription\s+(\w+)\[\]\s*=\s*\{(.*?)\n\};", text, re.S))
+    found = re.findall(r"WindowDescription\s+(\w+)\s*\{\s*\"([^\"]+)\",\s*\"([^\"]+)\"[^;]*?\b(\w+)\s*,"
+                       r"\s*\{\}\s*\}", text, re.S)
+    if not found or any(c not in controls for *_, c in found):
+        sys.exit("forms/lessons.cpp defines no lesson window that this check can read")
+    return [(i, n, cap, "Example{" in controls[c]) for i, n, cap, c in found]
+
+
+def lessons(root):
+    """(identifier, window name) of every lesson window."""
+    return [(i, n) for i, n, _, _ in lesson_windows(root)]
+
+
+def names_lesson(text, identifier, name, caption):
+    quoted = "|".join(q + re.escape(w) + q for w in {name, caption} for q in ('"', "'"))
+    if re.search(quoted + r"|\bforms::" + identifier + r"\b", text):
+        return True
+    return any(name in words.split() for words in re.findall(r"=\(([^()]*)\)", text))
+
+
+def tests_listing_lessons(root, windows):
+    """The tests and benchmarks that name every lesson window."""
+    found = set()
+    for top in ("tests", "bench"):
+        for f in tree_files(os.path.join(root, top)):
+            path = os.path.join(top, f)
+            if not path.endswith(".md") and all(names_lesson(read(root, path), i, n, c)
+                                                for i, n, c, _ in windows):
+                found.add(path)
+    return found
+
+
 def check_lesson(root):
     recipe = section(read(root, "ARCHITECTURE.md"), "Adding a lesson")
     if recipe is None:
@@ -127,6 +161,8 @@ def check_lesson(root):
     # The recipe's steps are its numbered lines; the text around them may
     # name other files.
     listed = named_paths("\n".join(re.findall(r"^\d+\. .*$", recipe, re.M)))
+    listed_tests = {f for f in listed if f.startswith(("tests/", "bench/"))}
+    listed -= listed_tests
     naming = files_naming_lessons(root)
     status = 0
     for f in sorted(naming - listed):
@@ -135,6 +171,21 @@ def check_lesson(root):
     for f in sorted(listed - naming):
         print(f"the recipe for adding a lesson lists {f}, which names no lesson")
         status = 1
+    windows = lesson_windows(root)
+    for f in sorted(tests_listing_lessons(root, windows) - listed_tests):
+        print(f"{f} lists the lessons by hand, but the recipe for adding a lesson does not list "
+              "it: take them from tests/support/lesson_map.h, or add it to the recipe's tests")
+        status = 1
+    for f in sorted(listed_tests):
+        text = read(root, f) if os.path.isfile(os.path.join(root, f)) else ""
+        left_out = [(n, page) for i, n, c, page in windows if not names_lesson(text, i, n, c)]
+        # A list of the lessons with an example page leaves out the others.
+        if {n for _, n, _, page in windows if not page} <= {n for n, _ in left_out}:
+            left_out = [(n, page) for n, page in left_out if page]
+        if left_out:
+            print(f"{f}, which the recipe for adding a lesson lists, leaves out "
+                  f"{', '.join(n for n, _ in left_out)}")
+            status = 1
     return status
 
 

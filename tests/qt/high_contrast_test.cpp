@@ -6,6 +6,7 @@
 #include "platform/qt/desktop_contrast.h"
 #include "platform/qt/example_widget.h"
 #include "platform/qt/paint_executor.h"
+#include "tests/support/lesson_map.h"
 #include "tests/support/qt_program.h"
 #include "ui/focus_cue.h"
 
@@ -326,14 +327,12 @@ class HighContrastTest : public QObject {
         QTest::addColumn<int>("scheme");
         QTest::addColumn<QString>("lesson");
         QTest::addColumn<QString>("window");
-        const QList<QPair<QString, QString>> windows = {{"", "Form1"},
-                                                        {"Command2", "Form2"},
-                                                        {"Command1", "introduction"},
-                                                        {"Command2", "starting"},
-                                                        {"Command3", "continuing"},
-                                                        {"Command4", "Links"},
-                                                        {"Command5", "text"},
-                                                        {"Command6", "optimize"}};
+        // The welcome window, the lesson menu, and each lesson with the
+        // lesson menu's button that opens it.
+        QList<QPair<QString, QString>> windows = {{"", "Form1"}, {"", "Form2"}};
+        for (const testing::Lesson& l : testing::lessons())
+            windows.append({QString::fromUtf8(l.button.data(), qsizetype(l.button.size())),
+                            QString::fromUtf8(l.name().data(), qsizetype(l.name().size()))});
         for (int k = 0; k < 2; ++k)
             for (const auto& [lesson, window] : windows)
                 QTest::newRow(qPrintable(QString("%1 %2").arg(schemes[k].name, window)))
@@ -347,7 +346,7 @@ class HighContrastTest : public QObject {
         Program p;
         if (window != "Form1")
             p.table.click("Form1", "Command2");
-        if (!lesson.isEmpty() && window != "Form2")
+        if (!lesson.isEmpty())
             p.table.click("Form2", lesson.toStdString());
         Program::settle();
         qt::FormWindow* w = p.window(window.toStdString());

@@ -5,6 +5,8 @@
 #   run.sh x11 OUT PROGRAM DESCRIBE [quillora-shots]
 # shellcheck source=tests/scenarios/x11_driver.sh
 source "$here/x11_driver.sh"
+# shellcheck source=tests/scenarios/recorded_pages.sh
+source "$here/recorded_pages.sh"
 
 d_name="X11 with openbox"
 
@@ -18,9 +20,7 @@ d_setup() {
     px_make_reference "${3:-}"
     # Keys open the windows: the example object shows its focus ring.
     px_keyboard=1
-    wd_opened="$x11_work/opened"
-    x11_install_recorder "$wd_opened"
-    mkdir -m 0700 "$x11_work/tmp"
+    rp_install
     # F10 opens the menu on its first item, Start Program; Down reaches About.
     d_about_keys=(F10 Down Return)
     # Not held_return: on X11 the first repeat of a held Return that reaches
@@ -31,7 +31,7 @@ d_setup() {
 
 # Each run counts its requests from the first.
 d_start() {
-    rm -f "$wd_opened" "$wd_opened.tokens"
+    rp_reset
     x11_start_program "$wd_program" TMPDIR="$x11_work/tmp"
 }
 
@@ -40,21 +40,7 @@ d_expect_exit() {
     [ "$x11_status" = 0 ] || x11_fail "$1: exit status $x11_status"
 }
 
-xd_requests_reach() { [ -s "$wd_opened" ] && [ "$(wc -l <"$wd_opened")" -ge "$1" ]; }
-
-# Waits for the page request number $1 (counted from 1): the handler got
-# the lesson's page in the program's temporary folder, byte for byte, and
-# there was no other request.
-d_request() {
-    local n=$1 lesson=$2 page
-    x11_until 100 xd_requests_reach "$n" || x11_fail "$lesson: no page request $n"
-    page="$x11_work/tmp/quillora-$(id -u)/homepage.html"
-    [ "$lesson" = starting ] && page="${page%.html}1.html"
-    [ "$(wc -l <"$wd_opened")" = "$n" ] || x11_fail "$lesson: $(wc -l <"$wd_opened") requests, not $n"
-    [ "$(sed -n "${n}p" "$wd_opened")" = "$page" ] ||
-        x11_fail "$lesson: the handler got '$(sed -n "${n}p" "$wd_opened")', not '$page'"
-    cmp "$page" <("$wd_describe" page "$lesson") || x11_fail "$lesson: the written file is not the page"
-}
+d_uid() { id -u; }
 
 # The handler's start number $1 got a startup id for this run, with the X
 # server time of the key, and no Wayland token.

@@ -18,15 +18,15 @@
 
 # shellcheck source=tests/support/wayland_session.sh
 source "$here/../support/wayland_session.sh"
+# shellcheck source=tests/scenarios/recorded_pages.sh
+source "$here/recorded_pages.sh"
 
 # $1 the program, $2 the describe tool.
 wd_setup() {
     wd_program=$1
     wd_describe=$2
     wl_prepare
-    wd_opened="$x11_work/opened"
-    x11_install_recorder "$wd_opened"
-    mkdir -m 0700 "$x11_work/tmp"
+    rp_install
     "$wd_describe" >"$x11_work/describe.txt"
     px_read_layout "$x11_work/describe.txt"
     # Keys open every window.
@@ -41,7 +41,7 @@ wd_setup() {
 # program's environment.
 wd_env=()
 d_start() {
-    rm -f "$wd_opened" "$wd_opened.tokens"
+    rp_reset
     wl_start_program "$wd_program" TMPDIR="$x11_work/tmp" WAYLAND_DEBUG=1 "${wd_env[@]}"
 }
 
@@ -231,21 +231,7 @@ wd_check_client() {
         x11_fail "$name: $px_diff pixels of the client area at ($x, $y) differ (see $out)"
 }
 
-wd_requests_reach() { [ -s "$wd_opened" ] && [ "$(wc -l <"$wd_opened")" -ge "$1" ]; }
-
-# Waits for the page request number $1 (counted from 1): the handler got
-# the lesson's page in the program's temporary folder, byte for byte, and
-# there was no other request.
-d_request() {
-    local n=$1 lesson=$2 page
-    x11_until 100 wd_requests_reach "$n" || x11_fail "$lesson: no page request $n"
-    page="$x11_work/tmp/quillora-$(wl_as_user id -u)/homepage.html"
-    [ "$lesson" = starting ] && page="${page%.html}1.html"
-    [ "$(wc -l <"$wd_opened")" = "$n" ] || x11_fail "$lesson: $(wc -l <"$wd_opened") requests, not $n"
-    [ "$(sed -n "${n}p" "$wd_opened")" = "$page" ] ||
-        x11_fail "$lesson: the handler got '$(sed -n "${n}p" "$wd_opened")', not '$page'"
-    cmp "$page" <("$wd_describe" page "$lesson") || x11_fail "$lesson: the written file is not the page"
-}
+d_uid() { wl_as_user id -u; }
 
 # The handler's start number $1 got an activation token that the compositor
 # made for the program, under both names.

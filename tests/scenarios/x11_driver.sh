@@ -4,7 +4,8 @@
 # and clicks through xdotool, the windows, the active one and the stacking
 # as openbox sets them on the root window; and the scenarios that need the
 # X server: a held Return, the close box. Each driver gives the rest:
-# d_setup, d_start, d_expect_exit, d_request, d_check_token.
+# d_setup, d_start, d_expect_exit, d_request (the Qt program's drivers
+# through recorded_pages.sh), d_check_token.
 
 # The described windows keep their places: the X window of a form holds
 # the menu bar, if any, above the client area, which lies exactly at its

@@ -17,20 +17,7 @@ gn_extension="quillora-test@example.org"
 # services to start: nothing comes up on it that the test did not start.
 gn_start_bus() {
     local socket=$1 config="$x11_work/$(basename "$1").conf"
-    cat >"$config" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$socket</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+    x11_write_bus_config "$config" "$socket"
     chmod 0644 "$config"
     "${wl_user[@]}" dbus-daemon --config-file="$config" --nofork >"$x11_work/$(basename "$1").log" 2>&1 &
     x11_pids+=($!)
@@ -66,7 +53,6 @@ KEYS
 # Starts the buses, the stand-in login manager and GNOME Shell on a virtual
 # monitor of 1280 x 1024, and waits until the shell answers in unsafe mode.
 gn_start() {
-    local shell
     gn_write_mode
     [ "$(id -u)" -ne 0 ] || chown -R "$wl_uid:$wl_uid" "$x11_work" "$XDG_RUNTIME_DIR"
     gn_start_bus "$XDG_RUNTIME_DIR/system_bus"
@@ -83,20 +69,13 @@ gn_start() {
         "${wl_user[@]}" gnome-shell --headless --wayland --no-x11 --virtual-monitor 1280x1024 \
         --wayland-display "$WAYLAND_DISPLAY" --mode quillora-test >"$x11_work/shell.log" 2>&1 &
     x11_pids+=($!)
-    shell=$!
-    for _ in $(seq 300); do
-        if [ "$(gn_eval "global.context.unsafe_mode" 2>/dev/null)" = true ]; then
-            # A headless shell has no keyboard and no pointer until they
-            # are made; the seat gets them now, before any program binds it.
-            gn_keys
-            gn_pointer_at 0 0
-            return 0
-        fi
-        kill -0 "$shell" 2>/dev/null || x11_fail "GNOME Shell ended: $(tail -5 "$x11_work/shell.log")"
-        sleep 0.1
-    done
-    x11_fail "GNOME Shell did not answer in unsafe mode: $(tail -5 "$x11_work/shell.log")"
+    wl_wait_compositor "GNOME Shell" $! "$x11_work/shell.log" "answer in unsafe mode" gn_unsafe
+    # A headless shell has no keyboard and no pointer until they are made;
+    # the seat gets them now, before any program binds it.
+    gn_keys
+    gn_pointer_at 0 0
 }
+gn_unsafe() { [ "$(gn_eval "global.context.unsafe_mode" 2>/dev/null)" = true ]; }
 
 gn_has_name() {
     wl_as_user dbus-send "$1" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \

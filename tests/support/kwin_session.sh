@@ -28,14 +28,9 @@ kw_start() {
         "${wl_user[@]}" "$kwin" --virtual --width 1280 --height 1024 --socket "$WAYLAND_DISPLAY" \
         --no-lockscreen --no-kactivities >"$x11_work/kwin.log" 2>&1 &
     x11_pids+=($!)
-    local pid=$!
-    for _ in $(seq 300); do
-        gn_has_name --session org.kde.KWin && [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && return 0
-        kill -0 "$pid" 2>/dev/null || x11_fail "KWin ended: $(tail -5 "$x11_work/kwin.log")"
-        sleep 0.1
-    done
-    x11_fail "KWin did not answer: $(tail -5 "$x11_work/kwin.log")"
+    wl_wait_compositor KWin $! "$x11_work/kwin.log" answer kw_answers
 }
+kw_answers() { gn_has_name --session org.kde.KWin && [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]; }
 
 # Runs a KWin script and prints what it printed: its body gets `say(text)`,
 # whose lines come back in order. Each run has a name of its own, so that

@@ -3,9 +3,11 @@
 # sway on its headless backend with no XWayland, run as an unprivileged
 # user, keys typed through the virtual-keyboard protocol (wtype), windows
 # read from sway's own tree (swaymsg -t get_tree). Sourced by the test
-# scripts after tests/support/x11_session.sh, whose work folder, PID list and
-# clean-up they share: every process started here is ended by its PID when
-# the script exits.
+# scripts; it builds on the X11 helpers beside it, whose work folder, PID
+# list and clean-up it shares: every process started here is ended by its
+# PID when the script exits.
+# shellcheck source=tests/support/x11_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
 wl_title_main="Quillora. By Brennik"
 wl_app_id="org.example.Quillora"
@@ -67,6 +69,21 @@ wl_prepare() {
     export QT_QPA_PLATFORM=wayland
 }
 
+# Waits until the compositor just started is ready: the command "$@" after
+# the first four arguments succeeds, within thirty seconds. Fails at once
+# should the compositor (named $1, PID $2) end first, and either way with the
+# end of its log $3; $4 says what it was waited for.
+wl_wait_compositor() {
+    local name=$1 pid=$2 log=$3 wanted=$4
+    shift 4
+    for _ in $(seq 300); do
+        "$@" && return 0
+        kill -0 "$pid" 2>/dev/null || x11_fail "$name ended: $(tail -5 "$log")"
+        sleep 0.1
+    done
+    x11_fail "$name did not $wanted: $(tail -5 "$log")"
+}
+
 # Starts sway on a headless output of 1024 x 768 (or $1, as WIDTHxHEIGHT)
 # and waits until it answers
 # on its IPC socket; then a virtual keyboard that stays for the whole test,
@@ -86,23 +103,17 @@ CONF
     x11_pids+=($!)
     local sway=$!
     export SWAYSOCK="$XDG_RUNTIME_DIR/sway-ipc.$wl_uid.$sway.sock"
-    for _ in $(seq 300); do
-        if [ -S "$SWAYSOCK" ] && wl_as_user swaymsg -t get_version >/dev/null 2>&1; then
-            WAYLAND_DISPLAY=$(cd "$XDG_RUNTIME_DIR" && for s in wayland-*; do
-                [ -S "$s" ] && echo "$s" && break
-            done)
-            [ -n "$WAYLAND_DISPLAY" ] || x11_fail "sway answers but has no Wayland socket"
-            export WAYLAND_DISPLAY
-            "${wl_user[@]}" wtype -s 3600000 >"$x11_work/keyboard.log" 2>&1 &
-            x11_pids+=($!)
-            wl_wait_keyboard
-            return 0
-        fi
-        kill -0 "$sway" 2>/dev/null || x11_fail "sway ended: $(tail -5 "$x11_work/sway.log")"
-        sleep 0.1
-    done
-    x11_fail "sway did not answer: $(tail -5 "$x11_work/sway.log")"
+    wl_wait_compositor sway "$sway" "$x11_work/sway.log" answer wl_sway_answers
+    WAYLAND_DISPLAY=$(cd "$XDG_RUNTIME_DIR" && for s in wayland-*; do
+        [ -S "$s" ] && echo "$s" && break
+    done)
+    [ -n "$WAYLAND_DISPLAY" ] || x11_fail "sway answers but has no Wayland socket"
+    export WAYLAND_DISPLAY
+    "${wl_user[@]}" wtype -s 3600000 >"$x11_work/keyboard.log" 2>&1 &
+    x11_pids+=($!)
+    wl_wait_keyboard
 }
+wl_sway_answers() { [ -S "$SWAYSOCK" ] && wl_as_user swaymsg -t get_version >/dev/null 2>&1; }
 
 # Waits until sway lists the virtual keyboard among its inputs.
 wl_wait_keyboard() {
@@ -227,14 +238,11 @@ wl_start_weston() {
     weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --width=1024 --height=768 \
         --idle-time=0 >"$x11_work/weston.log" 2>&1 &
     x11_pids+=($!)
-    local weston=$!
-    for _ in $(seq 300); do
-        [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] &&
-            grep -q "launching '.*weston-desktop-shell'" "$x11_work/weston.log" && return 0
-        kill -0 "$weston" 2>/dev/null || x11_fail "weston ended: $(tail -5 "$x11_work/weston.log")"
-        sleep 0.1
-    done
-    x11_fail "weston did not start: $(tail -5 "$x11_work/weston.log")"
+    wl_wait_compositor weston $! "$x11_work/weston.log" start wl_weston_started
+}
+wl_weston_started() {
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] &&
+        grep -q "launching '.*weston-desktop-shell'" "$x11_work/weston.log"
 }
 
 # A session bus of its own for the user everything runs as, started after

@@ -28,15 +28,23 @@ REGEDIT4
 [HKEY_CLASSES_ROOT\\htmlfile\\shell\\open\\command]
 @="$command"
 REG
-    wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >>"$x11_work/wineboot.log" 2>&1 ||
-        x11_fail "regedit failed"
+    wine_import "$reg"
+}
+
+# Imports the registry file $1 into the prefix, a minute at the most; fails
+# with the end of what regedit said.
+wine_import() {
+    timeout 60 wine regedit /S "$(winepath -w "$1" 2>/dev/null)" >>"$x11_work/regedit.log" 2>&1 ||
+        x11_fail "regedit did not import $1: $(tail -5 "$x11_work/regedit.log")"
 }
 
 # Ends the Wine server of the prefix in WINEPREFIX and waits until it has
-# gone. Bounded: a server that does not go in ten seconds is killed.
+# gone, a minute at the most (on a loaded machine its processes may take a
+# while to go); says so on stderr if it is still there then.
 wine_stop_server() {
     timeout 10 wineserver -k 2>/dev/null || true
-    timeout 10 wineserver -w 2>/dev/null || true
+    timeout 60 wineserver -w 2>/dev/null ||
+        echo "the Wine server of $WINEPREFIX was still running a minute after it was told to end" >&2
 }
 
 wine_remove_prefix() {
@@ -54,6 +62,16 @@ wine_private_prefix() {
     x11_exit_hooks+=(wine_remove_prefix)
     trap x11_cleanup EXIT
     rm -rf "$WINEPREFIX"
+}
+
+# The start of a test that runs on the display of tests/win32/wine_fixture.sh
+# in a prefix of its own in the folder $1 (wine_private_prefix): a work
+# folder of its own, named after $2, and the prefix made, with the Windows
+# program $3 as the open command of HTML files (none where it is empty).
+wine_private_session() {
+    x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-wine-$2.XXXXXX")
+    wine_private_prefix "$1"
+    wine_prepare "${3:+$(winepath -w "$3" 2>/dev/null)}"
 }
 
 # Starts a Windows program under Wine in the background; its PID is in

@@ -336,6 +336,30 @@ x11_own_session() {
     fi
 }
 
+# Writes to the file $1 the configuration of a bus of the test's own,
+# listening on the socket $2, on which anyone may own any name and see every
+# message; the services it can start are those in the folder $3, none where
+# it is not given.
+x11_write_bus_config() {
+    local services=""
+    [ -z "${3:-}" ] || services="
+  <servicedir>$3</servicedir>"
+    cat >"$1" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$2</listen>
+  <auth>EXTERNAL</auth>$services
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+}
+
 # The PID of the process that owns a name on a bus.
 x11_bus_pid() {
     dbus-send --bus="$1" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \

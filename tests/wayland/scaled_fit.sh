@@ -8,8 +8,6 @@ set -euo pipefail
 program=$1
 shot=$2
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/support/x11_session.sh
-source "$here/../support/x11_session.sh"
 # shellcheck source=tests/support/wayland_session.sh
 source "$here/../support/wayland_session.sh"
 wl_prepare

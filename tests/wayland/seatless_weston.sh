@@ -7,8 +7,6 @@
 #   seatless_weston.sh <quillora> <quillora_describe>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/support/x11_session.sh
-source "$here/../support/x11_session.sh"
 # shellcheck source=tests/support/wayland_session.sh
 source "$here/../support/wayland_session.sh"
 

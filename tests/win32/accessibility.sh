@@ -11,9 +11,7 @@ probe=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/support/wine_session.sh
 source "$here/../support/wine_session.sh"
-x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-wine-a11y.XXXXXX")
-wine_private_prefix "$3"
-wine_prepare ""
+wine_private_session "$3" a11y ""
 # No application for HTML files at all.
 cat >"$x11_work/no-html.reg" <<'REG'
 REGEDIT4
@@ -21,8 +19,7 @@ REGEDIT4
 [-HKEY_CLASSES_ROOT\.html]
 [-HKEY_CLASSES_ROOT\htmlfile]
 REG
-wine regedit /S "$(winepath -w "$x11_work/no-html.reg" 2>/dev/null)" >>"$x11_work/regedit.log" 2>&1 ||
-    x11_fail "regedit failed"
+wine_import "$x11_work/no-html.reg"
 
 wine_start_program "$exe"
 status=0

@@ -13,11 +13,40 @@ tests=$1
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/support/wine_session.sh
 source "$here/../support/wine_session.sh"
-x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-wine-dpi.XXXXXX")
-wine_private_prefix "$2"
-wine_prepare ""
+wine_private_session "$2" dpi ""
 
 failed=()
+# Each run of the test is bounded, and the bound is generous: on a machine
+# that other builds keep busy a Wine start can take many times its usual
+# second, and the run ends as soon as Wine does. Wine's error messages go
+# to a file of the run's own; on a failure the test says how Wine ended, how
+# long it ran and what it wrote last. $1 names the run; the arguments after
+# it are the run's environment.
+bound=90
+runs=0
+run_tests() {
+    local name=$1 status=0 start seconds err
+    shift
+    runs=$((runs + 1))
+    err="$x11_work/wine-$runs.err"
+    echo "== $name"
+    start=$(date +%s%N)
+    env "$@" WINEDEBUG=-all,err+all timeout --kill-after=10 "$bound" wine "$tests" --gtest_brief=1 \
+        2>"$err" || status=$?
+    seconds=$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.1f", ns / 1e9 }')
+    [ "$status" -ne 0 ] || return 0
+    failed+=("$name")
+    {
+        case $status in
+        124) echo "FAIL at $name: Wine still ran after the bound of $bound s, and was ended" ;;
+        137) echo "FAIL at $name: Wine did not end within 10 s of the bound of $bound s, and was killed" ;;
+        *) echo "FAIL at $name: Wine ended with exit status $status after $seconds s" ;;
+        esac
+        echo "  waited for: $(basename "$tests") to run to its end in the prefix at this resolution"
+        echo "  the end of what Wine wrote to stderr ($(wc -l <"$err") lines):"
+        tail -n 20 "$err" | sed 's/^/    /'
+    } >&2
+}
 set_dpi() {
     local dpi=$1
     # Wine reads the resolution from the user's desktop settings.
@@ -27,13 +56,11 @@ REGEDIT4
 [HKEY_CURRENT_USER\\Control Panel\\Desktop]
 "LogPixels"=dword:$(printf %08x "$dpi")
 REG
-    wine regedit /S "$(winepath -w "$x11_work/dpi.reg" 2>/dev/null)" >>"$x11_work/regedit.log" 2>&1 ||
-        x11_fail "regedit failed"
+    wine_import "$x11_work/dpi.reg"
 }
 for dpi in 120 144; do
     set_dpi "$dpi"
-    echo "== $dpi dpi"
-    QUILLORA_PREFIX_DPI=$dpi timeout 60 wine "$tests" --gtest_brief=1 || failed+=("$dpi")
+    run_tests "$dpi dpi" QUILLORA_PREFIX_DPI="$dpi"
 done
 
 # A taskbar of 40 pixels at 96 dpi is 60 at 144. The prefix's server, and
@@ -49,14 +76,12 @@ wine_stop_server
 x11_start 1920x1080x24 "$x11_work/openbox.xml"
 xprop -root _NET_WORKAREA | grep -q "= 0, 0, 1920, $((1080 - band))" ||
     x11_fail "openbox keeps no band free: $(xprop -root _NET_WORKAREA)"
-echo "== 144 dpi on 1920 x 1080 with a taskbar of $band pixels"
-QUILLORA_PREFIX_DPI=144 QUILLORA_TASKBAR_BAND=$band timeout 60 wine "$tests" --gtest_brief=1 ||
-    failed+=("144 on 1920 x 1080")
+run_tests "144 dpi on 1920 x 1080 with a taskbar of $band pixels" QUILLORA_PREFIX_DPI=144 \
+    QUILLORA_TASKBAR_BAND=$band
 
 # A screen too small for the lesson windows at 144 dpi: they are cut to its
 # height and scroll.
 wine_stop_server
 x11_start 1024x768x24
-echo "== 144 dpi on 1024 x 768"
-QUILLORA_PREFIX_DPI=144 timeout 60 wine "$tests" --gtest_brief=1 || failed+=("144 on 1024 x 768")
-[ ${#failed[@]} -eq 0 ] || x11_fail "the windows at ${failed[*]} dpi"
+run_tests "144 dpi on 1024 x 768" QUILLORA_PREFIX_DPI=144
+[ ${#failed[@]} -eq 0 ] || x11_fail "the windows at $(printf '%s; ' "${failed[@]}")see above"

@@ -22,6 +22,7 @@
 namespace {
 
 using namespace quillora;
+using quillora::testing::differingPixels;
 using quillora::testing::Surface;
 using quillora::testing::TableEvents;
 
@@ -44,25 +45,10 @@ struct Desktop {
     }
 };
 
+// The window's client area, painted afresh.
 std::unique_ptr<Surface> client(HWND hwnd) {
-    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    RECT r;
-    GetClientRect(hwnd, &r);
-    auto s = std::make_unique<Surface>(r.right, r.bottom);
-    HDC dc = GetDC(hwnd);
-    BitBlt(s->dc(), 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-    ReleaseDC(hwnd, dc);
-    return s;
-}
-
-// Pixels that differ where both show the client area; the larger one shows
-// the window's background beyond.
-int differing(const Surface& a, const Surface& b) {
-    int n = 0;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
-            n += a.at(x, y) != b.at(x, y);
-    return n;
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    return quillora::testing::shot(hwnd);
 }
 
 // What Windows suggests: the window's rectangle scaled to the new resolution
@@ -85,7 +71,7 @@ TEST_P(DpiChangeTest, AWindowMovedToAnotherScaleShowsWhatAFreshOneDoes) {
     };
     const auto at96 = fresh(96);
     const auto at144 = fresh(144);
-    ASSERT_NE(differing(*at96, *at144), 0) << "the same at both resolutions";
+    ASSERT_NE(differingPixels(*at96, *at144), 0) << "the same at both resolutions";
 
     Desktop moved(96, name);
     const HWND hwnd = moved.hwnd(name);
@@ -93,11 +79,11 @@ TEST_P(DpiChangeTest, AWindowMovedToAnotherScaleShowsWhatAFreshOneDoes) {
     const auto up = client(hwnd);
     EXPECT_GE(up->width(), at144->width());
     EXPECT_GE(up->height(), at144->height());
-    EXPECT_EQ(differing(*up, *at144), 0) << "at 144 dpi";
+    EXPECT_EQ(differingPixels(*up, *at144), 0) << "at 144 dpi";
     moveToDpi(hwnd, 144, 96);
     const auto down = client(hwnd);
     EXPECT_GE(down->width(), at96->width());
-    EXPECT_EQ(differing(*down, *at96), 0) << "back at 96 dpi";
+    EXPECT_EQ(differingPixels(*down, *at96), 0) << "back at 96 dpi";
 }
 
 // A notice wraps at its width at the window's resolution.

@@ -8,6 +8,8 @@
 #include "app/form_table.h"
 #include "forms/forms.h"
 #include "platform/win32/win32_window_system.h"
+#include "tests/support/lesson_map.h"
+#include "tests/win32/live_windows.h"
 #include "tests/win32/surface.h"
 #include "tests/win32/table_events.h"
 #include "ui/focus_cue.h"
@@ -21,10 +23,16 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using namespace quillora;
+using quillora::testing::differingPixels;
+using quillora::testing::grab;
+using quillora::testing::shot;
 using quillora::testing::Surface;
 using quillora::testing::TableEvents;
 
@@ -49,24 +57,6 @@ double contrast(std::uint32_t a, std::uint32_t b) {
     return ui::contrastRatio(colour(a), colour(b));
 }
 
-// What part of a window shows now, read back from the screen once every
-// paint that was due is done; `dc` from GetDC or GetWindowDC.
-std::unique_ptr<Surface> grab(HWND hwnd, const RECT& r, bool frame = false) {
-    RedrawWindow(GetAncestor(hwnd, GA_ROOT), nullptr, nullptr,
-                 RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-    auto s = std::make_unique<Surface>(r.right - r.left, r.bottom - r.top);
-    HDC dc = frame ? GetWindowDC(hwnd) : GetDC(hwnd);
-    BitBlt(s->dc(), 0, 0, s->width(), s->height(), dc, r.left, r.top, SRCCOPY);
-    ReleaseDC(hwnd, dc);
-    return s;
-}
-
-std::unique_ptr<Surface> client(HWND hwnd) {
-    RECT r;
-    GetClientRect(hwnd, &r);
-    return grab(hwnd, r);
-}
-
 std::map<std::uint32_t, int> colours(const Surface& s, const RECT& part) {
     std::map<std::uint32_t, int> n;
     for (LONG y = std::max(0L, part.top); y < std::min<LONG>(s.height(), part.bottom); ++y)
@@ -75,25 +65,26 @@ std::map<std::uint32_t, int> colours(const Surface& s, const RECT& part) {
     return n;
 }
 
-// The windows, with the lesson button that opens each lesson.
-const std::pair<const char*, const char*> windows[] = {{"", "Form1"},
-                                                       {"", "Form2"},
-                                                       {"Command1", "introduction"},
-                                                       {"Command2", "starting"},
-                                                       {"Command3", "continuing"},
-                                                       {"Command4", "Links"},
-                                                       {"Command5", "text"},
-                                                       {"Command6", "optimize"}};
+// The welcome window, the lesson menu, and each lesson with the lesson
+// menu's button that opens it.
+const std::vector<std::pair<std::string_view, std::string_view>>& windows() {
+    static const auto all = [] {
+        std::vector<std::pair<std::string_view, std::string_view>> w{{"", "Form1"}, {"", "Form2"}};
+        for (const quillora::testing::Lesson& l : quillora::testing::lessons())
+            w.emplace_back(l.button, l.name());
+        return w;
+    }();
+    return all;
+}
 
-class HighContrastTest : public ::testing::TestWithParam<std::tuple<int, int>> {
+class HighContrastTest : public ::testing::TestWithParam<std::tuple<int, int>>,
+                         protected quillora::testing::LiveWindows {
   protected:
     static constexpr int elements[] = {COLOR_WINDOW,  COLOR_WINDOWTEXT, COLOR_BTNFACE,
                                        COLOR_BTNTEXT, COLOR_HIGHLIGHT,  COLOR_HIGHLIGHTTEXT,
                                        COLOR_MENU,    COLOR_MENUTEXT,   COLOR_MENUBAR};
 
-    HighContrastTest()
-        : windowSystem_(GetModuleHandleW(nullptr), 96),
-          table_(forms::programWindows(), windowSystem_), events_(table_) {
+    HighContrastTest() : LiveWindows(96), events_(table_) {
         windowSystem_.attach(events_);
         for (const int e : elements)
             saved_.push_back(GetSysColor(e));
@@ -105,11 +96,11 @@ class HighContrastTest : public ::testing::TestWithParam<std::tuple<int, int>> {
     const Scheme& scheme() const { return schemes[std::get<0>(GetParam())]; }
     // Opens the window of the test's parameter and returns it.
     HWND openWindow() {
-        const auto& [lesson, name] = windows[std::get<1>(GetParam())];
+        const auto& [lesson, name] = windows()[std::get<1>(GetParam())];
         table_.start();
-        if (std::string_view(name) != "Form1")
+        if (name != "Form1")
             press("Form1", "Command2");
-        if (*lesson)
+        if (!lesson.empty())
             press("Form2", lesson);
         return window(name);
     }
@@ -128,34 +119,11 @@ class HighContrastTest : public ::testing::TestWithParam<std::tuple<int, int>> {
             if (HWND w = window(e.description->name))
                 SendMessageW(w, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
     }
-    HWND window(std::string_view name) {
-        const ui::LiveWindow* live = table_.live(name);
-        return live ? windowSystem_.windowHandle(*live) : nullptr;
-    }
-    HWND control(std::string_view w, std::string_view name) {
-        const ui::LiveWindow* live = table_.live(w);
-        const auto i = live ? live->find(name) : std::nullopt;
-        return i ? windowSystem_.controlHandle(*live, *i) : nullptr;
-    }
-    void pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            windowSystem_.dispatch(msg);
-    }
-    void press(std::string_view w, std::string_view name) {
-        const HWND b = control(w, name);
-        ASSERT_NE(b, nullptr);
-        SendMessageW(GetParent(b), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(b), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(b));
-        pump();
-    }
     bool tab() {
         MSG msg{GetFocus(), WM_KEYDOWN, VK_TAB, 1, 0, {}};
         return windowSystem_.preTranslate(msg);
     }
 
-    win32::Win32WindowSystem windowSystem_;
-    app::FormTable table_;
     TableEvents events_;
     std::vector<COLORREF> saved_;
 };
@@ -168,12 +136,12 @@ TEST_P(HighContrastTest, EveryWindowTakesTheSchemesColoursButTheChart) {
     const std::uint32_t window = rgb(s.window), text = rgb(s.text);
     const HWND hwnd = openWindow();
     ASSERT_NE(hwnd, nullptr);
-    const auto own = client(hwnd);
+    const auto own = shot(hwnd);
     turnOn();
-    const auto shown = client(hwnd);
+    const auto shown = shot(hwnd);
     EXPECT_EQ(shown->at(1, 1), window);
     {
-        const char* name = windows[std::get<1>(GetParam())].second;
+        const std::string_view name = windows()[std::get<1>(GetParam())].second;
         const ui::WindowDescription& d = table_.live(name)->description();
         std::vector<RECT> windowed;
         for (const ui::ControlDescription& c : d.controls)
@@ -234,10 +202,11 @@ TEST_P(HighContrastTest, EveryWindowTakesTheSchemesColoursButTheChart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, HighContrastTest,
-                         ::testing::Combine(::testing::Values(0, 1), ::testing::Range(0, 8)),
+                         ::testing::Combine(::testing::Values(0, 1),
+                                            ::testing::Range(0, int(windows().size()))),
                          [](const auto& param) {
                              return std::string(schemes[std::get<0>(param.param)].name) + "_" +
-                                    windows[std::get<1>(param.param)].second;
+                                    std::string(windows()[std::get<1>(param.param)].second);
                          });
 
 // The buttons in the system's button colours; Tab brings the ring in the
@@ -267,32 +236,32 @@ TEST_P(HighContrastControlsTest, ButtonsRingsMenuAndNotice) {
     const HWND form2 = this->window("Form2");
     for (int i = 1; i <= 6; ++i) {
         SCOPED_TRACE(i);
-        const auto face = client(control("Form2", "Command" + std::to_string(i)));
+        const auto face = shot(control("Form2", "Command" + std::to_string(i)));
         EXPECT_EQ(face->at(face->width() / 2, 3), window) << "button face";
     }
-    const auto endShot = client(control("Form2", "Command12"));
+    const auto endShot = shot(control("Form2", "Command12"));
     EXPECT_GT(colours(*endShot, {0, 0, endShot->width(), endShot->height()})[text], 0)
         << "button text";
     ASSERT_TRUE(tab());
     const HWND focused = GetFocus();
-    const auto ringed = client(focused);
+    const auto ringed = shot(focused);
     EXPECT_EQ(ringed->at(0, ringed->height() / 2), ring);
     EXPECT_EQ(ringed->at(1, ringed->height() / 2), ring);
     RECT box;
     GetWindowRect(focused, &box);
     POINT left{box.left - 1, (box.top + box.bottom) / 2};
     ScreenToClient(form2, &left);
-    const std::uint32_t beside = client(form2)->at(left.x, left.y);
+    const std::uint32_t beside = shot(form2)->at(left.x, left.y);
     EXPECT_EQ(beside, window);
     EXPECT_GE(contrast(ring, beside), 3.0);
 
     press("Form2", "Command2");
     const HWND object = control("starting", "OLE1");
-    const auto plain = client(object);
+    const auto plain = shot(object);
     // Below the picture, inside the ring that the keyboard's window shows.
     EXPECT_EQ(plain->at(plain->width() / 2, plain->height() - 4), window) << "object's box";
     ASSERT_TRUE(tab());
-    const auto objectRinged = client(object);
+    const auto objectRinged = shot(object);
     EXPECT_EQ(objectRinged->at(0, objectRinged->height() / 2), ring);
     EXPECT_EQ(objectRinged->at(objectRinged->width() / 2, objectRinged->height() - 1), ring);
 
@@ -321,21 +290,19 @@ TEST(HighContrastFollowed, OffAgainWhileRunning) {
     app::FormTable table(forms::programWindows(), windowSystem);
     table.start();
     const HWND form1 = windowSystem.windowHandle(*table.live("Form1"));
-    const auto own = client(form1);
+    const auto own = shot(form1);
     const auto tell = [&](std::optional<bool> asked) {
         windowSystem.setHighContrastForTesting(asked);
         SendMessageW(form1, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
     };
     tell(true);
-    EXPECT_EQ(client(form1)->at(1, 1), rgb(GetSysColor(COLOR_WINDOW)));
-    EXPECT_NE(client(form1)->at(1, 1), own->at(1, 1));
+    EXPECT_EQ(shot(form1)->at(1, 1), rgb(GetSysColor(COLOR_WINDOW)));
+    EXPECT_NE(shot(form1)->at(1, 1), own->at(1, 1));
     tell(false);
-    const auto again = client(form1);
-    int changed = 0;
-    for (int y = 0; y < own->height(); ++y)
-        for (int x = 0; x < own->width(); ++x)
-            changed += again->at(x, y) != own->at(x, y);
-    EXPECT_EQ(changed, 0);
+    const auto again = shot(form1);
+    ASSERT_EQ(again->width(), own->width());
+    ASSERT_EQ(again->height(), own->height());
+    EXPECT_EQ(differingPixels(*again, *own), 0);
 }
 
 } // namespace

@@ -22,9 +22,7 @@ sources=$6
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/support/wine_session.sh
 source "$here/../support/wine_session.sh"
-x11_work=$(mktemp -d "${TMPDIR:-/tmp}/quillora-wine-planted.XXXXXX")
-wine_private_prefix "$7"
-wine_prepare "$(winepath -w "$recorder" 2>/dev/null)"
+wine_private_session "$7" planted "$recorder"
 record="$x11_work/record"
 mkdir -p "$record"
 QUILLORA_RECORD=$(winepath -w "$record" 2>/dev/null)

@@ -3,7 +3,9 @@
 #include "platform/win32/gdi_painter.h"
 #include "platform/win32/windows_api.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace quillora::testing {
 
@@ -38,5 +40,34 @@ class Surface {
     HGDIOBJ previous_;
     std::uint32_t* bits_ = nullptr;
 };
+
+// What part of a window shows now, read back from the screen once every
+// paint that was due is done: `r` in the client area's coordinates, or with
+// `frame` in the whole window's (its frame and menu bar).
+inline std::unique_ptr<Surface> grab(HWND hwnd, const RECT& r, bool frame = false) {
+    RedrawWindow(GetAncestor(hwnd, GA_ROOT), nullptr, nullptr,
+                 RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    auto s = std::make_unique<Surface>(r.right - r.left, r.bottom - r.top);
+    HDC dc = frame ? GetWindowDC(hwnd) : GetDC(hwnd);
+    BitBlt(s->dc(), 0, 0, s->width(), s->height(), dc, r.left, r.top, SRCCOPY);
+    ReleaseDC(hwnd, dc);
+    return s;
+}
+
+// The whole client area as it shows now.
+inline std::unique_ptr<Surface> shot(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    return grab(hwnd, r);
+}
+
+// How many pixels differ where both surfaces have them.
+inline int differingPixels(const Surface& a, const Surface& b) {
+    int n = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            n += a.at(x, y) != b.at(x, y);
+    return n;
+}
 
 } // namespace quillora::testing

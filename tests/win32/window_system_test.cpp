@@ -9,6 +9,7 @@
 #include "platform/win32/win32_window_system.h"
 
 #include "forms/forms.h"
+#include "tests/win32/live_windows.h"
 #include "tests/win32/surface.h"
 #include "ui/accessibility.h"
 #include "ui/focus_cue.h"
@@ -29,6 +30,8 @@
 namespace {
 
 using namespace quillora;
+using quillora::testing::differingPixels;
+using quillora::testing::shot;
 using quillora::testing::Surface;
 
 // Passes every event to the window table and notes it.
@@ -54,24 +57,14 @@ class RecordingEvents : public app::WindowEvents {
     app::FormTable& table_;
 };
 
-class WindowSystemTest : public ::testing::TestWithParam<int> {
+class WindowSystemTest : public ::testing::TestWithParam<int>,
+                         protected quillora::testing::LiveWindows {
   protected:
-    explicit WindowSystemTest(int dpi = 96)
-        : windowSystem_(GetModuleHandleW(nullptr), dpi),
-          table_(forms::programWindows(), windowSystem_), events_(table_) {
+    explicit WindowSystemTest(int dpi = 96) : LiveWindows(dpi), events_(table_) {
         windowSystem_.attach(events_);
     }
     ~WindowSystemTest() override { setShift(false); }
 
-    HWND window(std::string_view name) {
-        const ui::LiveWindow* live = table_.live(name);
-        return live ? windowSystem_.windowHandle(*live) : nullptr;
-    }
-    HWND control(std::string_view window, std::string_view name) {
-        const ui::LiveWindow* live = table_.live(window);
-        const auto i = live ? live->find(name) : std::nullopt;
-        return i ? windowSystem_.controlHandle(*live, *i) : nullptr;
-    }
     // The name of the control that has the focus in a window.
     std::string focused(std::string_view window) {
         const ui::LiveWindow* live = table_.live(window);
@@ -95,28 +88,24 @@ class WindowSystemTest : public ::testing::TestWithParam<int> {
         keys[VK_SHIFT] = down ? 0x80 : 0;
         SetKeyboardState(keys);
     }
-    // Delivers what is queued, as the message loop does.
-    void pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            windowSystem_.dispatch(msg);
-    }
-    // What a button sends its window when it is clicked.
-    void press(std::string_view window, std::string_view name) {
-        const HWND b = control(window, name);
-        ASSERT_NE(b, nullptr);
-        SendMessageW(GetParent(b), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(b), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(b));
-        pump();
-    }
     void startLessonMenu() {
         table_.start();
         press("Form1", "Command2");
         ASSERT_NE(window("Form2"), nullptr);
     }
+    // "Links" opened from the lesson menu, and the index of its example
+    // object.
+    struct Opened {
+        ui::LiveWindow& live;
+        std::size_t object;
+    };
+    Opened openLinks() {
+        startLessonMenu();
+        press("Form2", "Command4");
+        ui::LiveWindow& live = *table_.live("Links");
+        return {live, *live.find("OLE1")};
+    }
 
-    win32::Win32WindowSystem windowSystem_;
-    app::FormTable table_;
     RecordingEvents events_;
 };
 
@@ -530,10 +519,7 @@ LRESULT CALLBACK noteOwnerAtDestruction(HWND hwnd, UINT message, WPARAM wParam, 
 // handle that a new window may get.
 TEST_F(WindowSystemTest, AWindowDestroyedByTheSystemLetsGoOfItsOwner) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    startLessonMenu();
-    press("Form2", "Command4");
-    ui::LiveWindow& live = *table_.live("Links");
-    const std::size_t object = *live.find("OLE1");
+    const auto [live, object] = openLinks();
     const HWND links = window("Links");
     const HWND ole = control("Links", "OLE1");
     ASSERT_NE(links, nullptr);
@@ -626,28 +612,6 @@ TEST_F(WindowSystemTest, ReactivationGivesTheFocusBackToItsControl) {
     EXPECT_EQ(focused("Form2"), "Command4");
 }
 
-// What a window shows now: its client area read back from the screen once
-// every paint that was due is done.
-std::unique_ptr<Surface> shot(HWND hwnd) {
-    RedrawWindow(GetAncestor(hwnd, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    auto surface = std::make_unique<Surface>(client.right, client.bottom);
-    HDC dc = GetDC(hwnd);
-    BitBlt(surface->dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    ReleaseDC(hwnd, dc);
-    return surface;
-}
-
-// How many pixels of `now` differ from `before`.
-int changed(const Surface& now, const Surface& before) {
-    int n = 0;
-    for (int y = 0; y < now.height(); ++y)
-        for (int x = 0; x < now.width(); ++x)
-            n += now.at(x, y) != before.at(x, y);
-    return n;
-}
-
 // The colour most of a control's pixels have: its face.
 std::uint32_t face(const Surface& s) {
     std::map<std::uint32_t, int> count;
@@ -721,7 +685,7 @@ TEST_F(WindowSystemTest, TheFocusCueShowsOnlyWhenTheKeyboardMovedTheFocus) {
     const auto endPlain = shot(end);
     EXPECT_TRUE(key(VK_TAB));
     ASSERT_EQ(GetFocus(), end);
-    EXPECT_EQ(changed(*shot(start), *startFocused), 0)
+    EXPECT_EQ(differingPixels(*shot(start), *startFocused), 0)
         << "Start Program showed a cue of some kind while it had the focus";
     expectRing(end, *endPlain);
 }
@@ -749,7 +713,7 @@ TEST_F(WindowSystemTest, TabShowsTheRingOnALessonsOnlyControlUntilAClick) {
     ASSERT_EQ(GetFocus(), object);
     expectRing(object, *plain);
     SendMessageW(object, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    EXPECT_EQ(changed(*shot(object), *plain), 0);
+    EXPECT_EQ(differingPixels(*shot(object), *plain), 0);
 }
 
 // The cue follows the program's last input, not the window's: a window that
@@ -820,8 +784,8 @@ TEST_F(WindowSystemTest, AClickedButtonShowsNoCue) {
     SendMessageW(dead, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     pump();
     ASSERT_EQ(GetFocus(), dead);
-    EXPECT_EQ(changed(*shot(dead), *deadPlain), 0);
-    EXPECT_EQ(changed(*shot(first), *firstPlain), 0);
+    EXPECT_EQ(differingPixels(*shot(dead), *deadPlain), 0);
+    EXPECT_EQ(differingPixels(*shot(first), *firstPlain), 0);
 }
 
 TEST_F(WindowSystemTest, ExampleObjectOpensOnLeftDoubleClickAndKeysOnly) {
@@ -861,10 +825,7 @@ TEST_F(WindowSystemTest, ExampleObjectOpensOnLeftDoubleClickAndKeysOnly) {
 namespace {
 
 TEST_F(WindowSystemTest, ANoticeIsTheExampleObjectsTooltipUntilCleared) {
-    startLessonMenu();
-    press("Form2", "Command4");
-    ui::LiveWindow& live = *table_.live("Links");
-    const std::size_t object = *live.find("OLE1");
+    const auto [live, object] = openLinks();
     const auto tools = [&] {
         const HWND tip = windowSystem_.noticeTip(live);
         return tip ? SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) : 0;
@@ -888,10 +849,7 @@ TEST_F(WindowSystemTest, ANoticeIsTheExampleObjectsTooltipUntilCleared) {
 // A new notice shows at once, just under its object, and goes at the next
 // key or click, or when its time is up; the pointer still finds it then.
 TEST_F(WindowSystemTest, ANewNoticeShowsUnderItsObjectUntilTheNextKeyOrClick) {
-    startLessonMenu();
-    press("Form2", "Command4");
-    ui::LiveWindow& live = *table_.live("Links");
-    const std::size_t object = *live.find("OLE1");
+    const auto [live, object] = openLinks();
     const HWND links = window("Links");
     const HWND ole = control("Links", "OLE1");
     const auto notice = [&] {
@@ -953,10 +911,7 @@ std::wstring take(BSTR text) {
 
 TEST_F(WindowSystemTest, ExampleObjectIsAButtonToAssistiveToolsWithItsNoticeAndAPressAction) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    startLessonMenu();
-    press("Form2", "Command4");
-    ui::LiveWindow& live = *table_.live("Links");
-    const std::size_t object = *live.find("OLE1");
+    const auto [live, object] = openLinks();
     IAccessible* acc = nullptr;
     ASSERT_EQ(AccessibleObjectFromWindow(control("Links", "OLE1"), OBJID_CLIENT,
                                          __uuidof(IAccessible), reinterpret_cast<void**>(&acc)),

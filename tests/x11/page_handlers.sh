@@ -87,20 +87,7 @@ ENTRY
 # installs. Services it starts inherit this environment: the portal mounts
 # in $XDG_RUNTIME_DIR/doc.
 start_bus() { # $1: a folder of D-Bus service files
-    cat >"$x11_work/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
-  <servicedir>$1</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+    x11_write_bus_config "$x11_work/bus.conf" "$XDG_RUNTIME_DIR/bus" "$1"
     : >"$x11_work/bus.address"
     dbus-daemon --config-file="$x11_work/bus.conf" --nofork --print-address=3 \
         3>"$x11_work/bus.address" >"$x11_work/bus.log" 2>&1 &
