@@ -63,38 +63,38 @@ std::optional<Probe> parseProbe(const char* text) {
     return p;
 }
 
-std::vector<Window> clientList(Display* dpy) {
-    static const Atom list = XInternAtom(dpy, "_NET_CLIENT_LIST", False);
+// A window's property of 32-bit items of the given type, up to `most` of
+// them; none where it is not set or is of another type.
+std::vector<unsigned long> property32(Display* dpy, Window w, Atom name, Atom kind, long most) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    std::vector<Window> windows;
-    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), list, 0, 4096, False, XA_WINDOW, &type,
-                           &format, &count, &after, &data) == Success &&
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(dpy, w, name, 0, most, False, kind, &type, &format, &count, &after,
+                           &data) == Success &&
         data && format == 32) {
-        const auto* ids = reinterpret_cast<const unsigned long*>(data);
-        windows.assign(ids, ids + count);
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
     }
     if (data)
         XFree(data);
-    return windows;
+    return items;
+}
+
+std::vector<Window> clientList(Display* dpy) {
+    static const Atom list = XInternAtom(dpy, "_NET_CLIENT_LIST", False);
+    const std::vector<unsigned long> ids =
+        property32(dpy, DefaultRootWindow(dpy), list, XA_WINDOW, 4096);
+    return {ids.begin(), ids.end()};
 }
 
 std::optional<long> windowPid(Display* dpy, Window w) {
     static const Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::optional<long> pid;
-    if (XGetWindowProperty(dpy, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success &&
-        data && count == 1 && format == 32)
-        pid = static_cast<long>(*reinterpret_cast<const unsigned long*>(data));
-    if (data)
-        XFree(data);
-    return pid;
+    const std::vector<unsigned long> pid = property32(dpy, w, pidAtom, XA_CARDINAL, 1);
+    if (pid.size() != 1)
+        return std::nullopt;
+    return static_cast<long>(pid[0]);
 }
 
 std::optional<Window> findWindow(Display* dpy, pid_t pid) {

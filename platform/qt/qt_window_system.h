@@ -3,6 +3,7 @@
 #include "app/events.h"
 #include "app/window_system.h"
 #include "platform/qt/focus_cue_state.h"
+#include "platform/qt/key_repeats.h"
 #include "platform/qt/qt_form_window.h"
 
 #include <map>
@@ -49,6 +50,8 @@ class QtWindowSystem : public app::WindowSystem {
   private:
     // Every key and pointer press of the application, for the focus cue.
     std::unique_ptr<InputWatcher> inputs_;
+    // A key held down presses once, in whichever window it goes on in.
+    KeyRepeatFilter repeats_;
     std::map<const ui::LiveWindow*, FormWindow*> windows_;
     bool quitRequested_ = false;
 };

@@ -1,6 +1,7 @@
 // The program's windows on real widgets: what the user sees at start,
 // keyboard and mouse on the buttons, the menu, stacking and closing.
 #include "platform/qt/example_widget.h"
+#include "platform/qt/key_repeats.h"
 #include "tests/support/qt_program.h"
 
 #include "art/pictures.h"
@@ -10,6 +11,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QKeyEvent>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
@@ -199,6 +201,36 @@ class WindowsTest : public QObject {
         QVERIFY(p.window("Form2"));
         QCOMPARE(Program::visibleTopLevels(), 1);
         QCOMPARE(QApplication::focusWidget(), p.control("Form2", "Command1"));
+    }
+
+    // A key held down on the welcome window presses its button once: the X
+    // server repeats it as a release and a press of one time, into the
+    // lesson menu that took its place, and those press nothing there. Let
+    // go and pressed again, the key presses the menu's button.
+    void aKeyHeldIntoTheLessonMenuPressesOnce_data() { quillora::testing::addPressKeyRows(); }
+    void aKeyHeldIntoTheLessonMenuPressesOnce() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Program p;
+        quillora::qt::KeyRepeatFilter asOnX11(true);
+        const auto send = [&](std::string_view window, QEvent::Type type, quint64 time) {
+            // The toolkit's own repeat detection missed the pair: unflagged.
+            QKeyEvent e(type, key, Qt::KeyboardModifiers(modifiers), 36, 0, 0);
+            e.setTimestamp(time);
+            QCoreApplication::sendEvent(p.window(window)->windowHandle(), &e);
+            Program::settle();
+        };
+        send("Form1", QEvent::KeyPress, 1000);
+        QVERIFY(!p.window("Form1"));
+        for (quint64 repeat : {1660, 1700, 1740}) {
+            send("Form2", QEvent::KeyRelease, repeat);
+            send("Form2", QEvent::KeyPress, repeat);
+        }
+        QVERIFY(!p.window("introduction"));
+        QCOMPARE(QApplication::focusWidget(), p.control("Form2", "Command1"));
+        send("Form2", QEvent::KeyRelease, 1800);
+        send("Form2", QEvent::KeyPress, 1900);
+        QVERIFY(p.window("introduction"));
     }
 
     // Every window's icon holds both images of its balloon, the 32 x 32 one

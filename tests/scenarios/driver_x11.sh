@@ -23,10 +23,7 @@ d_setup() {
     rp_install
     # F10 opens the menu on its first item, Start Program; Down reaches About.
     d_about_keys=(F10 Down Return)
-    # Not held_return: on X11 the first repeat of a held Return that reaches
-    # the new lesson menu comes to the program as a fresh press, and opens
-    # the introduction.
-    d_scenarios=(close_box)
+    d_scenarios=(held_return close_box)
 }
 
 # Each run counts its requests from the first.

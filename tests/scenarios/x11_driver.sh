@@ -98,20 +98,36 @@ xd_click_control() {
     x11_click $((wx + x + w / 2)) $((wy + y + h / 2))
 }
 
+# The presses of a key that reach the window $1 from now on, as another
+# client of the X server sees them; xd_stop_keys ends the watch.
+xd_watch_keys() {
+    xd_keys_seen="$x11_work/keys-seen.txt"
+    xev -id "$1" -event keyboard >"$xd_keys_seen" 2>&1 &
+    xd_keys_watch=$!
+    x11_pids+=("$xd_keys_watch")
+}
+xd_presses_reach() { [ "$(grep -c '^KeyPress event' "$xd_keys_seen")" -ge "$1" ]; }
+# Every repeat is one more chance for the program to take it for a press.
+xd_repeats_done() { xd_presses_reach 8 || [ "$(d_count Introduction)" != 0 ]; }
+xd_stop_keys() { x11_stop_pid "$xd_keys_watch"; }
+
 scenario_held_return() {
     echo "scenario: holding Return opens the lesson menu only"
     start
-    # The X server repeats a held key after its delay; the repeats reach
-    # the program as key-downs with bit 30 set, first on the welcome
-    # window, then on the lesson menu that replaced it.
+    # The X server repeats a held key after its delay, first on the welcome
+    # window, then on the lesson menu that replaced it: under Wine the
+    # repeats come to the program as key-downs with bit 30 set, to the Qt
+    # program as a release and a press of one time each.
     xdotool keydown Return
     d_wait_gone "$form1"
     form2=$(d_window "$title_main")
     d_wait_focused "$form2" Form2
-    # The key stays down for a second more: the length of the hold itself,
-    # well past the server's repeat delay.
-    sleep 1
+    # The key stays down until the lesson menu has had eight repeats, or
+    # one of them opened a lesson.
+    xd_watch_keys "$form2"
+    x11_until 100 xd_repeats_done || x11_fail "no repeats of a held Return reached the lesson menu"
     xdotool keyup Return
+    xd_stop_keys
     # Had a repeat pressed Command1, the introduction would keep the
     # program running after End.
     d_keys shift+Tab shift+Tab space
