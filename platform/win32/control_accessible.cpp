@@ -25,11 +25,11 @@ class ControlAccessible final : public DelegatingAccessible {
         if (!parent)
             return E_POINTER;
         const HWND form = GetAncestor(hwnd_, GA_ROOT);
-        std::vector<AccessibleChild> items;
-        if (!source_.items(form, items))
+        const std::vector<AccessibleChild>* items = source_.items(form);
+        if (!items)
             return CO_E_OBJNOTCONNECTED;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            for (const AccessibleChild& member : items[i].members)
+        for (std::size_t i = 0; i < items->size(); ++i)
+            for (const AccessibleChild& member : (*items)[i].members)
                 if (member.window == hwnd_) {
                     *parent = newGroupAccessible(form, i, source_);
                     return *parent ? S_OK : E_OUTOFMEMORY;

@@ -121,6 +121,8 @@ void FormWindow::createControls(const ui::WindowDescription& d) {
             SetWindowPos(child, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         controls_[i] = child;
     }
+    // What a tool read while the window was being made had no controls.
+    childrenMadeFor_.reset();
 }
 
 } // namespace quillora::win32
