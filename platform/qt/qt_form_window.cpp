@@ -73,7 +73,7 @@ QWidget* FormWindow::buildControl(const ui::WindowDescription& d, std::size_t i)
     const ui::ControlDescription& c = d.controls[i];
     if (c.kind == ui::Kind::OLE && c.example)
         return new ExampleWidget(*c.example, events_, name_, i, c.backColor.value_or(d.backColor),
-                                 d.backColor, canvas_);
+                                 d.backColor, *canvas_);
     if (c.kind != ui::Kind::CommandButton)
         return nullptr; // painted on the canvas
     auto* b = new PushButton(toQString(c.caption), d.backColor, events_, canvas_);
