@@ -28,6 +28,21 @@ HRESULT windowObject(HWND window, IDispatch** out) {
                                           __uuidof(IDispatch), reinterpret_cast<void**>(out));
 }
 
+HRESULT controlState(HWND window, VARIANT* state) {
+    IAccessible* standard = nullptr;
+    if (!window ||
+        FAILED(accessibleLibrary().createStandard(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                                  reinterpret_cast<void**>(&standard))) ||
+        !standard)
+        return CO_E_OBJNOTCONNECTED;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    const HRESULT result = standard->get_accState(self, state);
+    standard->Release();
+    return result;
+}
+
 void putObject(IDispatch* object, VARIANT* out) {
     out->vt = VT_DISPATCH;
     out->pdispVal = object;

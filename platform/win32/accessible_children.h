@@ -30,6 +30,12 @@ void putObject(IDispatch* object, VARIANT* out);
 // left). 0 past either end and for any other walk.
 LONG walk(LONG direction, LONG from, LONG count);
 
+// A control's state as its window's standard object tells it (whether it
+// has the focus, can take it, shows): the control's own object leaves its
+// state to that object, which is made here without the round trip of
+// WM_GETOBJECT that finding the own object takes.
+HRESULT controlState(HWND window, VARIANT* state);
+
 // Asks a control's own object about itself, where the control has a window.
 template <typename Call> HRESULT askWindowObject(HWND window, Call call) {
     IAccessible* object = nullptr;

@@ -13,6 +13,8 @@ namespace {
 // A windowed control: the standard object for its window, as a push button
 // named and described by the source, whose default action presses it (not
 // every system's standard object knows the button class: Wine's does not).
+// Its state is the standard object's, which its parents ask directly
+// (controlState).
 class ControlAccessible final : public DelegatingAccessible {
   public:
     ControlAccessible(HWND hwnd, IAccessible* standard, const AccessibleSource& source,

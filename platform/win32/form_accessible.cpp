@@ -101,8 +101,7 @@ class FormAccessible final : public DelegatingAccessible {
         if (!item && !isAnnouncement(child))
             return E_INVALIDARG;
         if (item && item->window)
-            return askWindowObject(item->window,
-                                   [&](IAccessible& a) { return a.get_accState(self(), state); });
+            return controlState(item->window, state);
         *state = childId(item && !item->members.empty() ? 0 : STATE_SYSTEM_READONLY);
         return S_OK;
     }

@@ -65,17 +65,17 @@ class GroupAccessible final : public DelegatingAccessible {
         *role = childId(n.member ? n.member->role : ROLE_SYSTEM_GROUPING);
         return S_OK;
     }
-    // A button's state is its own object's: whether it has the focus, or
-    // can take it.
+    // A button's state is its own: whether it has the focus, or can take it.
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         if (!state)
             return E_POINTER;
-        return answer(
-            child, [&](IAccessible& a, VARIANT self) { return a.get_accState(self, state); },
-            [&] {
-                *state = childId(0);
-                return S_OK;
-            });
+        const Named n = named(child);
+        if (FAILED(n.error))
+            return n.error;
+        if (n.member)
+            return controlState(n.member->window, state);
+        *state = childId(0);
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override {
         return putString({}, help);
