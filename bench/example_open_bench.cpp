@@ -9,7 +9,10 @@
 //   the CPU time the thread spent from the double-click until the answer
 //   (the input, the write, and whatever the answer's way back runs there);
 // - input_median_us: how long the double-click event itself keeps the
-//   window thread.
+//   window thread;
+// - window_faults, input_faults: the page faults the window thread took
+//   from the double-click until the answer, and in the event itself, per
+//   double-click (after a fork every page it writes to faults once more).
 // writeAlone: the safe write of the page alone.
 //
 // Runs on the offscreen platform with TMPDIR pointing at a folder of its own.
@@ -79,15 +82,20 @@ void doubleClick(benchmark::State& state) {
     RunTimes total(1 << 12);
     RunTimes window(1 << 12);
     RunTimes input(1 << 12);
+    long faults = 0;
+    long inputFaults = 0;
     for (auto _ : state) {
+        const long faultsBefore = bench::threadFaults();
         const long before = lesson.pages.answers;
         const auto start = std::chrono::steady_clock::now();
         const auto startCpu = bench::threadCpu();
         lesson.doubleClick();
         input.add(std::chrono::steady_clock::now() - start);
+        inputFaults += bench::threadFaults() - faultsBefore;
         const bool answered = lesson.waitForAnswers(before + 1);
         total.add(std::chrono::steady_clock::now() - start);
         window.add(bench::threadCpu() - startCpu);
+        faults += bench::threadFaults() - faultsBefore;
         if (!answered) {
             state.SkipWithError("the opener did not answer");
             return;
@@ -98,6 +106,11 @@ void doubleClick(benchmark::State& state) {
     total.report(state);
     window.report(state, "window_");
     input.report(state, "input_");
+    const auto perClick = [&](long n) {
+        return static_cast<double>(n) / static_cast<double>(state.iterations());
+    };
+    state.counters["window_faults"] = perClick(faults);
+    state.counters["input_faults"] = perClick(inputFaults);
 }
 BENCHMARK(doubleClick)->Arg(1)->Arg(150)->Arg(5000)->MinTime(2.0)->UseRealTime();
 

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
 #include <time.h>
 
 namespace quillora::bench {
@@ -35,6 +36,13 @@ inline std::chrono::nanoseconds threadCpu() {
     timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The page faults the calling thread has taken.
+inline long threadFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 // The shipped page services, counting the answers of their opener.

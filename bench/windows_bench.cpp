@@ -1,5 +1,6 @@
 // How long the program's windows take on the offscreen platform: building
-// each window from its description and painting it, a lesson button press
+// each window from its description and painting it, painting it again
+// with nothing changed, a lesson button press
 // until the lesson window is painted, and About until the greeting label is
 // painted anew. Every figure is one run per repetition, so the reported
 // median, minimum and maximum are over single runs.
@@ -87,6 +88,24 @@ void buildAndPaint(benchmark::State& state, const ui::WindowDescription* descrip
     }
 }
 
+// A window already shown painted again with nothing changed, as when it is
+// uncovered or its focus ring moves: every control's paint, no list made.
+void repaint(benchmark::State& state, const ui::WindowDescription* description) {
+    app::NoWindowEvents events;
+    ui::LiveWindow live(*description);
+    qt::FormWindow window(live, events);
+    window.show();
+    window.grab();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        QPixmap shot = window.grab();
+        const auto end = Clock::now();
+        benchmark::DoNotOptimize(shot);
+        state.SetIterationTime(seconds(start, end));
+    }
+    window.detach();
+}
+
 void lessonButtonToPaint(benchmark::State& state, std::string button, QString lesson) {
     Program p;
     p.table.click("Form1", "Command2");
@@ -154,10 +173,14 @@ int main(int argc, char** argv) {
         singleRuns(benchmark::RegisterBenchmark(
             ("build_and_paint/" + std::string(entry.description->name)).c_str(), buildAndPaint,
             entry.description));
+    for (const app::WindowEntry& entry : forms::programWindows())
+        singleRuns(benchmark::RegisterBenchmark(
+            ("repaint/" + std::string(entry.description->name)).c_str(), repaint,
+            entry.description));
     for (const testing::Lesson& lesson : testing::lessons())
         singleRuns(benchmark::RegisterBenchmark(
             ("lesson_button_to_paint/" + std::string(lesson.name())).c_str(), lessonButtonToPaint,
-            std::string(lesson.button), qt::toQString(lesson.name())));
+            std::string(lesson.button), qt::fromAscii(lesson.name())));
     singleRuns(benchmark::RegisterBenchmark("about_to_repaint", aboutToRepaint));
 
     benchmark::Initialize(&argc, argv);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 
@@ -150,10 +151,34 @@ void sweepStaleTemporaries(int folder) {
     ::closedir(dir);
 }
 
+// Puts the written temporary file in place of a regular file at `fileName`
+// by swapping the two names, then removes the old file from the temporary
+// name. A rename over an existing file makes ext4 write the new file's data
+// out at once (its guard for files replaced by a rename, auto_da_alloc),
+// which kept the caller a millisecond and more; a swap does not. False, with
+// the temporary file still at its name, where no swap was made: nothing
+// regular at the name, or a file system without swaps.
+bool swapIntoPlace(int folder, const std::string& temporary, const std::string& fileName) {
+    struct stat st {};
+    if (::fstatat(folder, fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) ||
+        ::renameat2(folder, temporary.c_str(), folder, fileName.c_str(), RENAME_EXCHANGE) != 0) {
+        return false;
+    }
+    if (::unlinkat(folder, temporary.c_str(), 0) == 0) {
+        return true;
+    }
+    // What was swapped out is no file any more (the user put a folder
+    // there in between): swapped back, for the rename to deal with. Should
+    // that fail, the page is in place all the same.
+    return ::renameat2(folder, temporary.c_str(), folder, fileName.c_str(), RENAME_EXCHANGE) != 0;
+}
+
 // Moves the written temporary file to `fileName`. An empty folder of this
 // user standing at that name (nothing of value in it) is removed first.
 bool moveIntoPlace(int folder, const std::string& temporary, const std::string& fileName) {
-    if (::renameat(folder, temporary.c_str(), folder, fileName.c_str()) == 0) {
+    if (swapIntoPlace(folder, temporary, fileName) ||
+        ::renameat(folder, temporary.c_str(), folder, fileName.c_str()) == 0) {
         return true;
     }
     if (errno != EISDIR) {

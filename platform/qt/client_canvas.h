@@ -18,8 +18,10 @@ class ClientCanvas : public QWidget {
     ClientCanvas(const ui::LiveWindow& live, QWidget* parent);
     void detach() { live_ = nullptr; }
     const ui::LiveWindow* live() const { return live_; }
-    // The current paint list, made anew when its key changed.
+    // The current paint list, made anew when its key changed, and how many
+    // were made so far.
     const ui::PaintList& paintList();
+    unsigned listsMade() const { return paint_.made(); }
 
     // What assistive tools find in the client area, in reading order: the
     // painted labels and pictures, and the windowed controls in their place.

@@ -16,9 +16,9 @@ namespace quillora::qt {
 
 ExampleWidget::ExampleWidget(const ui::ExamplePage& page, app::WindowEvents& events,
                              std::string_view window, std::size_t control, ui::Colour face,
-                             ui::Colour windowColour, QWidget* parent)
-    : QWidget(parent), page_(page), events_(events), window_(window), control_(control),
-      face_(face), windowColour_(windowColour), cue_(events) {
+                             ui::Colour windowColour, ClientCanvas& canvas)
+    : QWidget(&canvas), page_(page), events_(events), window_(window), control_(control),
+      canvas_(canvas), face_(face), windowColour_(windowColour), cue_(events) {
     setFocusPolicy(Qt::StrongFocus);
     // Not opaque: the window's own labels and rules under the box are
     // painted first, and the picture over them.
@@ -45,6 +45,15 @@ const ui::PaintList& ExampleWidget::paintList() {
     });
 }
 
+const ui::PaintList& ExampleWidget::wordsOver() {
+    const ui::PaintList& window = canvas_.paintList();
+    const QRect box = geometry();
+    if (!words_ || words_->list != canvas_.listsMade() || words_->box != box)
+        words_ = Words{canvas_.listsMade(), box,
+                       ui::wordsInBox(window, {box.x(), box.y(), box.width(), box.height()})};
+    return words_->ops;
+}
+
 bool ExampleWidget::event(QEvent* event) {
     if (changesThePaint(*event))
         update();
@@ -55,12 +64,7 @@ void ExampleWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     execute(p, paintList(), programFonts());
     // The words of the labels the box meets go over the picture.
-    if (auto* canvas = dynamic_cast<ClientCanvas*>(parentWidget())) {
-        const QRect box = geometry();
-        execute(p,
-                ui::wordsInBox(canvas->paintList(), {box.x(), box.y(), box.width(), box.height()}),
-                programFonts());
-    }
+    execute(p, wordsOver(), programFonts());
     // Keyboard users see where the focus is; a mouse user sees nothing.
     if (cue_.shown(*this)) {
         const ui::SystemColours desktop = desktopColours();

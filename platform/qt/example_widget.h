@@ -8,9 +8,12 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <string_view>
 
 namespace quillora::qt {
+
+class ClientCanvas;
 
 // The widget of an example object: a picture standing for one example
 // page. The double-clicks and keys that the core's input rules say open it
@@ -18,7 +21,8 @@ namespace quillora::qt {
 class ExampleWidget : public QWidget {
   public:
     ExampleWidget(const ui::ExamplePage& page, app::WindowEvents& events, std::string_view window,
-                  std::size_t control, ui::Colour face, ui::Colour windowColour, QWidget* parent);
+                  std::size_t control, ui::Colour face, ui::Colour windowColour,
+                  ClientCanvas& canvas);
     const ui::PaintList& paintList();
     // Shows the control's notice beside it and keeps it as its tooltip and
     // accessible description; an empty text takes them away.
@@ -39,11 +43,23 @@ class ExampleWidget : public QWidget {
     bool focusNextPrevChild(bool next) override;
 
   private:
+    // The words of the canvas's labels that the box meets, in the box.
+    const ui::PaintList& wordsOver();
+
     const ui::ExamplePage& page_;
     app::WindowEvents& events_;
     std::string_view window_;
     std::size_t control_;
     PaintCache paint_;
+    // The window it lies in, and the words taken from its paint list: kept
+    // until the canvas makes a new list or the box moves.
+    ClientCanvas& canvas_;
+    struct Words {
+        unsigned list = 0;
+        QRect box;
+        ui::PaintList ops;
+    };
+    std::optional<Words> words_;
     // The described colours of its box and of its window.
     ui::Colour face_;
     ui::Colour windowColour_;

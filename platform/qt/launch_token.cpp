@@ -1,6 +1,7 @@
 #include "platform/qt/launch_token.h"
 
 #include "platform/qt/wayland_activation.h"
+#include "platform/qt/wayland_module.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -27,23 +28,6 @@ QPlatformNativeInterface* nativeInterface() {
 }
 
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
-
-// The module beside the program (in its build folder), else in the library
-// folder it is installed in beside the program's.
-void* loadWaylandModule() {
-    char self[4096] = {};
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    const std::string_view path(self, length > 0 ? static_cast<std::size_t>(length) : 0);
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos)
-        return nullptr;
-    const std::string folder(path.substr(0, slash + 1));
-    for (const std::string& place : {folder, folder + QUILLORA_WAYLAND_MODULE_DIR "/"})
-        if (void* module =
-                ::dlopen((place + QUILLORA_WAYLAND_MODULE).c_str(), RTLD_NOW | RTLD_LOCAL))
-            return module;
-    return nullptr;
-}
 
 std::shared_ptr<app::PendingActivation> waylandActivation(QPlatformNativeInterface& native,
                                                           const QWidget& source) {

@@ -39,14 +39,19 @@ class PaintCache {
         if (key_ != key) {
             ops_ = make(key);
             key_ = key;
+            ++made_;
         }
         return ops_;
     }
     const ui::PaintList& last() const { return ops_; }
+    // How many lists were made so far: what is taken from a list stays
+    // good while this stays the same.
+    unsigned made() const { return made_; }
 
   private:
     ui::PaintList ops_;
     std::optional<PaintKey> key_;
+    unsigned made_ = 0;
 };
 
 } // namespace quillora::qt

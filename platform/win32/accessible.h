@@ -31,11 +31,13 @@ struct AccessibleChild {
 };
 
 // What the accessible objects ask the window layer, anew at every call, so
-// they always tell the window as it is now. Each returns false once the
-// window is gone (a tool may hold an object longer than its window lives).
+// they always tell the window as it is now. Each says when the window is
+// gone (a tool may hold an object longer than its window lives): false, or
+// null.
 struct AccessibleSource {
-    // A top-level window's items, in reading order.
-    bool (*items)(HWND form, std::vector<AccessibleChild>& out);
+    // A top-level window's items, in reading order. They stay as they are
+    // until the window changes: an object holds them only within one call.
+    const std::vector<AccessibleChild>* (*items)(HWND form);
     // A windowed control's name and description.
     bool (*control)(HWND control, std::wstring& name, std::wstring& description);
     // What the window announced last.

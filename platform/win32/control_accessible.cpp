@@ -13,6 +13,8 @@ namespace {
 // A windowed control: the standard object for its window, as a push button
 // named and described by the source, whose default action presses it (not
 // every system's standard object knows the button class: Wine's does not).
+// Its state is the standard object's, which its parents ask directly
+// (controlState).
 class ControlAccessible final : public DelegatingAccessible {
   public:
     ControlAccessible(HWND hwnd, IAccessible* standard, const AccessibleSource& source,
@@ -25,11 +27,11 @@ class ControlAccessible final : public DelegatingAccessible {
         if (!parent)
             return E_POINTER;
         const HWND form = GetAncestor(hwnd_, GA_ROOT);
-        std::vector<AccessibleChild> items;
-        if (!source_.items(form, items))
+        const std::vector<AccessibleChild>* items = source_.items(form);
+        if (!items)
             return CO_E_OBJNOTCONNECTED;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            for (const AccessibleChild& member : items[i].members)
+        for (std::size_t i = 0; i < items->size(); ++i)
+            for (const AccessibleChild& member : (*items)[i].members)
                 if (member.window == hwnd_) {
                     *parent = newGroupAccessible(form, i, source_);
                     return *parent ? S_OK : E_OUTOFMEMORY;

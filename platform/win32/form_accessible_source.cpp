@@ -27,6 +27,31 @@ LONG accessibleRole(ui::AccessibleRole role) {
     return ROLE_SYSTEM_CLIENT;
 }
 
+// The window's items in reading order, where they are now in its client
+// area, scrolled to `at`; `windows` are the controls' child windows.
+std::vector<AccessibleChild> readingOrder(const ui::LiveWindow& live, int dpi, POINT at,
+                                          const std::vector<HWND>& windows) {
+    std::vector<AccessibleChild> out;
+    std::vector<std::size_t> groupAt; // by core item: its place in out
+    for (const ui::AccessibleItem& item : ui::accessibleItems(live, dpi)) {
+        AccessibleChild c;
+        c.control = item.control;
+        c.role = accessibleRole(item.role);
+        c.name = toWide(item.name);
+        c.description = toWide(item.description) + toWide(item.notice);
+        c.box = RECT{item.box.x - at.x, item.box.y - at.y, item.box.right() - at.x,
+                     item.box.bottom() - at.y};
+        c.window = item.control < windows.size() ? windows[item.control] : nullptr;
+        // The core lists a grouping before the items it holds.
+        if (item.group)
+            out[groupAt[*item.group]].members.push_back(std::move(c));
+        else
+            out.push_back(std::move(c));
+        groupAt.push_back(out.size() - 1);
+    }
+    return out;
+}
+
 // The open window whose top-level window this is, or null.
 const FormWindow* openForm(HWND top) {
     if (!top || !IsWindow(top))
@@ -35,19 +60,16 @@ const FormWindow* openForm(HWND top) {
     return f && f->live() && f->hwnd() == top ? f : nullptr;
 }
 
-bool items(HWND form, std::vector<AccessibleChild>& out) {
+const std::vector<AccessibleChild>* items(HWND form) {
     const FormWindow* f = openForm(form);
-    if (!f)
-        return false;
-    out = formChildren(*f);
-    return true;
+    return f ? &f->accessibleChildren() : nullptr;
 }
 
 bool controlTexts(HWND control, std::wstring& name, std::wstring& description) {
     const FormWindow* f = IsWindow(control) ? openForm(GetAncestor(control, GA_ROOT)) : nullptr;
     if (!f)
         return false;
-    for (const AccessibleChild& c : formChildren(*f)) {
+    for (const AccessibleChild& c : f->accessibleChildren()) {
         for (const AccessibleChild& m : c.members)
             if (m.window == control) {
                 name = m.name;
@@ -75,7 +97,7 @@ bool windowDescription(HWND form, std::wstring& text) {
     const FormWindow* f = openForm(form);
     if (!f)
         return false;
-    text = cp1252ToWide(f->live()->description().accessibleDescription);
+    text = toWide(f->live()->description().accessibleDescription);
     return true;
 }
 
@@ -93,30 +115,15 @@ LRESULT CALLBACK buttonSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 const AccessibleSource formAccessibleSource{items, controlTexts, announcement, windowDescription};
 
-std::vector<AccessibleChild> formChildren(const FormWindow& form) {
-    std::vector<AccessibleChild> out;
-    std::vector<std::size_t> groupAt; // by core item: its place in out
-    if (!form.live())
-        return out;
-    for (const ui::AccessibleItem& item : ui::accessibleItems(*form.live(), form.dpi())) {
-        AccessibleChild c;
-        c.control = item.control;
-        c.role = accessibleRole(item.role);
-        c.name = cp1252ToWide(item.name);
-        c.description = cp1252ToWide(item.description) + toWide(item.notice);
-        // Where it is now in the client area, which may be scrolled.
-        const POINT at = form.scrolled();
-        c.box = RECT{item.box.x - at.x, item.box.y - at.y, item.box.right() - at.x,
-                     item.box.bottom() - at.y};
-        c.window = form.control(item.control);
-        // The core lists a grouping before the items it holds.
-        if (item.group)
-            out[groupAt[*item.group]].members.push_back(std::move(c));
-        else
-            out.push_back(std::move(c));
-        groupAt.push_back(out.size() - 1);
+const std::vector<AccessibleChild>& FormWindow::accessibleChildren() const {
+    const POINT at = scroll_.at();
+    const ChildrenKey key{live_ ? live_->revision() : 0, dpi_, at.x, at.y};
+    if (childrenMadeFor_ != key) {
+        children_ =
+            live_ ? readingOrder(*live_, dpi_, at, controls_) : std::vector<AccessibleChild>{};
+        childrenMadeFor_ = key;
     }
-    return out;
+    return children_;
 }
 
 void answerForButton(HWND button) { SetWindowSubclass(button, buttonSubclass, 0, 0); }

@@ -60,7 +60,6 @@ void FormWindow::paintContent(HDC dc, POINT at) {
 }
 
 void FormWindow::coloursChanged() {
-    windowSystem_.readColours();
     // The buttons are common controls, which hear of it from their window.
     for (HWND control : controls_)
         if (control)

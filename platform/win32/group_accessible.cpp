@@ -1,9 +1,9 @@
 #include "platform/win32/group_accessible.h"
 
+#include "platform/win32/accessible_children.h"
 #include "platform/win32/accessible_library.h"
 #include "platform/win32/delegating_accessible.h"
 
-#include <optional>
 #include <vector>
 
 namespace quillora::win32 {
@@ -30,7 +30,7 @@ class GroupAccessible final : public DelegatingAccessible {
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
         if (!count)
             return E_POINTER;
-        const auto group = read();
+        const AccessibleChild* group = read();
         if (!group)
             return CO_E_OBJNOTCONNECTED;
         *count = static_cast<LONG>(group->members.size());
@@ -40,44 +40,42 @@ class GroupAccessible final : public DelegatingAccessible {
         if (!out)
             return E_POINTER;
         *out = nullptr;
-        const auto group = read();
-        const AccessibleChild* member = group ? find(*group, child) : nullptr;
-        if (!member)
-            return E_INVALIDARG;
-        return objectOf(*member, out);
+        const Named n = named(child);
+        if (!n.member)
+            return FAILED(n.error) ? n.error : E_INVALIDARG;
+        return windowObject(n.member->window, out);
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        const auto group = read();
-        if (!group)
-            return CO_E_OBJNOTCONNECTED;
-        if (isSelf(child))
-            return putString(group->name, name);
-        const AccessibleChild* member = find(*group, child);
-        return member ? putString(member->name, name) : E_INVALIDARG;
+        const Named n = named(child);
+        return FAILED(n.error) ? n.error : putString(n.item().name, name);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* value) override {
         return putString({}, value);
     }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* description) override {
-        return putString({}, description);
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
+        const Named n = named(child);
+        return FAILED(n.error) ? n.error : putString(n.item().description, description);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role)
             return E_POINTER;
-        const auto group = read();
-        if (!group)
-            return CO_E_OBJNOTCONNECTED;
-        const AccessibleChild* member = isSelf(child) ? nullptr : find(*group, child);
-        if (!isSelf(child) && !member)
-            return E_INVALIDARG;
-        *role = childId(member ? member->role : ROLE_SYSTEM_GROUPING);
+        const Named n = named(child);
+        if (FAILED(n.error))
+            return n.error;
+        *role = childId(n.member ? n.member->role : ROLE_SYSTEM_GROUPING);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_accState(VARIANT, VARIANT* state) override {
+    // A button's state is its own: whether it has the focus, or can take it.
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         if (!state)
             return E_POINTER;
+        const Named n = named(child);
+        if (FAILED(n.error))
+            return n.error;
+        if (n.member)
+            return controlState(n.member->window, state);
         *state = childId(0);
-        return read() ? S_OK : CO_E_OBJNOTCONNECTED;
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override {
         return putString({}, help);
@@ -85,10 +83,17 @@ class GroupAccessible final : public DelegatingAccessible {
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR* keys) override {
         return putString({}, keys);
     }
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR* action) override {
-        return putString({}, action);
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+        return answer(
+            child,
+            [&](IAccessible& a, VARIANT self) { return a.get_accDefaultAction(self, action); },
+            [&] { return putString({}, action); });
     }
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        return answer(
+            child, [&](IAccessible& a, VARIANT self) { return a.accDoDefaultAction(self); },
+            [&] { return DISP_E_MEMBERNOTFOUND; });
+    }
     HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
         if (!children)
@@ -96,83 +101,74 @@ class GroupAccessible final : public DelegatingAccessible {
         children->vt = VT_EMPTY;
         return S_FALSE;
     }
-    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override {
-        if (!child)
-            return E_POINTER;
-        child->vt = VT_EMPTY;
-        const auto group = read();
-        if (!group)
-            return CO_E_OBJNOTCONNECTED;
-        for (const AccessibleChild& member : group->members)
-            if (member.window && member.window == GetFocus())
-                return place(member, child);
-        return S_FALSE;
-    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override;
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
                                           VARIANT child) override {
-        if (!left || !top || !width || !height)
-            return E_POINTER;
-        const auto group = read();
-        if (!group)
-            return CO_E_OBJNOTCONNECTED;
-        const AccessibleChild* member = isSelf(child) ? nullptr : find(*group, child);
-        if (!isSelf(child) && !member)
-            return E_INVALIDARG;
-        const RECT& box = member ? member->box : group->box;
-        POINT corner{box.left, box.top};
-        ClientToScreen(hwnd_, &corner);
-        *left = corner.x;
-        *top = corner.y;
-        *width = box.right - box.left;
-        *height = box.bottom - box.top;
-        return S_OK;
+        const Named n = named(child);
+        return FAILED(n.error) ? n.error
+                               : putLocation(hwnd_, n.item().box, left, top, width, height);
     }
-    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* child) override {
-        if (!child)
-            return E_POINTER;
-        child->vt = VT_EMPTY;
-        const auto group = read();
-        if (!group)
-            return CO_E_OBJNOTCONNECTED;
-        POINT p{x, y};
-        ScreenToClient(hwnd_, &p);
-        for (const AccessibleChild& member : group->members)
-            if (PtInRect(&member.box, p))
-                return place(member, child);
-        if (!PtInRect(&group->box, p))
-            return S_FALSE;
-        *child = childId(CHILDID_SELF);
-        return S_OK;
-    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* child) override;
     HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override;
 
   private:
-    // The grouping as the window has it now, or nullopt once it is gone.
-    std::optional<AccessibleChild> read() const {
-        std::vector<AccessibleChild> items;
-        if (!source_.items(hwnd_, items) || index_ >= items.size() || items[index_].members.empty())
-            return std::nullopt;
-        return items[index_];
+    // What a child id names in the grouping as the window has it now.
+    struct Named {
+        const AccessibleChild* group = nullptr;  // null once the window is gone
+        const AccessibleChild* member = nullptr; // null for the grouping itself
+        HRESULT error = S_OK;                    // where the id names neither
+        const AccessibleChild& item() const { return member ? *member : *group; }
+    };
+    Named named(const VARIANT& child) const {
+        Named n{read()};
+        if (!n.group)
+            n.error = CO_E_OBJNOTCONNECTED;
+        else if (!isSelf(child) && !(n.member = childAt(n.group->members, child)))
+            n.error = E_INVALIDARG;
+        return n;
     }
-    static const AccessibleChild* find(const AccessibleChild& group, const VARIANT& child) {
-        if (child.vt != VT_I4 || child.lVal < 1 ||
-            static_cast<std::size_t>(child.lVal) > group.members.size())
+    // Answers for a button as its own object answers for itself (`member`),
+    // for the grouping by `own`, and for an id that names neither as
+    // named() says.
+    template <typename Member, typename Own>
+    HRESULT answer(const VARIANT& child, Member member, Own own) const {
+        const Named n = named(child);
+        if (FAILED(n.error))
+            return n.error;
+        if (!n.member)
+            return own();
+        return askWindowObject(n.member->window,
+                               [&](IAccessible& a) { return member(a, childId(CHILDID_SELF)); });
+    }
+    // The grouping as the window has it now, or null once it is gone.
+    const AccessibleChild* read() const {
+        const std::vector<AccessibleChild>* items = source_.items(hwnd_);
+        if (!items || index_ >= items->size() || (*items)[index_].members.empty())
             return nullptr;
-        return &group.members[static_cast<std::size_t>(child.lVal - 1)];
+        return &(*items)[index_];
     }
-    static HRESULT objectOf(const AccessibleChild& member, IDispatch** out) {
-        if (!member.window)
-            return S_FALSE;
-        return accessibleLibrary().fromWindow(member.window, static_cast<DWORD>(OBJID_CLIENT),
-                                              __uuidof(IDispatch), reinterpret_cast<void**>(out));
+    // The first button that `is` picks, as a tool takes it, into `out`;
+    // where none is, what `otherwise` answers of the grouping.
+    template <typename Is, typename Otherwise>
+    HRESULT placeMember(VARIANT* out, Is is, Otherwise otherwise) const {
+        if (!out)
+            return E_POINTER;
+        out->vt = VT_EMPTY;
+        const AccessibleChild* group = read();
+        if (!group)
+            return CO_E_OBJNOTCONNECTED;
+        for (const AccessibleChild& member : group->members)
+            if (is(member))
+                return place(member, out);
+        return otherwise(*group);
     }
+    // A button as a tool takes it: its own object.
     static HRESULT place(const AccessibleChild& member, VARIANT* out) {
         IDispatch* object = nullptr;
-        const HRESULT result = objectOf(member, &object);
+        const HRESULT result = windowObject(member.window, &object);
         if (result != S_OK || !object)
             return FAILED(result) ? result : S_FALSE;
-        out->vt = VT_DISPATCH;
-        out->pdispVal = object;
+        putObject(object, out);
         return S_OK;
     }
 
@@ -180,31 +176,36 @@ class GroupAccessible final : public DelegatingAccessible {
     AccessibleSource source_;
 };
 
+HRESULT GroupAccessible::get_accFocus(VARIANT* child) {
+    const HWND focus = GetFocus();
+    return placeMember(
+        child, [&](const AccessibleChild& m) { return m.window && m.window == focus; },
+        [](const AccessibleChild&) { return S_FALSE; });
+}
+
+HRESULT GroupAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
+    POINT p{x, y};
+    ScreenToClient(hwnd_, &p);
+    return placeMember(
+        child, [&](const AccessibleChild& m) { return PtInRect(&m.box, p) != FALSE; },
+        [&](const AccessibleChild& group) {
+            if (!PtInRect(&group.box, p))
+                return S_FALSE;
+            *child = childId(CHILDID_SELF);
+            return S_OK;
+        });
+}
+
 HRESULT GroupAccessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
     if (!end)
         return E_POINTER;
     end->vt = VT_EMPTY;
-    const auto group = read();
-    if (!group)
-        return CO_E_OBJNOTCONNECTED;
-    const auto count = static_cast<LONG>(group->members.size());
-    LONG to = 0;
-    if (isSelf(start)) {
-        if (direction == NAVDIR_FIRSTCHILD)
-            to = 1;
-        else if (direction == NAVDIR_LASTCHILD)
-            to = count;
-    } else if (find(*group, start)) {
-        if (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN)
-            to = start.lVal + 1;
-        else if (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP)
-            to = start.lVal - 1;
-    } else {
-        return E_INVALIDARG;
-    }
-    if (to < 1 || to > count)
-        return S_FALSE;
-    return place(group->members[static_cast<std::size_t>(to - 1)], end);
+    const Named n = named(start);
+    if (FAILED(n.error))
+        return n.error;
+    const auto& members = n.group->members;
+    const LONG to = walk(direction, start.lVal, static_cast<LONG>(members.size()));
+    return to ? place(members[static_cast<std::size_t>(to - 1)], end) : S_FALSE;
 }
 
 } // namespace

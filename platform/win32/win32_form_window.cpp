@@ -58,7 +58,7 @@ void FormWindow::captionChanged(std::size_t control) {
     if (!live_ || !hwnd_)
         return;
     if (controls_[control]) {
-        SetWindowTextW(controls_[control], cp1252ToWide(live_->caption(control)).c_str());
+        SetWindowTextW(controls_[control], toWide(live_->caption(control)).c_str());
         return;
     }
     // The label is painted on the client area: only its box is drawn again.
@@ -69,11 +69,14 @@ void FormWindow::captionChanged(std::size_t control) {
     RedrawWindow(hwnd_, &r, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     // A screen reader hears the new text (About's greeting): the label is
     // renamed, and the text is announced, since the label has no focus.
-    const std::vector<AccessibleChild> children = formChildren(*this);
+    const std::vector<AccessibleChild>& children = accessibleChildren();
     for (std::size_t k = 0; k < children.size(); ++k)
         if (children[k].control == control) {
+            // Taken before the tools hear of it: they may read the window.
+            std::wstring name = children[k].name;
             notifyNameChange(hwnd_, k);
-            announce(children[k].name);
+            announce(std::move(name));
+            return;
         }
 }
 
@@ -88,6 +91,8 @@ void FormWindow::announce(std::wstring text) {
 }
 
 void FormWindow::noticeChanged(std::size_t control) {
+    // The example object's description is its notice.
+    childrenMadeFor_.reset();
     if (!live_ || !controls_[control])
         return;
     std::wstring notice = toWide(live_->notice(control));
@@ -143,9 +148,13 @@ LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
         dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_SYSCOLORCHANGE:
+        windowSystem_.coloursMayHaveChanged();
+        break;
     case WM_SETTINGCHANGE:
-        // The desktop's colours or its high contrast may have changed.
-        coloursChanged();
+        // Of the settings Windows announces (the environment, the work
+        // area, the wallpaper...) only high contrast changes what shows.
+        if (wParam == SPI_SETHIGHCONTRAST)
+            windowSystem_.coloursMayHaveChanged();
         break;
     case WM_COMMAND:
         command(wParam, lParam);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/win32/accessible.h"
 #include "platform/win32/client_scroll.h"
 #include "platform/win32/keyboard_focus.h"
 #include "platform/win32/notice_tip.h"
@@ -62,8 +63,14 @@ class FormWindow {
     void hideNotice() { tip_.hide(); }
     // What assistive tools were told last, as an alert.
     const std::wstring& announcement() const { return announcement_; }
+    // The window's items as its client object's children, in reading order
+    // (form_accessible_source.cpp). Made again only once a caption, a
+    // notice, the resolution or the scrolling changed; until then the same.
+    const std::vector<AccessibleChild>& accessibleChildren() const;
 
     void captionChanged(std::size_t control);
+    // The desktop's colours changed: everything is painted again in them.
+    void coloursChanged();
     void noticeChanged(std::size_t control);
     bool preTranslate(const MSG& msg) { return focus_.preTranslate(msg); }
     void setFocus(std::size_t control, ui::FocusReason reason) { focus_.set(control, reason); }
@@ -110,8 +117,6 @@ class FormWindow {
     RECT placedFrame(const ui::WindowDescription& description, int frameDpi, DWORD& style);
     LRESULT message(UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
-    // Everything is painted again in the desktop's colours as they are now.
-    void coloursChanged();
     void command(WPARAM wParam, LPARAM lParam);
     void announce(std::wstring text);
 
@@ -130,6 +135,17 @@ class FormWindow {
     NoticeTip tip_;
     KeyboardFocus focus_{*this};
     std::wstring announcement_;
+    // What accessibleChildren() was made from: the revision, the resolution
+    // and the scrolling; reset when a notice changes and once the controls
+    // are made.
+    struct ChildrenKey {
+        unsigned revision = 0;
+        int dpi = 0;
+        LONG x = 0, y = 0;
+        bool operator==(const ChildrenKey&) const = default;
+    };
+    mutable std::optional<ChildrenKey> childrenMadeFor_;
+    mutable std::vector<AccessibleChild> children_;
     ClientScroll scroll_{hwnd_};
 };
 

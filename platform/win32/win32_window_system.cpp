@@ -16,10 +16,11 @@ Win32WindowSystem::Win32WindowSystem(HINSTANCE instance, int dpi)
     readColours();
 }
 
-void Win32WindowSystem::readColours() {
+bool Win32WindowSystem::readColours() {
     const auto system = [](int index) {
         return ui::Colour{static_cast<std::uint32_t>(GetSysColor(index))};
     };
+    const ui::SystemColours before = colours_;
     colours_.window = system(COLOR_WINDOW);
     colours_.windowText = system(COLOR_WINDOWTEXT);
     colours_.buttonFace = system(COLOR_BTNFACE);
@@ -30,6 +31,20 @@ void Win32WindowSystem::readColours() {
     const bool asked = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
                        (contrast.dwFlags & HCF_HIGHCONTRASTON);
     colours_.highContrast = highContrastForTesting_.value_or(asked);
+    bool changed = colours_ != before;
+    for (std::size_t i = 0; i < systemColours_.size(); ++i) {
+        const COLORREF now = GetSysColor(static_cast<int>(i));
+        changed = changed || now != systemColours_[i];
+        systemColours_[i] = now;
+    }
+    return changed;
+}
+
+void Win32WindowSystem::coloursMayHaveChanged() {
+    if (!readColours())
+        return;
+    for (const auto& f : forms_)
+        f->coloursChanged();
 }
 
 int Win32WindowSystem::systemDpi() {
@@ -79,7 +94,7 @@ HICON Win32WindowSystem::windowIcon(art::PictureId id, bool small, int dpi) {
 
 const wchar_t* Win32WindowSystem::formClass(const ui::WindowDescription& d) {
     // One class per window, named after it, carrying its icon.
-    std::wstring name = L"Quillora." + cp1252ToWide(d.name);
+    std::wstring name = L"Quillora." + asciiToWide(d.name);
     for (const std::wstring& c : classes_)
         if (c == name)
             return c.c_str();
@@ -223,6 +238,12 @@ std::optional<ui::InputKind> inputKind(const MSG& msg) {
     }
 }
 
+// A key pressed (not held) or a mouse button pressed, anywhere.
+bool newPress(const MSG& msg) {
+    const auto kind = inputKind(msg);
+    return kind && (*kind == ui::InputKind::Pointer || (msg.lParam & (1 << 30)) == 0);
+}
+
 } // namespace
 
 void Win32WindowSystem::input(ui::InputKind kind) {
@@ -241,29 +262,6 @@ bool Win32WindowSystem::preTranslate(const MSG& msg) {
         input(*kind);
     return form->preTranslate(msg);
 }
-
-namespace {
-
-// A key pressed (not held) or a mouse button pressed, anywhere.
-bool newPress(const MSG& msg) {
-    switch (msg.message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        return (msg.lParam & (1 << 30)) == 0;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 void Win32WindowSystem::dispatch(MSG& msg) {
     const app::ClosedWindows<FormWindow>::Event event(closed_);

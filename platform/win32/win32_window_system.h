@@ -10,6 +10,7 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,16 +60,18 @@ class Win32WindowSystem : public app::WindowSystem {
     // A window's icon at its size for `dpi`, the title bar's or the large one.
     HICON windowIcon(art::PictureId id, bool small, int dpi);
     // The desktop's colours and whether it asks for high contrast, as read
-    // last: at start and whenever a window hears that they changed.
+    // last: at start and whenever a window hears that they may have changed.
     const ui::SystemColours& colours() const { return colours_; }
-    void readColours();
+    // A window heard that the desktop's colours or its high contrast may
+    // have changed. Windows tells every top-level window, so the first to
+    // hear reads them for the whole program and, where they did change,
+    // has every open window painted again in them; the others then find
+    // nothing new.
+    void coloursMayHaveChanged();
     // Tests decide whether the desktop asks for high contrast (Wine never
     // does); nullopt hands the decision back to the desktop. The windows
     // open follow once they hear of a change of settings.
-    void setHighContrastForTesting(std::optional<bool> asked) {
-        highContrastForTesting_ = asked;
-        readColours();
-    }
+    void setHighContrastForTesting(std::optional<bool> asked) { highContrastForTesting_ = asked; }
     // The top-level window of an open window, or null.
     HWND windowHandle(const ui::LiveWindow& window) const;
     // The child window of a push button or example object, or null.
@@ -96,12 +99,18 @@ class Win32WindowSystem : public app::WindowSystem {
     void destroyOpen();
     // Closes in the table the windows that Windows refused to make.
     void closeRefused();
+    // Reads the desktop's colours into colours_; false where every one of
+    // them is as it was.
+    bool readColours();
 
     HINSTANCE instance_;
     int dpi_;
     GdiFonts fonts_;
     std::vector<std::unique_ptr<GdiFonts>> otherFonts_; // at other resolutions
     ui::SystemColours colours_;
+    // Every system colour, as read last: the buttons and menus draw with
+    // more of them than the program's own drawing does.
+    std::array<COLORREF, COLOR_MENUBAR + 1> systemColours_{};
     std::optional<bool> highContrastForTesting_;
     std::vector<std::unique_ptr<FormWindow>> forms_;
     app::ClosedWindows<FormWindow> closed_;

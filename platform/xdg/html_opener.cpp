@@ -6,15 +6,18 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include <csignal>
+#include <poll.h>
 #include <unistd.h>
 
 namespace quillora::xdg {
@@ -54,6 +57,8 @@ struct HtmlOpener::Launched {
     std::optional<pid_t> pid; // as HtmlHandler::launch gives it
     std::string id;
     std::string failure;
+    // How the handler ended within the settle time; nothing while it runs.
+    std::optional<posix::Ended> ended;
 };
 
 struct HtmlOpener::Receiver {
@@ -85,35 +90,58 @@ void traceFailed(const std::string& id, const posix::Ended& how) {
                      sigabbrev_np(how.status) ? sigabbrev_np(how.status) : "?");
 }
 
-// One started handler, watched until it ends so that it is reaped.
-struct Watch {
+// On the lookup thread: how the started handler ended, when it did within
+// `settleMs` (it is reaped then); nothing while it still runs.
+std::optional<posix::Ended> endWithin(pid_t pid, int settleMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(settleMs);
+    const int pidfd = posix::processDescriptor(pid);
+    std::optional<posix::Ended> how;
+    for (;;) {
+        how = posix::reap(pid);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (how || left.count() <= 0)
+            break;
+        if (pidfd >= 0) {
+            pollfd ended{pidfd, POLLIN, 0};
+            ::poll(&ended, 1, static_cast<int>(left.count()));
+        } else {
+            std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(20)));
+        }
+    }
+    if (pidfd >= 0)
+        ::close(pidfd);
+    return how;
+}
+
+// A handler still running once the page counted as opened, watched from the
+// event loop until it ends so that it is reaped.
+struct Reaper {
     pid_t pid = -1;
     int pidfd = -1;
-    std::function<void(const posix::Ended&)> ended;
     QSocketNotifier* notifier = nullptr;
     QTimer* poll = nullptr;
-    QTimer* settle = nullptr;
 
-    ~Watch() {
+    ~Reaper() {
         if (pidfd >= 0)
             ::close(pidfd);
     }
-    // Reaps the handler if it ended; returns whether it did.
-    bool check() {
-        const std::optional<posix::Ended> how = posix::reap(pid);
-        if (!how)
-            return false;
-        ended(*how);
-        for (QObject* o : {static_cast<QObject*>(notifier), static_cast<QObject*>(poll),
-                           static_cast<QObject*>(settle)})
+    void check() {
+        if (!posix::reap(pid))
+            return;
+        for (QObject* o : {static_cast<QObject*>(notifier), static_cast<QObject*>(poll)})
             if (o)
                 o->deleteLater();
         notifier = nullptr;
         poll = nullptr;
-        settle = nullptr;
-        return true;
     }
 };
+
+// The longest a request keeps a lookup thread without being stuck: the
+// lookup, the token, the bus and the portal's two calls, the settle time.
+int longestJobMs(const HtmlOpener::Timing& timing) {
+    return timing.lookupMs + timing.tokenMs + 3 * timing.busCallMs + timing.settleMs;
+}
 
 } // namespace
 
@@ -148,7 +176,7 @@ void HtmlOpener::open(const std::string& path, std::shared_ptr<app::PendingActiv
     request->lookupTime->start(timing_.lookupMs);
     // The thread starts with the first page, not with the program.
     if (!lookups_)
-        lookups_ = std::make_unique<LookupThread>(std::chrono::milliseconds(timing_.lookupMs));
+        lookups_ = std::make_unique<LookupThread>(std::chrono::milliseconds(longestJobMs(timing_)));
     const bool queued = lookups_->post([receiver = receiver_, finder = finder_,
                                         environment = environment_, timing = timing_, request] {
         Launched launched = lookUpAndStart(finder, environment, timing, *request);
@@ -197,6 +225,10 @@ HtmlOpener::Launched HtmlOpener::lookUpAndStart(const Finder& finder,
         exported = exportToPortal(request.path, handler->sandboxAppId(), timing.busCallMs);
     const LaunchEnvironment changes = environment ? environment(token) : LaunchEnvironment{};
     launched.pid = handler->launch(exported.value_or(request.path), changes, launched.failure);
+    // Waited for here, not from the event loop: the window thread gets the
+    // answer alone.
+    if (launched.pid && *launched.pid > 0)
+        launched.ended = endWithin(*launched.pid, timing.settleMs);
     return launched;
 }
 
@@ -214,35 +246,33 @@ void HtmlOpener::started(const std::shared_ptr<Request>& request, const Launched
         request->decide(true);
         return;
     }
-    watch(request, *launched.pid, launched.id);
+    if (const std::optional<posix::Ended>& how = launched.ended) {
+        const bool opened = how->exited && how->status == 0;
+        if (!opened)
+            traceFailed(launched.id, *how);
+        request->decide(opened);
+        return;
+    }
+    // Still running after the settle time: opened; a failure from now on
+    // is the handler's own affair.
+    request->decide(true);
+    reapWhenEnded(*launched.pid);
 }
 
-void HtmlOpener::watch(const std::shared_ptr<Request>& request, pid_t pid, const std::string& id) {
-    auto watch = std::make_shared<Watch>();
-    watch->pid = pid;
-    watch->pidfd = posix::processDescriptor(pid);
-    watch->ended = [request, id](const posix::Ended& how) {
-        const bool opened = how.exited && how.status == 0;
-        // A failure after the answer was given is the handler's own affair.
-        if (!opened && !request->decided())
-            traceFailed(id, how);
-        request->decide(opened);
-    };
-    if (watch->pidfd >= 0) {
-        watch->notifier = new QSocketNotifier(watch->pidfd, QSocketNotifier::Read, this);
-        connect(watch->notifier, &QSocketNotifier::activated, this, [watch] { watch->check(); });
+void HtmlOpener::reapWhenEnded(pid_t pid) {
+    auto reaper = std::make_shared<Reaper>();
+    reaper->pid = pid;
+    reaper->pidfd = posix::processDescriptor(pid);
+    if (reaper->pidfd >= 0) {
+        reaper->notifier = new QSocketNotifier(reaper->pidfd, QSocketNotifier::Read, this);
+        connect(reaper->notifier, &QSocketNotifier::activated, this, [reaper] { reaper->check(); });
     } else {
-        watch->poll = new QTimer(this);
-        connect(watch->poll, &QTimer::timeout, this, [watch] { watch->check(); });
-        watch->poll->start(100);
+        reaper->poll = new QTimer(this);
+        connect(reaper->poll, &QTimer::timeout, this, [reaper] { reaper->check(); });
+        reaper->poll->start(100);
     }
-    watch->settle = new QTimer(this);
-    watch->settle->setSingleShot(true);
-    connect(watch->settle, &QTimer::timeout, this, [watch, request] {
-        if (!watch->check())
-            request->decide(true);
-    });
-    watch->settle->start(timing_.settleMs);
+    // It may have ended in the meantime.
+    reaper->check();
 }
 
 } // namespace quillora::xdg

@@ -32,8 +32,11 @@ namespace quillora::xdg {
 // `lookupMs`, every lookup thread is still inside an earlier lookup (stuck
 // in one, see LookupThread), the handler cannot be started, or it ends with a failure (a
 // non-zero exit status or a signal) within the settle time; `done(true)`
-// when it exits successfully or is still running then. Every answer
-// arrives through the event loop, exactly once. With QUILLORA_DEBUG set in
+// when it exits successfully or is still running then. The lookup thread
+// waits out the settle time too, so the user-interface thread has only the
+// answer to take; a handler still running then is watched from the event
+// loop until it ends, to be reaped. Every answer arrives through the event
+// loop, exactly once. With QUILLORA_DEBUG set in
 // the environment, a handler that could not be started, or that failed
 // before the answer was given, is reported on standard error with its
 // desktop entry's id and the reason.
@@ -74,7 +77,7 @@ class HtmlOpener : public QObject {
     static Launched lookUpAndStart(const Finder& finder, const EnvironmentSource& environment,
                                    const Timing& timing, Request& request);
     void started(const std::shared_ptr<Request>& request, const Launched& launched);
-    void watch(const std::shared_ptr<Request>& request, pid_t pid, const std::string& id);
+    void reapWhenEnded(pid_t pid);
 
     Timing timing_;
     Finder finder_;

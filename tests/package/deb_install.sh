@@ -4,8 +4,10 @@
 # install it; the installed program starts on a virtual display and shows
 # its welcome window; End ends it with exit status 0; it starts again in a
 # Wayland session, on sway with no XWayland, and on GNOME Shell, natively
-# with its app id, and ends at End again each time; apt-get purge removes
-# the package, and nothing that it installed is left.
+# with its app id, and ends at End again each time; on sway it has loaded
+# its Wayland module from the package's folder, and a copy of it in the
+# user's folder does not load a module lying beside the copy; apt-get purge
+# removes the package, and nothing that it installed is left.
 #   deb_install.sh <quillora_*.deb> <work folder> <quillora_describe>
 # The work folder keeps the bootstrapped base root between runs; the
 # describe tool tells where End is.
@@ -124,18 +126,41 @@ mkdir -p -m 0700 "$XDG_RUNTIME_DIR" "$root/run/user/$user_id"
 mount --bind "$XDG_RUNTIME_DIR" "$root/run/user/$user_id" && mounted+=("$root/run/user/$user_id")
 unset DISPLAY
 wl_start
-chroot --userspec="$user_id:$user_id" "$root" /usr/bin/env -i HOME=/home/learner \
-    PATH=/usr/bin:/bin XDG_RUNTIME_DIR="/run/user/$user_id" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
-    XDG_SESSION_TYPE=wayland /usr/bin/quillora >"$x11_work/program.log" 2>&1 &
-x11_program_pid=$!
-x11_pids+=("$x11_program_pid")
+# Starts the given program of the root in that session.
+start_on_sway() {
+    chroot --userspec="$user_id:$user_id" "$root" /usr/bin/env -i HOME=/home/learner \
+        PATH=/usr/bin:/bin XDG_RUNTIME_DIR="/run/user/$user_id" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
+        XDG_SESSION_TYPE=wayland "$1" >"$x11_work/program.log" 2>&1 &
+    x11_program_pid=$!
+    x11_pids+=("$x11_program_pid")
+}
+# The Wayland module, loaded from where the package put it.
+module=$(grep '/quillora-wayland\.so$' "$work/installed-files") ||
+    { echo "FAIL: the package lacks the Wayland module"; exit 1; }
+# Whether the running program has mapped the file at this path of the root.
+maps_module() { grep -qF "$root$1" "/proc/$x11_program_pid/maps"; }
+start_on_sway /usr/bin/quillora
 form1=$(wl_window "$wl_title_main")
 [ "$(wl_view "$form1" .app_id)" = "\"$wl_app_id\"" ] ||
     { echo "FAIL: on Wayland the app id is $(wl_view "$form1" .app_id)"; exit 1; }
 wl_wait_focused "$form1" Form1
+maps_module "$module" || { echo "FAIL: on Wayland the program did not load $module"; exit 1; }
 # Tab from Start Program to End, which ends the program.
 wl_keys -k Tab -k Return
 wl_expect_exit "End on Wayland"
+
+# A copy of the program in the user's own folder, with a module beside it
+# under the module's name, still takes the installed module only.
+chroot --userspec="$user_id:$user_id" "$root" /bin/sh -c \
+    "mkdir -p /home/learner/bin && cp /usr/bin/quillora $module /home/learner/bin/"
+start_on_sway /home/learner/bin/quillora
+form1=$(wl_window "$wl_title_main")
+wl_wait_focused "$form1" "Form1 of the copy"
+maps_module "$module" || { echo "FAIL: the copy did not load $module"; exit 1; }
+! maps_module /home/learner/bin/quillora-wayland.so ||
+    { echo "FAIL: the copy loaded the module beside it"; exit 1; }
+wl_keys -k Tab -k Return
+wl_expect_exit "End of the copy on Wayland"
 
 # A GNOME session: GNOME Shell headless, on a session bus of the session's
 # own, whose socket the program finds in its runtime folder. Its user is
@@ -185,4 +210,5 @@ while read -r path; do
 done <"$work/installed-files"
 [ ${#left[@]} -eq 0 ] || { echo "FAIL: left after the purge: ${left[*]}"; exit 1; }
 echo "PASS: installed $(grep -c . "$work/installed-files") paths, the welcome window showed" \
-    "on X11, on sway and on GNOME Shell, End ended the program with 0 on each, the purge left nothing"
+    "on X11, on sway and on GNOME Shell, End ended the program with 0 on each, the Wayland module" \
+    "came from the package's folder, also for a copy with one beside it, the purge left nothing"

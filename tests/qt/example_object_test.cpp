@@ -11,6 +11,7 @@
 #include "art/pictures.h"
 #include "content/example_pages.h"
 #include "platform/posix/posix_page_file.h"
+#include "platform/qt/desktop_contrast.h"
 #include "platform/qt/example_widget.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/paint_executor.h"
@@ -187,7 +188,7 @@ QByteArray bytesOf(std::string_view s) {
 }
 
 QString fileNameOf(const QString& window) {
-    return QString::fromLatin1(bytesOf(pageOf(window).fileName));
+    return QString::fromLatin1(bytesOf(pageOf(window).fileName.bytes()));
 }
 
 QString otherFileName(const QString& fileName) {
@@ -227,6 +228,32 @@ const QRgb black = qRgb(0, 0, 0);
 // The picture's own near-black &H00000001& (red 1), in which the caption is drawn.
 const QRgb captionColour = qRgb(1, 0, 0);
 
+// Where the window shows anything under the object's box, the object
+// leaves it; elsewhere it shows its picture on the window's black. The
+// window shows some ink of the given colour there.
+void checkWordsUnder(QWidget* object, qt::ClientCanvas* canvas, QRgb ink) {
+    const QRect box = object->geometry();
+    const QImage picture = onBlack(object);
+    const QImage withObject = grabbed(canvas).copy(box);
+    object->hide();
+    const QImage without = grabbed(canvas).copy(box);
+    object->show();
+    int inked = 0;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x) {
+            const QRgb under = without.pixel(x, y), shown = withObject.pixel(x, y);
+            inked += under == ink ? 1 : 0;
+            const QRgb expected = under != black ? under : picture.pixel(x, y);
+            if (shown != expected)
+                QFAIL(qPrintable(QString("at %1,%2 of the box: %3, not %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(shown, 8, 16, QChar('0'))
+                                     .arg(expected, 8, 16, QChar('0'))));
+        }
+    QVERIFY2(inked > 40, qPrintable(QString("%1 pixels of ink under the box").arg(inked)));
+}
+
 } // namespace
 
 class ExampleObjectTest : public QObject {
@@ -237,6 +264,7 @@ class ExampleObjectTest : public QObject {
     std::unique_ptr<QTemporaryDir> base_;
     std::unique_ptr<QTemporaryDir> root_; // TMPDIR for one test
     std::unique_ptr<FolderWatch> watch_;
+    QPalette toolkit_;
 
     QString privateFolder() const {
         return root_->path() + '/' + QString::fromStdString(posix::privateFolderName());
@@ -260,6 +288,7 @@ class ExampleObjectTest : public QObject {
     void initTestCase() {
         quillora::testing::prepareWindowTests(quillora::testing::OffscreenWarnings::Shown);
         originalTmpdir_ = qgetenv("TMPDIR");
+        toolkit_ = QApplication::palette();
         base_ = std::make_unique<QTemporaryDir>();
         QVERIFY(base_->isValid());
     }
@@ -287,6 +316,8 @@ class ExampleObjectTest : public QObject {
     void cleanup() {
         watch_.reset();
         root_.reset();
+        qt::setHighContrastForTesting(std::nullopt);
+        QApplication::setPalette(toolkit_);
     }
 
     // One left double-click writes the lesson's page under its file name,
@@ -296,7 +327,7 @@ class ExampleObjectTest : public QObject {
     void doubleClickWritesAndOpensThePage_data() {
         QTest::addColumn<QString>("window");
         for (const testing::Lesson& l : testing::lessonsWithPages())
-            QTest::newRow(l.window->name.data()) << qt::toQString(l.name());
+            QTest::newRow(l.window->name.data()) << qt::fromAscii(l.name());
     }
     void doubleClickWritesAndOpensThePage() {
         QFETCH(QString, window);
@@ -439,7 +470,7 @@ class ExampleObjectTest : public QObject {
         LessonProgram p;
         const QStringList order{"optimize", "continuing", "text", "Links", "continuing"};
         for (const testing::Lesson& l : testing::lessonsWithPages())
-            QVERIFY(p.openLesson(qt::toQString(l.name())));
+            QVERIFY(p.openLesson(qt::fromAscii(l.name())));
         int written = 0;
         for (const QString& w : order) {
             doubleClick(p.object(w));
@@ -725,28 +756,17 @@ class ExampleObjectTest : public QObject {
         QWidget* object = p.openLesson(window);
         object->clearFocus();
         qt::ClientCanvas* canvas = p.windowSystem.window(window.toStdString())->canvas();
-        const QRect box = object->geometry();
-        const QImage picture = onBlack(object);
-        const QImage withObject = grabbed(canvas).copy(box);
-        object->hide();
-        const QImage without = grabbed(canvas).copy(box);
-        object->show();
-        int inked = 0;
-        for (int y = 0; y < box.height(); ++y)
-            for (int x = 0; x < box.width(); ++x) {
-                const QRgb under = without.pixel(x, y), shown = withObject.pixel(x, y);
-                inked += under == ink.rgb() ? 1 : 0;
-                // Where the window shows anything, the object leaves it;
-                // elsewhere it shows its picture on the window's black.
-                const QRgb expected = under != black ? under : picture.pixel(x, y);
-                if (shown != expected)
-                    QFAIL(qPrintable(QString("at %1,%2 of the box: %3, not %4")
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(shown, 8, 16, QChar('0'))
-                                         .arg(expected, 8, 16, QChar('0'))));
-            }
-        QVERIFY2(inked > 40, qPrintable(QString("%1 pixels of ink under the box").arg(inked)));
+        checkWordsUnder(object, canvas, ink.rgb());
+        if (QTest::currentTestFailed())
+            return;
+        // The words follow the window's paint list when it is made anew:
+        // under high contrast, in a scheme of cyan on black.
+        QPalette cyanOnBlack = toolkit_;
+        cyanOnBlack.setColor(QPalette::Window, Qt::black);
+        cyanOnBlack.setColor(QPalette::WindowText, Qt::cyan);
+        QApplication::setPalette(cyanOnBlack);
+        qt::setHighContrastForTesting(true);
+        checkWordsUnder(object, canvas, qRgb(0, 255, 255));
     }
 };
 
