@@ -6,7 +6,7 @@ void HandlerContext::show(std::string_view window) { table_.show(window); }
 void HandlerContext::unloadSelf() { table_.unload(self_.name()); }
 void HandlerContext::end() { table_.end(); }
 
-void HandlerContext::setCaption(std::string_view control, std::string_view text) {
+void HandlerContext::setCaption(std::string_view control, ui::Caption text) {
     // A handler only changes its own window, and only while it is open.
     if (table_.ended() || table_.live(self_.name()) != &self_)
         return;

@@ -22,7 +22,7 @@ class HandlerContext {
     void show(std::string_view window);
     void unloadSelf();
     void end();
-    void setCaption(std::string_view control, std::string_view text);
+    void setCaption(std::string_view control, ui::Caption text);
 
   private:
     friend class FormTable;

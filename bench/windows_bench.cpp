@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     for (const testing::Lesson& lesson : testing::lessons())
         singleRuns(benchmark::RegisterBenchmark(
             ("lesson_button_to_paint/" + std::string(lesson.name())).c_str(), lessonButtonToPaint,
-            std::string(lesson.button), qt::toQString(lesson.name())));
+            std::string(lesson.button), qt::fromAscii(lesson.name())));
     singleRuns(benchmark::RegisterBenchmark("about_to_repaint", aboutToRepaint));
 
     benchmark::Initialize(&argc, argv);

@@ -195,8 +195,7 @@ constexpr auto firstObjectName = join<firstObjectNameParts, nothing>();
 constexpr std::array objectNameParts{pageFile, objectNameEnd};
 constexpr auto objectName = join<objectNameParts, nothing>();
 
-constexpr ui::ExamplePage page(std::string_view file, std::string_view document,
-                               std::string_view name,
+constexpr ui::ExamplePage page(ui::Caption file, std::string_view document, ui::Caption name,
                                ui::ExamplePicture picture = ui::ExamplePicture::Standard) {
     return {.fileName = file,
             .document = document,
@@ -209,15 +208,30 @@ constexpr ui::ExamplePage page(std::string_view file, std::string_view document,
             .notSavedEnd = pageNotSavedEnd};
 }
 
+constexpr ui::Caption firstFileCaption{firstPageFile};
+constexpr ui::Caption fileCaption{pageFile};
+constexpr ui::Caption firstObjectCaption{view(firstObjectName)};
+constexpr ui::Caption objectCaption{view(objectName)};
+
+constexpr bool isAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) > 0x7F)
+            return false;
+    return true;
+}
+static_assert(isAscii(firstPageFile) && isAscii(pageFile) && isAscii(pageSavedAs) &&
+                  isAscii(typeThisAddress) && isAscii(pageNotSaved) && isAscii(pageNotSavedEnd),
+              "the file names and the notices' words go into paths' texts as they are");
+
 } // namespace
 
 // "homepage1.html" is the longer name and gets the wider picture.
 constexpr ui::ExamplePage startingPage =
-    page(firstPageFile, view(startingDocument), view(firstObjectName), ui::ExamplePicture::Wide);
+    page(firstFileCaption, view(startingDocument), firstObjectCaption, ui::ExamplePicture::Wide);
 constexpr ui::ExamplePage continuingPage =
-    page(pageFile, view(continuingDocument), view(objectName));
-constexpr ui::ExamplePage linksPage = page(pageFile, view(linksDocument), view(objectName));
-constexpr ui::ExamplePage textPage = page(pageFile, view(textDocument), view(objectName));
-constexpr ui::ExamplePage optimizePage = page(pageFile, view(optimizeDocument), view(objectName));
+    page(fileCaption, view(continuingDocument), objectCaption);
+constexpr ui::ExamplePage linksPage = page(fileCaption, view(linksDocument), objectCaption);
+constexpr ui::ExamplePage textPage = page(fileCaption, view(textDocument), objectCaption);
+constexpr ui::ExamplePage optimizePage = page(fileCaption, view(optimizeDocument), objectCaption);
 
 } // namespace quillora::content

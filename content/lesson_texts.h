@@ -2,6 +2,7 @@
 
 #include "content/addresses.h"
 #include "content/concat.h"
+#include "ui/caption.h"
 
 #include <string_view>
 
@@ -74,10 +75,10 @@ inline constexpr auto optimizeFirstChars = join(
 } // namespace detail
 
 // Introduction: what HTML and tags are.
-inline constexpr std::string_view introductionBody = detail::introductionChars.view();
+inline constexpr ui::Caption introductionBody{detail::introductionChars.view()};
 
 // Starting, above the colour chart: the head and the body tag.
-inline constexpr std::string_view startingBody1 =
+inline constexpr ui::Caption startingBody1 =
     "You can make HTML documents with a normal text editor like notepad. So open notepad and "
     "lets make a web page! Is it that easy? Yes it is. Now make a new document in notepad. "
     "Every page begins with the tag <HTML> and </HTML> is always its last tag. After the first tag "
@@ -90,7 +91,7 @@ inline constexpr std::string_view startingBody1 =
     "numbers. See the color plate below for the colors and their numbers.";
 
 // Starting, below the colour chart: colours, the greeting and viewing the page.
-inline constexpr std::string_view startingBody2 =
+inline constexpr ui::Caption startingBody2 =
     "Delete the body tag in your page and type: <BODY BGCOLOR=FFFFFF TEXT=000000 LINK=FF0000> "
     "instead. That gives you a white background, black text and red links. Now type anything "
     "you want on your page, for example: Hello, welcome to my home page! At the end of your "
@@ -102,7 +103,7 @@ inline constexpr std::string_view startingBody2 =
 
 // Continuing, first label: line breaks, centring, rules and headings. It stops
 // in mid-sentence; continuingBody2 goes on from there.
-inline constexpr std::string_view continuingBody1 =
+inline constexpr ui::Caption continuingBody1 =
     "In this lesson you will continue with the HTML file you made in lesson one. The only "
     "text in it is: Hello, welcome to my home page! Click behind that text, press enter to get "
     "a new line and type: This homepage is all about me. Save your page and open it in your "
@@ -117,13 +118,13 @@ inline constexpr std::string_view continuingBody1 =
     "only with the ";
 
 // Continuing, second label: bold, the first image and the author's address.
-inline constexpr std::string_view continuingBody2 = detail::continuingSecondChars.view();
+inline constexpr ui::Caption continuingBody2{detail::continuingSecondChars.view()};
 
 // Links: text links, a link to the maker's site, an image link and a mail link.
-inline constexpr std::string_view linksBody = detail::linksChars.view();
+inline constexpr ui::Caption linksBody{detail::linksChars.view()};
 
 // Text: the FONT tag and bold, underline and italic.
-inline constexpr std::string_view textBody =
+inline constexpr ui::Caption textBody =
     "Open your page again in notepad. After the last line and above </BODY></HTML> you type "
     "<BR> on a new line. Now type a text, like: \"I am 14 years old and I live in "
     "Canada\x85"
@@ -137,10 +138,10 @@ inline constexpr std::string_view textBody =
 
 // Optimize, first label: alt text and image sizes. It stops in the middle of
 // "alt text"; optimizeBody2 begins with the second word.
-inline constexpr std::string_view optimizeBody1 = detail::optimizeFirstChars.view();
+inline constexpr ui::Caption optimizeBody1{detail::optimizeFirstChars.view()};
 
 // Optimize, second label.
-inline constexpr std::string_view optimizeBody2 =
+inline constexpr ui::Caption optimizeBody2 =
     "text to your image and let it load faster. You can also stretch images this way. This is "
     "the end of this lesson. ";
 

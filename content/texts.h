@@ -3,6 +3,7 @@
 #include "content/addresses.h"
 #include "content/concat.h"
 #include "content/version.h"
+#include "ui/caption.h"
 #include "ui/page_write.h"
 
 #include <string_view>
@@ -10,7 +11,7 @@
 namespace quillora::content {
 
 // The welcome window's greeting, shown in `active` when the window opens.
-inline constexpr std::string_view welcomeText =
+inline constexpr ui::Caption welcomeText =
     "For some people HTML is a very complicated thing and they will never try it. But making a "
     "website is a very fun thing to do. In this program I will teach you the basics. And when "
     "you're through with the program you can make cool looking web pages.   ";
@@ -26,18 +27,17 @@ inline constexpr auto makerNoticeChars = join(
 } // namespace detail
 
 // The author's few words, which About puts in place of the greeting.
-inline constexpr std::string_view aboutText = detail::aboutChars.view();
+inline constexpr ui::Caption aboutText{detail::aboutChars.view()};
 
 // The maker's notice under the logo; it ends with the maker's site.
-inline constexpr std::string_view makerNotice = detail::makerNoticeChars.view();
+inline constexpr ui::Caption makerNotice{detail::makerNoticeChars.view()};
 
 // The version labels of the welcome window and the lesson menu.
-inline constexpr std::string_view welcomeVersion = "Version " QUILLORA_VERSION_TEXT;
-inline constexpr std::string_view menuVersion = "Version: " QUILLORA_VERSION_TEXT;
+inline constexpr ui::Caption welcomeVersion = "Version " QUILLORA_VERSION_TEXT;
+inline constexpr ui::Caption menuVersion = "Version: " QUILLORA_VERSION_TEXT;
 
 // The lesson menu's heading over the lessons that have no window yet.
-inline constexpr std::string_view laterLessonsHeading =
-    "Advanced lessons (coming in a later version)";
+inline constexpr ui::Caption laterLessonsHeading = "Advanced lessons (coming in a later version)";
 
 // The example object's notice when its page was saved but nothing could
 // open it, around the page's path.
@@ -72,16 +72,16 @@ inline constexpr ui::PageWriteReasons pageNotSavedReasons = {
 
 // What a screen reader calls the pictures of the welcome window and the
 // lesson menu.
-inline constexpr std::string_view bannerName = "Quillora";
-inline constexpr std::string_view logoName = "DUVRA logo";
+inline constexpr ui::Caption bannerName = "Quillora";
+inline constexpr ui::Caption logoName = "DUVRA logo";
 
 // What a screen reader says of the welcome window and of the lesson menu,
 // whose captions are the same.
-inline constexpr std::string_view welcomeWindowDescription = "Welcome";
-inline constexpr std::string_view lessonMenuDescription = "Lesson menu";
+inline constexpr ui::Caption welcomeWindowDescription = "Welcome";
+inline constexpr ui::Caption lessonMenuDescription = "Lesson menu";
 
 // What a screen reader says about the buttons of those lessons.
-inline constexpr std::string_view lessonNotThereYet =
+inline constexpr ui::Caption lessonNotThereYet =
     "This lesson is not there yet, so the button does nothing.";
 
 } // namespace quillora::content

@@ -14,7 +14,7 @@ using art::PictureId;
 constexpr Font titleFont{"OCR A Extended", 1575, false};
 constexpr Font bodyFont{"MS Sans Serif", 975, false};
 constexpr Font chartFont{"MS Sans Serif", 1200, false};
-constexpr std::string_view closingLine = "Close this window to continue";
+constexpr Caption closingLine = "Close this window to continue";
 constexpr auto rule = [](std::string_view name, int x1, int y, int x2) {
     return line(name, x1, y, x2, y, BorderColor{yellow}, BorderWidth{2});
 };

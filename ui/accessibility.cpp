@@ -10,27 +10,21 @@
 namespace quillora::ui {
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-bool saysSomething(std::string_view caption) {
-    return std::any_of(caption.begin(), caption.end(), [](char ch) {
+bool saysSomething(Caption caption) {
+    const std::string_view bytes = caption.bytes();
+    return std::any_of(bytes.begin(), bytes.end(), [](char ch) {
         return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
     });
 }
 
 // The colour as a web page writes it, RRGGBB, which is what the colour
 // chart's labels show.
-std::string htmlCode(Colour c) {
-    constexpr std::string_view digits = "0123456789ABCDEF";
-    std::string code(6, '0');
+CaptionText htmlCode(Colour c) {
+    constexpr Caption digits = "0123456789ABCDEF";
     const std::uint32_t rgb = c.rgb();
-    for (int i = 0; i < 6; ++i)
-        code[static_cast<std::size_t>(5 - i)] = digits[(rgb >> (4 * i)) & 0xF];
+    CaptionText code;
+    for (int i = 5; i >= 0; --i)
+        code += digits.substr((rgb >> (4 * i)) & 0xF, 1);
     return code;
 }
 
@@ -40,12 +34,12 @@ bool isSwatch(const ControlDescription& c) {
 
 // A filled square is a colour swatch, read as what its row calls it and
 // its code: the one the chart shows beside it, or else its own.
-std::string swatchName(const ControlDescription& shape, std::string_view shownCode) {
-    const std::string code =
-        shownCode.empty() ? htmlCode(shape.backColor.value_or(black)) : std::string(shownCode);
+CaptionText swatchName(const ControlDescription& shape, Caption shownCode) {
+    const CaptionText code =
+        shownCode.empty() ? htmlCode(shape.backColor.value_or(black)) : CaptionText(shownCode);
     if (shape.accessibleName.empty())
         return code;
-    return std::string(shape.accessibleName) + " " + code;
+    return CaptionText(shape.accessibleName) + " " + code;
 }
 
 // The nearest label that starts to the right of the control on its row:
@@ -78,11 +72,10 @@ std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int
     switch (c.kind) {
     case Kind::Label:
         return AccessibleItem{
-            i,   AccessibleRole::StaticText,  std::string(trimmed(live.caption(i))), {},
-            box, std::string(live.caption(i))};
+            i, AccessibleRole::StaticText, live.caption(i).trimmed(), {}, box, live.caption(i)};
     case Kind::CommandButton:
         return AccessibleItem{i, AccessibleRole::Button, accessibleName(d, i),
-                              std::string(c.accessibleDescription), box};
+                              c.accessibleDescription, box};
     case Kind::OLE:
         if (!c.example)
             return std::nullopt;
@@ -100,7 +93,7 @@ std::optional<AccessibleItem> itemFor(const LiveWindow& live, std::size_t i, int
     case Kind::Image:
         if (c.accessibleName.empty())
             return std::nullopt;
-        return AccessibleItem{i, AccessibleRole::Picture, std::string(c.accessibleName), {}, box};
+        return AccessibleItem{i, AccessibleRole::Picture, c.accessibleName, {}, box};
     case Kind::Shape:
         // Outlines are frames around other things and say nothing themselves.
         if (c.effectiveBackStyle() != BackStyle::Opaque)
@@ -212,12 +205,12 @@ std::optional<std::size_t> namingLabel(const WindowDescription& window, std::siz
     return labelBeside(window, control);
 }
 
-std::string accessibleName(const WindowDescription& window, std::size_t control) {
+CaptionText accessibleName(const WindowDescription& window, std::size_t control) {
     const ControlDescription& c = window.controls[control];
     if (c.kind == Kind::OLE && c.example)
-        return std::string(c.example->accessibleName);
+        return c.example->accessibleName;
     const auto label = namingLabel(window, control);
-    return std::string(trimmed(label ? window.controls[*label].caption : c.caption));
+    return (label ? window.controls[*label].caption : c.caption).trimmed();
 }
 
 std::vector<Rect> characterBoxes(const LiveWindow& window, const AccessibleItem& item,
@@ -225,14 +218,15 @@ std::vector<Rect> characterBoxes(const LiveWindow& window, const AccessibleItem&
     if (item.role != AccessibleRole::StaticText && item.role != AccessibleRole::Grouping)
         return {};
     const ControlDescription& label = window.description().controls[item.control];
-    const std::string_view caption = window.caption(item.control);
+    const Caption caption = window.caption(item.control);
     const Rect labelBox = pixelBox(label, dpi);
     // The text is the caption, or ends with it trimmed (a swatch's code).
-    const std::string_view shown = trimmed(caption);
+    const Caption shown = caption.trimmed();
     const std::size_t ownWords = item.text.size() >= shown.size() && item.text != caption
                                      ? item.text.size() - shown.size()
                                      : 0;
-    const std::size_t lead = ownWords ? static_cast<std::size_t>(shown.data() - caption.data()) : 0;
+    const std::size_t lead =
+        ownWords ? static_cast<std::size_t>(shown.bytes().data() - caption.bytes().data()) : 0;
     const Rect swatch{item.box.x, item.box.y, std::max(0, labelBox.x - item.box.x),
                       item.box.height};
     const std::vector<PlacedLine> lines = placeLines(label, caption, font, dpi);
@@ -266,7 +260,7 @@ std::vector<AccessibleItem> accessibleItems(const LiveWindow& window, int dpi) {
             // code stands among the items and covering both.
             item->control = *code;
             item->role = AccessibleRole::StaticText;
-            item->name = swatchName(d.controls[i], trimmed(window.caption(*code)));
+            item->name = swatchName(d.controls[i], window.caption(*code).trimmed());
             item->text = item->name;
             item->box = unite(item->box, pixelBox(d.controls[*code], dpi));
             item->oneLine = true;

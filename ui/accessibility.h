@@ -23,12 +23,12 @@ enum class AccessibleRole : std::uint8_t {
 struct AccessibleItem {
     std::size_t control; // index in the window's description
     AccessibleRole role;
-    std::string name;
-    std::string description;
+    CaptionText name;
+    CaptionText description;
     Rect box; // in pixels, relative to the client area
     // What a static text holds to be read by lines, words and characters:
     // a label's caption as it is; a swatch of the colour chart, its name.
-    std::string text = {};
+    CaptionText text = {};
     // The text reads as one line over the whole box, not by the lines the
     // label shows: it stands on a row beside other items, and a reader that
     // goes by screen lines would otherwise cut it into pieces among theirs.
@@ -64,7 +64,7 @@ std::vector<Rect> characterBoxes(const LiveWindow& window, const AccessibleItem&
 
 // The name a control is read by. A button whose caption says nothing (the
 // lesson menu's ".") takes the caption of the label on its row, to its right.
-std::string accessibleName(const WindowDescription& window, std::size_t control);
+CaptionText accessibleName(const WindowDescription& window, std::size_t control);
 
 // The label whose caption names the button, if it takes one.
 std::optional<std::size_t> namingLabel(const WindowDescription& window, std::size_t control);

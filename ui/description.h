@@ -1,6 +1,7 @@
 #pragma once
 
 #include "art/pictures.h"
+#include "ui/caption.h"
 #include "ui/colour.h"
 #include "ui/example_page.h"
 #include "ui/font.h"
@@ -29,7 +30,7 @@ struct ControlDescription {
     int height = 0;
     int endX = 0;
     int endY = 0;
-    std::string_view caption;
+    Caption caption;
     Colour foreColor = black;
     std::optional<Colour> backColor;
     std::optional<BackStyle> backStyle;
@@ -42,9 +43,9 @@ struct ControlDescription {
     const ExamplePage* example = nullptr;
     // What a screen reader calls a picture (one without a name is not read),
     // or the colour of a filled square.
-    std::string_view accessibleName;
+    Caption accessibleName;
     // What a screen reader says about the control besides its name.
-    std::string_view accessibleDescription;
+    Caption accessibleDescription;
 
     // Labels are opaque unless they say otherwise; shapes are outlines.
     constexpr BackStyle effectiveBackStyle() const {
@@ -58,13 +59,13 @@ struct ControlDescription {
 
 struct MenuItemDescription {
     std::string_view name;
-    std::string_view caption;
+    Caption caption;
     std::span<const MenuItemDescription> items; // the drop-down, top to bottom
 };
 
 struct WindowDescription {
     std::string_view name;
-    std::string_view caption;
+    Caption caption;
     // The client area in twips, in screen coordinates.
     int left = 0;
     int top = 0;
@@ -76,7 +77,7 @@ struct WindowDescription {
     std::span<const MenuItemDescription> menu;
     // What a screen reader says of the window besides its caption, which
     // two windows share: which of the program's windows this is.
-    std::string_view accessibleDescription = {};
+    Caption accessibleDescription = {};
 };
 
 // Property values as they stand in the "other properties" column of a layout
@@ -104,10 +105,10 @@ struct Example {
     const ExamplePage* page;
 };
 struct AccessibleName {
-    std::string_view text;
+    Caption text;
 };
 struct AccessibleDescription {
-    std::string_view text;
+    Caption text;
 };
 
 namespace detail {
@@ -130,7 +131,7 @@ constexpr void set(ControlDescription& c, AccessibleDescription v) {
 
 template <class... P>
 constexpr ControlDescription make(Kind kind, std::string_view name, int a, int b, int w, int h,
-                                  std::string_view caption, P... props) {
+                                  Caption caption, P... props) {
     ControlDescription c;
     c.name = name;
     c.kind = kind;
@@ -147,7 +148,7 @@ constexpr ControlDescription make(Kind kind, std::string_view name, int a, int b
 
 template <class... P>
 constexpr ControlDescription button(std::string_view name, int left, int top, int width, int height,
-                                    std::string_view caption, P... props) {
+                                    Caption caption, P... props) {
     return detail::make(Kind::CommandButton, name, left, top, width, height, caption, props...);
 }
 
@@ -155,7 +156,7 @@ constexpr ControlDescription button(std::string_view name, int left, int top, in
 // and a row names it only where it differs.
 template <class... P>
 constexpr ControlDescription label(std::string_view name, int left, int top, int width, int height,
-                                   std::string_view caption, P... props) {
+                                   Caption caption, P... props) {
     return detail::make(Kind::Label, name, left, top, width, height, caption, BackColor{black},
                         props...);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/caption.h"
 #include "ui/page_write.h"
 
 #include <cstdint>
@@ -15,13 +16,19 @@ enum class ExamplePicture : std::uint8_t { Standard, Wide };
 // to, its bytes, exactly as written (ASCII, CR LF, no final line break), the
 // picture that stands for it, and the texts of the object that opens it.
 struct ExamplePage {
-    std::string_view fileName;
+    // The object shows the file's name under its icon. It is ASCII, so its
+    // bytes are the same name in Windows-1252 and in the file system's
+    // encoding, and the page writers take them as they are.
+    Caption fileName;
     std::string_view document;
     ExamplePicture picture = ExamplePicture::Standard;
     // What a screen reader calls the object.
-    std::string_view accessibleName = {};
+    Caption accessibleName = {};
     // The notice the object shows when the page was saved but nothing could
-    // open it: these two texts with the page's path between them.
+    // open it: these two texts with the page's path between them. They and
+    // the texts of a failed write become part of a path's text, so they
+    // keep to ASCII, the same bytes in Windows-1252 and in any encoding of
+    // the file system's.
     std::string_view noticeBeforePath = {};
     std::string_view noticeAfterPath = {};
     // The notice when the page could not be written at all: `notSaved`, then

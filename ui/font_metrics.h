@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/caption.h"
 #include "ui/font.h"
 
 #include <string_view>
@@ -12,8 +13,8 @@ namespace quillora::ui {
 class FontMetrics {
   public:
     virtual ~FontMetrics() = default;
-    // Advance width in pixels of a run of Windows-1252 text.
-    virtual int advance(std::string_view text) const = 0;
+    // Advance width in pixels of a run of a caption.
+    virtual int advance(Caption text) const = 0;
     // Distance from one line's top to the next.
     virtual int lineHeight() const = 0;
 };

@@ -6,7 +6,7 @@ namespace {
 constexpr bool isBlank(char c) { return c == ' '; }
 
 // The longest prefix of word (at least one character) that fits in width.
-std::size_t fittingPrefix(std::string_view word, int width, const FontMetrics& font) {
+std::size_t fittingPrefix(Caption word, int width, const FontMetrics& font) {
     std::size_t n = 1;
     while (n < word.size() && font.advance(word.substr(0, n + 1)) <= width)
         ++n;
@@ -15,7 +15,9 @@ std::size_t fittingPrefix(std::string_view word, int width, const FontMetrics& f
 
 } // namespace
 
-std::vector<LineSpan> breakLines(std::string_view text, int width, const FontMetrics& font) {
+std::vector<LineSpan> breakLines(Caption caption, int width, const FontMetrics& font) {
+    // Blanks are found in the bytes; every run is measured as a caption.
+    const std::string_view text = caption.bytes();
     std::vector<LineSpan> lines;
     std::size_t pos = 0;
     const std::size_t end = text.size();
@@ -33,16 +35,16 @@ std::vector<LineSpan> breakLines(std::string_view text, int width, const FontMet
             std::size_t wordEnd = cursor;
             while (wordEnd < end && !isBlank(text[wordEnd]))
                 ++wordEnd;
-            const std::string_view candidate = text.substr(pos, wordEnd - pos);
+            const Caption candidate = caption.substr(pos, wordEnd - pos);
             const int candidateWidth = font.advance(candidate);
             if (candidateWidth <= width) {
                 line.length = wordEnd - pos;
                 line.width = candidateWidth;
             } else if (line.length == 0) {
                 // A word too wide for the box: split it where it stops fitting.
-                const std::string_view word = text.substr(cursor, wordEnd - cursor);
+                const Caption word = caption.substr(cursor, wordEnd - cursor);
                 line.length = cursor - pos + fittingPrefix(word, width, font);
-                line.width = font.advance(text.substr(pos, line.length));
+                line.width = font.advance(caption.substr(pos, line.length));
                 break;
             } else {
                 break;

@@ -18,6 +18,6 @@ struct LineSpan {
 // and the blanks at a break belong to neither line. A word that is wider than
 // the box on its own is broken between characters, so nothing is lost
 // sideways; a box too narrow for one character still gets one per line.
-std::vector<LineSpan> breakLines(std::string_view text, int width, const FontMetrics& font);
+std::vector<LineSpan> breakLines(Caption text, int width, const FontMetrics& font);
 
 } // namespace quillora::ui

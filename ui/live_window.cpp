@@ -27,18 +27,17 @@ std::optional<std::size_t> LiveWindow::find(std::string_view name, std::optional
     return std::nullopt;
 }
 
-std::string_view LiveWindow::caption(std::size_t control) const {
+Caption LiveWindow::caption(std::size_t control) const {
     if (captions_[control])
         return *captions_[control];
     return description_->controls[control].caption;
 }
 
-bool LiveWindow::setCaption(std::string_view name, std::string_view text,
-                            std::optional<int> index) {
+bool LiveWindow::setCaption(std::string_view name, Caption text, std::optional<int> index) {
     const auto found = find(name, index);
     if (!found)
         return false;
-    captions_[*found] = std::string(text);
+    captions_[*found] = CaptionText(text);
     ++revision_;
     return true;
 }

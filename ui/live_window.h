@@ -27,10 +27,9 @@ class LiveWindow {
     std::optional<std::size_t> find(std::string_view name,
                                     std::optional<int> index = std::nullopt) const;
 
-    std::string_view caption(std::size_t control) const;
+    Caption caption(std::size_t control) const;
     // Replaces a control's caption; returns false for an unknown control.
-    bool setCaption(std::string_view name, std::string_view text,
-                    std::optional<int> index = std::nullopt);
+    bool setCaption(std::string_view name, Caption text, std::optional<int> index = std::nullopt);
 
     // A text shown quietly on a control, in place (for the example object:
     // its tooltip and accessible description); empty when there is none.
@@ -48,7 +47,7 @@ class LiveWindow {
 
   private:
     const WindowDescription* description_;
-    std::vector<std::optional<std::string>> captions_;
+    std::vector<std::optional<CaptionText>> captions_;
     std::vector<PathText> notices_;
     unsigned revision_ = 0;
     unsigned long long instance_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "art/pictures.h"
+#include "ui/caption.h"
 #include "ui/colour.h"
 #include "ui/font.h"
 #include "ui/units.h"
@@ -25,7 +26,7 @@ struct FillRect {
 struct TextLine {
     Point origin;
     Rect clip;
-    std::string_view text;
+    Caption text;
     Font font;
     Colour colour;
 };

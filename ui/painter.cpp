@@ -28,7 +28,7 @@ void paintShape(PaintList& out, const ControlDescription& shape, const SystemCol
 
 } // namespace
 
-std::vector<PlacedLine> placeLines(const ControlDescription& label, std::string_view caption,
+std::vector<PlacedLine> placeLines(const ControlDescription& label, Caption caption,
                                    const FontMetrics& font, int dpi) {
     const Rect box = pixelBox(label, dpi);
     const int lineHeight = font.lineHeight();
@@ -46,7 +46,7 @@ std::vector<PlacedLine> placeLines(const ControlDescription& label, std::string_
     return out;
 }
 
-void paintLabel(PaintList& out, const ControlDescription& label, std::string_view caption,
+void paintLabel(PaintList& out, const ControlDescription& label, Caption caption,
                 FontMetricsSource& fonts, const SystemColours& desktop, int dpi) {
     const Rect box = pixelBox(label, dpi);
     if (label.effectiveBackStyle() == BackStyle::Opaque)

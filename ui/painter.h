@@ -21,7 +21,7 @@ PaintList paintClientArea(const LiveWindow& window, FontMetricsSource& fonts,
 
 // One label: its fill when opaque, then its text broken into lines and placed
 // by its alignment, clipped to its box.
-void paintLabel(PaintList& out, const ControlDescription& label, std::string_view caption,
+void paintLabel(PaintList& out, const ControlDescription& label, Caption caption,
                 FontMetricsSource& fonts, const SystemColours& desktop, int dpi);
 
 // One line of a label's text as the label shows it: the characters of the
@@ -34,7 +34,7 @@ struct PlacedLine {
     std::size_t length = 0;
     Rect box;
 };
-std::vector<PlacedLine> placeLines(const ControlDescription& label, std::string_view caption,
+std::vector<PlacedLine> placeLines(const ControlDescription& label, Caption caption,
                                    const FontMetrics& font, int dpi);
 
 } // namespace quillora::ui

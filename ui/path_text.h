@@ -7,7 +7,8 @@
 namespace quillora::ui {
 
 // A text in the encoding of the file system's paths, not Windows-1252 like
-// the captions: a written page's path and the notices that quote one. The
+// the captions (ui/caption.h): a written page's path and the notices that
+// quote one. The
 // bytes are the system's own (UTF-8 on Windows, the locale's encoding on
 // Linux); each platform turns them into its toolkit's text in one place
 // (qt::toQString, win32::toWide), as it does the captions.

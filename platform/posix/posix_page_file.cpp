@@ -109,7 +109,7 @@ WriteAttempt writeInto(int root, const std::string& rootPath, const std::string&
     if (!folderPath) {
         return refusedRoot(0, PageWriteFailure::Refused);
     }
-    const std::string fileName(page.fileName);
+    const std::string fileName(page.fileName.bytes());
     WriteAttempt attempt{replaceFile(folder.get(), fileName, page.document), {}, {}};
     attempt.why = reasonOf(attempt.replaced.error);
     if (attempt.replaced.outcome == Outcome::Written) {
@@ -146,7 +146,7 @@ PageWriter::PageWriter(std::vector<std::string> roots) : roots_(std::move(roots)
 
 ui::PageWrite PageWriter::write(const ui::ExamplePage& page) {
     lastError_ = 0;
-    if (!isPlainFileName(page.fileName)) {
+    if (!isPlainFileName(page.fileName.bytes())) {
         lastError_ = EINVAL;
         return ui::PageWrite::failed(PageWriteFailure::Refused);
     }
@@ -188,7 +188,7 @@ WriteAttempt PageWriter::tryRoot(const std::string& rootPath, const ui::ExampleP
     if (!resolvedRoot) {
         return refusedRoot(0, PageWriteFailure::Refused);
     }
-    if (!pathFits(*resolvedRoot, page.fileName)) {
+    if (!pathFits(*resolvedRoot, page.fileName.bytes())) {
         // No handler could open the page there; a shorter root may do.
         return refusedRoot(ENAMETOOLONG, PageWriteFailure::PathTooLong);
     }

@@ -143,9 +143,8 @@ std::vector<ui::PlacedLine> AccessiblePaintedItem::readingLines() const {
     if (!isText() || !item_->canvas().live())
         return {};
     if (item_->item().oneLine)
-        return {{0, captionBytes().size(), item_->item().box}};
-    return ui::placeLines(label(), captionBytes(), programFonts().get(label().font),
-                          ui::logicalDpi);
+        return {{0, caption().size(), item_->item().box}};
+    return ui::placeLines(label(), caption(), programFonts().get(label().font), ui::logicalDpi);
 }
 
 // The line that holds the offset; a blank where the text was broken

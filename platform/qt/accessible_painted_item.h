@@ -54,7 +54,7 @@ class AccessiblePaintedItem : public QAccessibleObject, public ReadOnlyText {
                item_->item().role == ui::AccessibleRole::Grouping;
     }
     const ui::ControlDescription& label() const;
-    std::string_view captionBytes() const { return item_->item().text; }
+    ui::Caption caption() const { return item_->item().text; }
     // The lines by which the text is read.
     std::vector<ui::PlacedLine> readingLines() const;
     int lineAt(int offset) const;
@@ -66,7 +66,7 @@ class AccessiblePaintedItem : public QAccessibleObject, public ReadOnlyText {
     PaintedItem* item_;
     mutable std::vector<ui::Rect> boxes_;
     // The window's revision and the text the boxes were made for.
-    mutable std::optional<std::pair<unsigned, std::string>> boxesFor_;
+    mutable std::optional<std::pair<unsigned, ui::CaptionText>> boxesFor_;
 };
 
 } // namespace quillora::qt

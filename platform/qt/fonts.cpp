@@ -99,14 +99,18 @@ QFont scaledStandIn(int characterHeight, bool bold) {
 
 } // namespace
 
-QString toQString(std::string_view cp1252) {
-    const std::u16string wide = ui::cp1252ToUtf16(cp1252);
+QString toQString(ui::Caption text) {
+    const std::u16string wide = ui::cp1252ToUtf16(text.bytes());
     return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
 }
 
 QString toQString(const ui::PathText& text) {
     const std::string& bytes = text.bytes();
     return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+QString fromAscii(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 QtFontMetrics::QtFontMetrics(const ResolvedFont& resolved)
@@ -119,22 +123,22 @@ QtFontMetrics::QtFontMetrics(const ResolvedFont& resolved)
     ascent_ = plain_.ascent();
 }
 
-int QtFontMetrics::advance(std::string_view text) const {
+int QtFontMetrics::advance(ui::Caption text) const {
     if (!wholePixels_) {
         // Scalable faces advance by fractions of a pixel; the run is measured
         // as a whole and rounded up, so a line measured to fit does fit.
         return static_cast<int>(std::ceil(scalable_.horizontalAdvance(toQString(text))));
     }
     int sum = 0;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text.bytes()[i]);
         int& a = advances_[byte];
         // Measured on first use: asking for a byte the face has no glyph for
         // sends the toolkit through every fallback face, so only the bytes
-        // the program really shows are asked for.
+        // the program really shows are asked for. Every byte is one
+        // character of the toolkit's.
         if (a < 0)
-            a = plain_.horizontalAdvance(
-                    QChar(static_cast<char16_t>(ui::cp1252ToCodePoint(byte)))) +
+            a = plain_.horizontalAdvance(toQString(text.substr(i, 1)).at(0)) +
                 (overstrike_ ? 1 : 0);
         sum += a;
     }
@@ -167,7 +171,7 @@ ResolvedFont QtFonts::resolveFully(const ui::Font& font) {
             return {scaledStandIn(height, font.bold), false, false};
         return {bitmapSans(height), font.bold, true};
     }
-    QString family = toQString(font.face);
+    QString family = fromAscii(font.face);
     if (font.face == "MS Sans Serif") {
         if (const QString sans = sansStandIn(); !sans.isEmpty())
             family = sans;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/caption.h"
 #include "ui/font_metrics.h"
 #include "ui/path_text.h"
 
@@ -18,9 +19,12 @@ namespace quillora::qt {
 // The program's texts as the toolkit takes them: a caption's Windows-1252
 // bytes, and a path's text in the file system's encoding. Nothing else
 // in this layer decodes either.
-QString toQString(std::string_view cp1252);
+QString toQString(ui::Caption text);
 // A path's text, in the file system's encoding.
 QString toQString(const ui::PathText& text);
+// A name of the descriptions (a window's, a control's, a font's face),
+// which is ASCII: no text a user reads.
+QString fromAscii(std::string_view name);
 
 // A described font as this desktop draws it.
 struct ResolvedFont {
@@ -39,7 +43,7 @@ struct ResolvedFont {
 class QtFontMetrics : public ui::FontMetrics {
   public:
     explicit QtFontMetrics(const ResolvedFont& resolved);
-    int advance(std::string_view text) const override;
+    int advance(ui::Caption text) const override;
     int lineHeight() const override { return lineHeight_; }
     int ascent() const { return ascent_; }
     const QFont& font() const { return font_; }

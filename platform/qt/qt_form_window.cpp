@@ -36,7 +36,7 @@ FormWindow::FormWindow(ui::LiveWindow& live, app::WindowEvents& events)
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(toQString(d.caption));
     setWindowIcon(qt::windowIcon(d.icon));
-    setObjectName(toQString(d.name));
+    setObjectName(fromAscii(d.name));
     if (!d.menu.empty())
         buildMenu(d);
 
@@ -58,7 +58,7 @@ void FormWindow::buildControls(const ui::WindowDescription& d) {
         if (!w)
             continue;
         const ui::ControlDescription& c = d.controls[i];
-        w->setObjectName(toQString(c.name));
+        w->setObjectName(fromAscii(c.name));
         const ui::Rect box = ui::pixelBox(c, layoutDpi);
         w->setGeometry(box.x, box.y, box.width, box.height);
         controls_[i] = w;
@@ -123,11 +123,11 @@ void FormWindow::buildMenu(const ui::WindowDescription& d) {
     bar->setNativeMenuBar(false);
     for (const ui::MenuItemDescription& top : d.menu) {
         QMenu* menu = bar->addMenu(toQString(top.caption));
-        menu->setObjectName(toQString(top.name));
+        menu->setObjectName(fromAscii(top.name));
         followMenuFocus(*menu);
         for (const ui::MenuItemDescription& item : top.items) {
             QAction* action = menu->addAction(toQString(item.caption));
-            action->setObjectName(toQString(item.name));
+            action->setObjectName(fromAscii(item.name));
             const std::string_view window = name_;
             const std::string_view control = item.name;
             connect(action, &QAction::triggered, this,

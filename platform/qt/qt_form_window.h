@@ -24,7 +24,7 @@ class FormWindow : public QMainWindow {
 
     std::string_view name() const { return name_; }
     // What a screen reader says of the window besides its caption.
-    std::string_view description() const { return description_; }
+    ui::Caption description() const { return description_; }
     ClientCanvas* canvas() const { return canvas_; }
     void focusFirstControl();
     // Places the window so that its client area is the described rectangle,
@@ -58,7 +58,7 @@ class FormWindow : public QMainWindow {
     void frameMayHaveArrived();
 
     std::string_view name_;
-    std::string_view description_;
+    ui::Caption description_;
     ui::LiveWindow* live_;
     app::WindowEvents& events_;
     ClientCanvas* canvas_;

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         qt::FormWindow window(live, events);
         window.show();
         window.focusFirstControl();
-        const QString file = out.filePath(qt::toQString(entry.description->name) + ".png");
+        const QString file = out.filePath(qt::fromAscii(entry.description->name) + ".png");
         if (!window.grab().save(file)) {
             std::fprintf(stderr, "could not write %s\n", qPrintable(file));
             return 1;

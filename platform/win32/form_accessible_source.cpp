@@ -37,8 +37,8 @@ std::vector<AccessibleChild> readingOrder(const ui::LiveWindow& live, int dpi, P
         AccessibleChild c;
         c.control = item.control;
         c.role = accessibleRole(item.role);
-        c.name = cp1252ToWide(item.name);
-        c.description = cp1252ToWide(item.description) + toWide(item.notice);
+        c.name = toWide(item.name);
+        c.description = toWide(item.description) + toWide(item.notice);
         c.box = RECT{item.box.x - at.x, item.box.y - at.y, item.box.right() - at.x,
                      item.box.bottom() - at.y};
         c.window = item.control < windows.size() ? windows[item.control] : nullptr;
@@ -97,7 +97,7 @@ bool windowDescription(HWND form, std::wstring& text) {
     const FormWindow* f = openForm(form);
     if (!f)
         return false;
-    text = cp1252ToWide(f->live()->description().accessibleDescription);
+    text = toWide(f->live()->description().accessibleDescription);
     return true;
 }
 

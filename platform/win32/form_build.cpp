@@ -20,11 +20,9 @@ void FormWindow::buildMenu(const ui::WindowDescription& d) {
         for (const ui::MenuItemDescription& item : top.items) {
             const int id = firstMenuId + static_cast<int>(menuItems_.size());
             menuItems_.push_back(item.name);
-            AppendMenuW(drop, MF_STRING, static_cast<UINT_PTR>(id),
-                        cp1252ToWide(item.caption).c_str());
+            AppendMenuW(drop, MF_STRING, static_cast<UINT_PTR>(id), toWide(item.caption).c_str());
         }
-        AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(drop),
-                    cp1252ToWide(top.caption).c_str());
+        AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(drop), toWide(top.caption).c_str());
     }
 }
 
@@ -64,7 +62,7 @@ bool FormWindow::create(const wchar_t* windowClass) {
     const int frameDpi = Win32WindowSystem::systemDpi();
     DWORD style = formStyle;
     const RECT frame = placedFrame(d, frameDpi, style);
-    HWND hwnd = CreateWindowExW(0, windowClass, cp1252ToWide(d.caption).c_str(), style, frame.left,
+    HWND hwnd = CreateWindowExW(0, windowClass, toWide(d.caption).c_str(), style, frame.left,
                                 frame.top, frame.right - frame.left, frame.bottom - frame.top,
                                 nullptr, menu_, windowSystem_.instance(), this);
     if (!hwnd) {
@@ -112,11 +110,11 @@ void FormWindow::createControls(const ui::WindowDescription& d) {
         const int id = firstControlId + static_cast<int>(i);
         HWND child = nullptr;
         if (c.kind == ui::Kind::CommandButton) {
-            child = createPushButton(*this, i, b, id, cp1252ToWide(live_->caption(i)));
+            child = createPushButton(*this, i, b, id, toWide(live_->caption(i)));
             answerForButton(child);
         } else if (c.kind == ui::Kind::OLE && c.example) {
             auto example = std::make_unique<ExampleWindow>(*this, i, *c.example);
-            child = example->create(hwnd_, b, id, cp1252ToWide(ui::accessibleName(d, i)), instance);
+            child = example->create(hwnd_, b, id, toWide(ui::accessibleName(d, i)), instance);
             examples_.push_back(std::move(example));
         }
         if (child)

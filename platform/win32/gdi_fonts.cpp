@@ -15,7 +15,7 @@ GdiFont::GdiFont(const ui::Font& font, int dpi) {
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    const std::wstring face = cp1252ToWide(font.face);
+    const std::wstring face = asciiToWide(font.face);
     face.copy(lf.lfFaceName, LF_FACESIZE - 1);
     font_ = CreateFontIndirectW(&lf);
     measure_ = CreateCompatibleDC(nullptr);
@@ -34,10 +34,10 @@ GdiFont::~GdiFont() {
     DeleteObject(font_);
 }
 
-int GdiFont::advance(std::string_view text) const {
+int GdiFont::advance(ui::Caption text) const {
     if (text.empty())
         return 0;
-    const std::wstring wide = cp1252ToWide(text);
+    const std::wstring wide = toWide(text);
     SIZE size{};
     GetTextExtentPoint32W(measure_, wide.data(), static_cast<int>(wide.size()), &size);
     return size.cx;

@@ -23,7 +23,7 @@ class GdiFont : public ui::FontMetrics {
     GdiFont(const GdiFont&) = delete;
     GdiFont& operator=(const GdiFont&) = delete;
 
-    int advance(std::string_view text) const override;
+    int advance(ui::Caption text) const override;
     int lineHeight() const override { return lineHeight_; }
     HFONT handle() const { return font_; }
     // The face GDI chose, which is the closest one where the named face is missing.

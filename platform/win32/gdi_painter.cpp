@@ -101,7 +101,7 @@ struct Executor {
         SetBkMode(dc, TRANSPARENT);
         SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
         const RECT clip{op.clip.x, op.clip.y, op.clip.right(), op.clip.bottom()};
-        const std::wstring text = cp1252ToWide(op.text);
+        const std::wstring text = toWide(op.text);
         ExtTextOutW(dc, op.origin.x, op.origin.y, ETO_CLIPPED, &clip, text.data(),
                     static_cast<UINT>(text.size()), nullptr);
         SelectObject(dc, previous);

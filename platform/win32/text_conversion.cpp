@@ -5,10 +5,12 @@
 
 namespace quillora::win32 {
 
-std::wstring cp1252ToWide(std::string_view cp1252) {
-    const std::u16string wide = ui::cp1252ToUtf16(cp1252);
+std::wstring toWide(ui::Caption text) {
+    const std::u16string wide = ui::cp1252ToUtf16(text.bytes());
     return {wide.begin(), wide.end()};
 }
+
+std::wstring asciiToWide(std::string_view name) { return {name.begin(), name.end()}; }
 
 std::wstring utf8ToWide(std::string_view utf8) {
     if (utf8.empty())

@@ -58,7 +58,7 @@ void FormWindow::captionChanged(std::size_t control) {
     if (!live_ || !hwnd_)
         return;
     if (controls_[control]) {
-        SetWindowTextW(controls_[control], cp1252ToWide(live_->caption(control)).c_str());
+        SetWindowTextW(controls_[control], toWide(live_->caption(control)).c_str());
         return;
     }
     // The label is painted on the client area: only its box is drawn again.

@@ -96,7 +96,7 @@ bool writeAll(HANDLE h, std::string_view bytes) {
 // The page in one root: the target's path, or why not (in `why`).
 bool writeInto(const std::wstring& folder, const ui::ExamplePage& page, std::wstring& target,
                PageWriteFailure& why) {
-    target = folder + cp1252ToWide(page.fileName);
+    target = folder + utf8ToWide(page.fileName.bytes());
     // A browser is handed the path as it stands, which must fit MAX_PATH.
     if (target.size() >= MAX_PATH) {
         why = PageWriteFailure::PathTooLong;

@@ -94,7 +94,7 @@ HICON Win32WindowSystem::windowIcon(art::PictureId id, bool small, int dpi) {
 
 const wchar_t* Win32WindowSystem::formClass(const ui::WindowDescription& d) {
     // One class per window, named after it, carrying its icon.
-    std::wstring name = L"Quillora." + cp1252ToWide(d.name);
+    std::wstring name = L"Quillora." + asciiToWide(d.name);
     for (const std::wstring& c : classes_)
         if (c == name)
             return c.c_str();

@@ -32,7 +32,7 @@ ui::PageWrite XdgPageServices::writePage(const ui::ExamplePage& page) {
     if (!path && std::getenv("QUILLORA_DEBUG") != nullptr) {
         const int error = writer_.lastError();
         std::fprintf(stderr, "quillora: %.*s was not written: %s\n",
-                     static_cast<int>(page.fileName.size()), page.fileName.data(),
+                     static_cast<int>(page.fileName.size()), page.fileName.bytes().data(),
                      error != 0 ? std::strerror(error) : "no usable temporary folder");
     }
     return path;

@@ -1,6 +1,7 @@
 #include "app/form_table.h"
 #include "content/texts.h"
 #include "forms/forms.h"
+#include "tests/support/caption_print.h"
 #include "ui/accessibility.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ TEST(ReadingOrder, LessonsReadTitleBodyAndCloseLast) {
         };
         EXPECT_LT(at("Label1"), at("Label2")) << w->name;
         EXPECT_EQ(order.back(), "Label3") << w->name;
-        EXPECT_EQ(ui::accessibleItems(live, ui::logicalDpi).back().name,
+        EXPECT_EQ(ui::accessibleItems(live, ui::logicalDpi).back().name.bytes(),
                   "Close this window to continue");
     }
 }
@@ -130,7 +131,7 @@ TEST(AccessibleNames, DotButtonsTakeTheirRowsLabel) {
     };
     const ui::LiveWindow form2(forms::form2);
     for (const Row& row : rows)
-        EXPECT_EQ(ui::accessibleName(forms::form2, *form2.find(row.button)), row.name)
+        EXPECT_EQ(ui::accessibleName(forms::form2, *form2.find(row.button)).bytes(), row.name)
             << row.button;
 }
 
@@ -171,7 +172,7 @@ TEST(AccessibleNames, ColourChartReadsEachSwatchWithItsCodeOnce) {
         const ui::Rect code = ui::pixelBox(d.controls[item.control], ui::logicalDpi);
         if (item.box == code)
             continue;
-        chart.push_back(item.name);
+        chart.push_back(item.name.bytes());
         EXPECT_EQ(item.role, AccessibleRole::StaticText);
         EXPECT_EQ(item.text, item.name);
         EXPECT_TRUE(item.oneLine);
@@ -220,13 +221,14 @@ TEST(AccessibleItems, TheLessonMenuGroupsItsLessonsUnderTheirHeadings) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const AccessibleItem& item = items[i];
         if (item.role == AccessibleRole::Grouping) {
-            groups.push_back(item.name + ":");
+            groups.push_back(item.name.bytes() + ":");
             EXPECT_EQ(item.text, live.caption(item.control)) << "the heading's text, once";
             EXPECT_FALSE(item.group);
         } else if (item.group) {
             ASSERT_LT(*item.group, i);
             const AccessibleItem& group = items[*item.group];
-            EXPECT_EQ(groups.back(), group.name + ":" + std::string(i - *item.group - 1, '.'))
+            EXPECT_EQ(groups.back(),
+                      group.name.bytes() + ":" + std::string(i - *item.group - 1, '.'))
                 << item.name;
             groups.back() += ".";
             // The group covers its buttons and their labels.
@@ -238,7 +240,7 @@ TEST(AccessibleItems, TheLessonMenuGroupsItsLessonsUnderTheirHeadings) {
                             r.right() <= group.box.right() && r.bottom() <= group.box.bottom())
                     << item.name;
         } else {
-            groups.push_back(item.name);
+            groups.push_back(item.name.bytes());
         }
     }
     EXPECT_EQ(groups, (std::vector<std::string>{
@@ -246,7 +248,7 @@ TEST(AccessibleItems, TheLessonMenuGroupsItsLessonsUnderTheirHeadings) {
                           "Click om the button next to the lesson to read it. When you are done, "
                           "close the window.",
                           "Introduction:......",
-                          std::string(content::laterLessonsHeading) + ":.....", "End"}));
+                          std::string(content::laterLessonsHeading.bytes()) + ":.....", "End"}));
     for (const app::WindowEntry& e : forms::programWindows()) {
         const ui::LiveWindow other(*e.description);
         if (e.description == &forms::form2)
@@ -285,7 +287,7 @@ TEST(AccessibleItems, RolesNamesAndBoxes) {
         {&forms::form1,
          "active",
          AccessibleRole::StaticText,
-         std::string(content::welcomeText.substr(0, content::welcomeText.size() - 3)),
+         std::string(content::welcomeText.substr(0, content::welcomeText.size() - 3).bytes()),
          96,
          {56, 64, 457, 65}},
         {&forms::form2,
@@ -315,7 +317,7 @@ TEST(AccessibleItems, RolesNamesAndBoxes) {
         });
         ASSERT_NE(found, items.end()) << c.control;
         EXPECT_EQ(found->role, c.role) << c.control;
-        EXPECT_EQ(found->name, c.name) << c.control;
+        EXPECT_EQ(found->name.bytes(), c.name) << c.control;
         EXPECT_EQ(found->box, c.box) << c.control << " at " << c.dpi;
     }
 }
@@ -329,7 +331,7 @@ TEST(AccessibleItems, ExampleObjectDescribesItsNotice) {
     const auto description = [&] {
         for (const AccessibleItem& item : ui::accessibleItems(links, ui::logicalDpi))
             if (item.control == ole)
-                return item.description + "|" + item.notice.bytes();
+                return item.description.bytes() + "|" + item.notice.bytes();
         return std::string("(no item)");
     };
     EXPECT_EQ(description(), "|");
@@ -346,8 +348,9 @@ TEST(AccessibleItems, FollowTheLiveCaption) {
     ASSERT_TRUE(form1.setCaption("active", content::aboutText));
     const auto items = ui::accessibleItems(form1, ui::logicalDpi);
     ASSERT_EQ(forms::form1.controls[items[1].control].name, "active");
-    EXPECT_TRUE(items[1].name.starts_with("Hi, I'm Brennik Ostra")) << items[1].name;
-    EXPECT_TRUE(items[1].name.ends_with("Please continue.")) << items[1].name;
+    EXPECT_TRUE(items[1].name.bytes().starts_with("Hi, I'm Brennik Ostra"))
+        << items[1].name.bytes();
+    EXPECT_TRUE(items[1].name.bytes().ends_with("Please continue.")) << items[1].name.bytes();
 }
 
 } // namespace

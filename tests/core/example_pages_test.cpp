@@ -1,5 +1,6 @@
 #include "content/addresses.h"
 #include "content/example_pages.h"
+#include "tests/support/caption_print.h"
 #include "tests/support/lesson_map.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ class ExamplePageTest : public testing::TestWithParam<PageCase> {
 
 TEST_P(ExamplePageTest, HasItsFileNameLengthAndLineCount) {
     const PageCase& c = GetParam();
-    EXPECT_EQ(c.page()->fileName, c.fileName);
+    EXPECT_EQ(c.page()->fileName.bytes(), c.fileName);
     EXPECT_EQ(c.page()->document.size(), c.length);
     EXPECT_EQ(splitLines(c.page()->document).size(), c.lines);
 }

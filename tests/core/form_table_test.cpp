@@ -255,7 +255,7 @@ TEST(FormTableLifetime, ReopenedWindowStartsFromItsDescription) {
     table.click("Other", "Change");
     const auto caption = [&] {
         const ui::LiveWindow* w = table.live("Other");
-        return std::string(w->caption(*w->find("Label1")));
+        return std::string(w->caption(*w->find("Label1")).bytes());
     };
     EXPECT_EQ(caption(), "changed");
     table.closeCommand("Other");

@@ -3,6 +3,7 @@
 // the pictures keep theirs, and without high contrast nothing changes.
 #include "app/form_table.h"
 #include "forms/forms.h"
+#include "tests/support/caption_print.h"
 #include "tests/support/fake_fonts.h"
 #include "ui/example_object.h"
 #include "ui/focus_cue.h"
@@ -44,7 +45,7 @@ std::string describe(const PaintList& ops) {
         if (const auto* f = std::get_if<FillRect>(&op))
             out += "fill " + rect(f->rect) + " " + std::to_string(f->colour.bgr);
         else if (const auto* t = std::get_if<TextLine>(&op))
-            out += "text " + std::string(t->text) + " " + std::to_string(t->colour.bgr);
+            out += "text " + std::string(t->text.bytes()) + " " + std::to_string(t->colour.bgr);
         else if (const auto* i = std::get_if<DrawImage>(&op))
             out += "image " + rect(i->clip) + " " + std::to_string(static_cast<int>(i->picture));
         else

@@ -17,9 +17,22 @@
 
 namespace {
 
-namespace text = quillora::content;
-using text::authorMail;
-using text::makerSite;
+using quillora::content::authorMail;
+using quillora::content::makerSite;
+
+// The bodies' bytes, which these checks read as they stand.
+namespace text {
+namespace content = quillora::content;
+constexpr std::string_view introductionBody = content::introductionBody.bytes();
+constexpr std::string_view startingBody1 = content::startingBody1.bytes();
+constexpr std::string_view startingBody2 = content::startingBody2.bytes();
+constexpr std::string_view continuingBody1 = content::continuingBody1.bytes();
+constexpr std::string_view continuingBody2 = content::continuingBody2.bytes();
+constexpr std::string_view linksBody = content::linksBody.bytes();
+constexpr std::string_view textBody = content::textBody.bytes();
+constexpr std::string_view optimizeBody1 = content::optimizeBody1.bytes();
+constexpr std::string_view optimizeBody2 = content::optimizeBody2.bytes();
+} // namespace text
 
 struct Piece {
     const char* name;
@@ -253,9 +266,9 @@ TEST(LessonTextNumbers, OnlyTheFirstThreeLessonsNumberThemselves) {
 // the one this test prints.
 std::string withoutAddresses(std::string body) {
     const std::pair<std::string_view, std::string_view> addresses[] = {
-        {text::makerSite, "<site>"},
-        {text::makerHost, "<host>"},
-        {text::pictureHost, "<pictures>"},
+        {quillora::content::makerSite, "<site>"},
+        {quillora::content::makerHost, "<host>"},
+        {quillora::content::pictureHost, "<pictures>"},
         {authorMail, "<mail>"}};
     for (const auto& [address, mark] : addresses) {
         for (std::size_t at = body.find(address); at != std::string::npos;

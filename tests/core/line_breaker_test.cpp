@@ -9,17 +9,17 @@
 namespace quillora {
 namespace {
 
-std::vector<std::string> lines(std::string_view text, int width, int charWidth = 1) {
+std::vector<std::string> lines(ui::Caption text, int width, int charWidth = 1) {
     testing::FixedFont font(charWidth, 10);
     std::vector<std::string> out;
     for (const ui::LineSpan& l : ui::breakLines(text, width, font))
-        out.emplace_back(text.substr(l.begin, l.length));
+        out.emplace_back(text.substr(l.begin, l.length).bytes());
     return out;
 }
 
 struct BreakCase {
     const char* name;
-    std::string_view text;
+    ui::Caption text;
     int width;
     std::vector<std::string> expected;
 };

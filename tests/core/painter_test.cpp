@@ -1,4 +1,5 @@
 #include "forms/forms.h"
+#include "tests/support/caption_print.h"
 #include "tests/support/fake_fonts.h"
 #include "ui/example_object.h"
 #include "ui/painter.h"
@@ -125,7 +126,7 @@ TEST(Painter, SettingCaptionRelaysTheLabel) {
         std::vector<std::string> out;
         for (const TextLine& t : texts(ops))
             if (t.clip == activeBox)
-                out.emplace_back(t.text);
+                out.emplace_back(t.text.bytes());
         return out;
     };
     EXPECT_GT(linesIn(paintClientArea(form1, fonts, {}, logicalDpi)).size(), 1u);

@@ -47,6 +47,7 @@ namespace {
 namespace fs = std::filesystem;
 using quillora::posix::privateFolderName;
 using quillora::testing::runAs;
+using quillora::ui::Caption;
 using quillora::ui::ExamplePage;
 
 // The written page's path, or nothing.
@@ -128,7 +129,7 @@ class TempFolder {
 // symbolic link on the way.
 std::string expectedPath(const std::string& root, const ExamplePage& page) {
     return fs::canonical(root).string() + "/" + privateFolderName() + "/" +
-           std::string(page.fileName);
+           std::string(page.fileName.bytes());
 }
 
 // ---------------------------------------------------------------------------
@@ -157,7 +158,7 @@ TEST_P(WritePageTest, WritesTheBytesIntoAPrivateFolderAndReturnsTheirPath) {
     EXPECT_EQ(modeOf(root + "/" + privateFolderName()), 0700u);
     EXPECT_EQ(modeOf(*path), 0600u);
     EXPECT_EQ(entriesOf(root + "/" + privateFolderName()),
-              std::set<std::string>{std::string(longPage.fileName)});
+              std::set<std::string>{std::string(longPage.fileName.bytes())});
 }
 
 INSTANTIATE_TEST_SUITE_P(RootNames, WritePageTest,
@@ -223,8 +224,10 @@ TEST_F(PageFileTest, RefusesARootOrFileNameItCannotUse) {
          {std::string(), std::string("relative/tmp"), root_.path() + "/missing", file}) {
         EXPECT_EQ(writeExamplePage(shortPage, root), std::nullopt) << root;
     }
-    for (const std::string_view name : {"", ".", "..", "../escape.html", "sub/page.html"}) {
-        EXPECT_EQ(writeExamplePage(ExamplePage{name, "bytes"}, root_.path()), std::nullopt) << name;
+    for (const Caption name :
+         std::initializer_list<Caption>{"", ".", "..", "../escape.html", "sub/page.html"}) {
+        EXPECT_EQ(writeExamplePage(ExamplePage{name, "bytes"}, root_.path()), std::nullopt)
+            << name.bytes();
     }
     EXPECT_EQ(entriesOf(root_.path()), std::set<std::string>{"plain-file"});
 }

@@ -3,11 +3,13 @@
 // lines, words and characters, in the order the window shows them; the
 // buttons and the example object in their place; the events that About sends.
 #include "content/lesson_texts.h"
+#include "tests/support/lesson_map.h"
 #include "tests/support/qt_program.h"
 
 #include <QAccessible>
 #include <QAction>
 
+#include <algorithm>
 #include <variant>
 
 using quillora::testing::Program;
@@ -226,6 +228,35 @@ class AccessibilityTest : public QObject {
             ++found;
         }
         QCOMPARE(found, groups.size());
+    }
+
+    // A caption's bytes above 0x7F are Windows-1252 and reach a screen
+    // reader as their characters: the text lesson's ellipsis (0x85) as
+    // U+2026, in the body's name and in its text.
+    void highBytesReadAsTheirCharacters() {
+        const auto& all = quillora::testing::lessons();
+        const auto lesson = std::find_if(all.begin(), all.end(),
+                                         [](const auto& l) { return l.window == &forms::text; });
+        QVERIFY(lesson != all.end());
+        Program p;
+        openLesson(p, lesson->button);
+        QAccessibleInterface* canvas = canvasOf(p, lesson->name());
+        QVERIFY(canvas);
+        const QString words = QString::fromUtf16(u"Canada\u2026And on and on");
+        int found = 0;
+        for (int i = 0; i < canvas->childCount(); ++i) {
+            QAccessibleInterface* child = canvas->child(i);
+            if (child->role() != QAccessible::StaticText ||
+                !child->text(QAccessible::Name).contains(QStringLiteral("Canada")))
+                continue;
+            ++found;
+            QVERIFY2(child->text(QAccessible::Name).contains(words),
+                     qPrintable(child->text(QAccessible::Name)));
+            QAccessibleTextInterface* text = child->textInterface();
+            QVERIFY(text);
+            QVERIFY(text->text(0, text->characterCount()).contains(words));
+        }
+        QCOMPARE(found, 1);
     }
 
     // A label's text reads whole, by the lines it is shown in, by words and

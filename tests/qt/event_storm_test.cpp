@@ -360,7 +360,7 @@ class EventStormTest : public QObject {
         const QString expected =
             QDir(temp_.path())
                 .filePath(QString::fromStdString(posix::privateFolderName() + "/" +
-                                                 std::string(page->fileName)));
+                                                 std::string(page->fileName.bytes())));
         const std::string& asked = pages_->asked.back();
         if (QFile::decodeName(QByteArray::fromStdString(asked)) != expected)
             QFAIL(report("opened " + asked + " for " + name).c_str());

@@ -188,7 +188,7 @@ QByteArray bytesOf(std::string_view s) {
 }
 
 QString fileNameOf(const QString& window) {
-    return QString::fromLatin1(bytesOf(pageOf(window).fileName));
+    return QString::fromLatin1(bytesOf(pageOf(window).fileName.bytes()));
 }
 
 QString otherFileName(const QString& fileName) {
@@ -327,7 +327,7 @@ class ExampleObjectTest : public QObject {
     void doubleClickWritesAndOpensThePage_data() {
         QTest::addColumn<QString>("window");
         for (const testing::Lesson& l : testing::lessonsWithPages())
-            QTest::newRow(l.window->name.data()) << qt::toQString(l.name());
+            QTest::newRow(l.window->name.data()) << qt::fromAscii(l.name());
     }
     void doubleClickWritesAndOpensThePage() {
         QFETCH(QString, window);
@@ -470,7 +470,7 @@ class ExampleObjectTest : public QObject {
         LessonProgram p;
         const QStringList order{"optimize", "continuing", "text", "Links", "continuing"};
         for (const testing::Lesson& l : testing::lessonsWithPages())
-            QVERIFY(p.openLesson(qt::toQString(l.name())));
+            QVERIFY(p.openLesson(qt::fromAscii(l.name())));
         int written = 0;
         for (const QString& w : order) {
             doubleClick(p.object(w));

@@ -63,7 +63,7 @@ class FontsTest : public QObject {
             const ui::PaintList& ops = window.canvas()->paintList();
             for (const ui::ControlDescription& c : d.controls) {
                 const ui::Rect box = ui::pixelBox(c, ui::logicalDpi);
-                const QString where = qt::toQString(d.name) + "." + qt::toQString(c.name);
+                const QString where = qt::fromAscii(d.name) + "." + qt::fromAscii(c.name);
                 if (c.kind == ui::Kind::Label) {
                     int drawn = 0;
                     for (const ui::PaintOp& op : ops)
@@ -73,7 +73,7 @@ class FontsTest : public QObject {
                         }
                     QVERIFY2(drawn > 0, qPrintable(where + " draws no text"));
                 } else if (c.kind == ui::Kind::CommandButton) {
-                    auto* b = window.findChild<QPushButton*>(qt::toQString(c.name));
+                    auto* b = window.findChild<QPushButton*>(qt::fromAscii(c.name));
                     QVERIFY2(b, qPrintable(where));
                     const QFontInfo info(b->font());
                     QCOMPARE(info.family(), QStringLiteral("MS Sans Serif"));

@@ -108,7 +108,7 @@ void checkCanvas(const Scheme& s, const ui::WindowDescription& d, const QImage& 
             windowed << boxOf(c);
     for (const ui::ControlDescription& c : d.controls) {
         const QRect box = boxOf(c).intersected(shown.rect());
-        const QString what = QString("%1 %2").arg(qt::toQString(d.name), qt::toQString(c.name));
+        const QString what = QString("%1 %2").arg(qt::fromAscii(d.name), qt::fromAscii(c.name));
         const auto n = colours(shown, box, windowed);
         switch (c.kind) {
         case ui::Kind::Label: {

@@ -10,6 +10,8 @@
 #include <QPalette>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace quillora;
 
 namespace {
@@ -26,7 +28,7 @@ QImage clientArea(const ui::WindowDescription& d) {
 
 const ui::WindowDescription* byName(const QString& name) {
     for (const app::WindowEntry& e : forms::programWindows())
-        if (qt::toQString(e.description->name) == name)
+        if (qt::fromAscii(e.description->name) == name)
             return e.description;
     return nullptr;
 }
@@ -133,7 +135,13 @@ class PixelsTest : public QObject {
         // A build without the bitmap face draws a stand-in with a bold of its own.
         if (!bitmapFace_)
             QSKIP("the bitmap face is not built into this program");
-        const std::string text = glyph.toStdString();
+        // The glyph as a caption: one of the rows' own.
+        static constexpr ui::Caption glyphs[] = {"H", "W", "e", "1"};
+        const ui::Caption* found =
+            std::find_if(std::begin(glyphs), std::end(glyphs),
+                         [&](ui::Caption g) { return qt::toQString(g) == glyph; });
+        QVERIFY(found != std::end(glyphs));
+        const ui::Caption text = *found;
         const auto draw = [&](bool bold) {
             QImage image(40, 40, QImage::Format_RGB32);
             image.fill(Qt::black);
@@ -160,6 +168,39 @@ class PixelsTest : public QObject {
             }
         QVERIFY(plainInk > 0);
         QVERIFY(boldInk > plainInk);
+    }
+
+    // A caption's bytes above 0x7F are Windows-1252 and are drawn and
+    // measured as their characters: the text lesson's ellipsis (0x85) as
+    // U+2026, not as the control code of the same number.
+    void highBytesAreDrawnAsTheirCharacters() {
+        const ui::Font font{"MS Sans Serif", 975, false};
+        const qt::QtFontMetrics& m = qt::programFonts().get(font);
+        const QString expected = QString::fromUtf16(u"Canada\u2026And");
+        const auto canvas = [] {
+            QImage image(120, 30, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            return image;
+        };
+        QImage drawn = canvas(), reference = canvas();
+        {
+            QPainter painter(&drawn);
+            const ui::PaintList ops{ui::TextLine{{4, 4},
+                                                 {0, 0, 120, 30},
+                                                 "Canada\x85"
+                                                 "And",
+                                                 font,
+                                                 ui::white}};
+            qt::execute(painter, ops, qt::programFonts());
+        }
+        {
+            QPainter painter(&reference);
+            painter.setFont(m.font());
+            painter.setPen(Qt::white);
+            painter.drawText(QPoint(4, 4 + m.ascent()), expected);
+        }
+        QCOMPARE(drawn, reference);
+        QCOMPARE(m.advance("\x85"), QFontMetrics(m.font()).horizontalAdvance(QChar(0x2026)));
     }
 
     // Pictures show pixel for pixel at their boxes, never scaled.

@@ -27,7 +27,7 @@ qt::FormWindow* open(Program& p, const QString& window) {
     if (window != QStringLiteral("Form1")) {
         p.table.click("Form1", "Command2");
         for (const quillora::testing::Lesson& lesson : quillora::testing::lessons())
-            if (qt::toQString(lesson.name()) == window)
+            if (qt::fromAscii(lesson.name()) == window)
                 p.table.click("Form2", lesson.button);
     }
     Program::settle();
@@ -52,7 +52,7 @@ class ScreenFitTest : public QObject {
         QTest::newRow("Form1") << "Form1";
         QTest::newRow("Form2") << "Form2";
         for (const quillora::testing::Lesson& lesson : quillora::testing::lessons())
-            QTest::newRow(lesson.window->name.data()) << qt::toQString(lesson.name());
+            QTest::newRow(lesson.window->name.data()) << qt::fromAscii(lesson.name());
     }
     void everyWindowFitsAndCanBeRead() {
         QFETCH(QString, window);
@@ -90,8 +90,8 @@ class ScreenFitTest : public QObject {
                                       box.height() / 2 + 1);
             const QRect shown(canvas->mapTo(w, box.topLeft()), box.size());
             QVERIFY2(QRect(view->mapTo(w, QPoint(0, 0)), view->size()).contains(shown),
-                     item.name.c_str());
-            QVERIFY2(w->rect().contains(shown), item.name.c_str());
+                     item.name.bytes().c_str());
+            QVERIFY2(w->rect().contains(shown), item.name.bytes().c_str());
         }
     }
 
@@ -103,7 +103,7 @@ class ScreenFitTest : public QObject {
         QTest::addColumn<QString>("button");
         for (const quillora::testing::Lesson& lesson : quillora::testing::lessons())
             QTest::newRow(lesson.window->name.data())
-                << qt::toQString(lesson.name()) << qt::toQString(lesson.button);
+                << qt::fromAscii(lesson.name()) << qt::fromAscii(lesson.button);
     }
     void aLessonOpensAtItsTop() {
         QFETCH(QString, window);

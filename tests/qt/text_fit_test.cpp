@@ -21,7 +21,7 @@ struct Fit {
     int capacity;
 };
 
-Fit fit(const ui::ControlDescription& label, std::string_view caption) {
+Fit fit(const ui::ControlDescription& label, ui::Caption caption) {
     const qt::QtFontMetrics& m = qt::programFonts().get(label.font);
     const ui::Rect box = ui::pixelBox(label, ui::logicalDpi);
     const int lines = static_cast<int>(ui::breakLines(caption, box.width, m).size());
@@ -44,8 +44,8 @@ class TextFitTest : public QObject {
         for (const app::WindowEntry& e : forms::programWindows())
             for (const ui::ControlDescription& c : e.description->controls)
                 if (c.kind == ui::Kind::Label) {
-                    const QString row = qt::toQString(e.description->name) + "." +
-                                        qt::toQString(c.name) +
+                    const QString row = qt::fromAscii(e.description->name) + "." +
+                                        qt::fromAscii(c.name) +
                                         (c.index ? QString("(%1)").arg(*c.index) : QString());
                     QTest::newRow(qPrintable(row)) << &c << qt::toQString(c.caption);
                 }

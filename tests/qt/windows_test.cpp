@@ -407,10 +407,12 @@ class WindowsTest : public QObject {
 
     // When nothing could open the page, the example object says where it was
     // saved, as its tooltip and to screen readers; an open that works takes
-    // the words away again.
+    // the words away again. The path is the file system's UTF-8, and its
+    // letters reach both as they are, not as Windows-1252 bytes.
     void failedOpenShowsWhereThePageIs() {
         auto owned = std::make_unique<quillora::testing::RecordingPageServices>();
         quillora::testing::RecordingPageServices& pages = *owned;
+        pages.folder = "/home/Jos\xC3\xA9/";
         Program p(std::move(owned));
         p.table.click("Form1", "Command2");
         p.table.click("Form2", "Command2");
@@ -421,11 +423,10 @@ class WindowsTest : public QObject {
 
         pages.opens = false;
         QTest::mouseDClick(object, Qt::LeftButton, {}, object->rect().center());
-        QCOMPARE(pages.opened, std::vector<std::string>{"homepage1.html"});
-        const QString notice = QString::fromStdString(
-            quillora::app::pageNotice(quillora::content::startingPage,
-                                      quillora::ui::PathText("homepage1.html"))
-                .bytes());
+        QCOMPARE(pages.opened, std::vector<std::string>{"/home/Jos\xC3\xA9/homepage1.html"});
+        const QString notice = QString::fromUtf16(
+            u"Your page is saved as /home/Jos\u00E9/homepage1.html. Type this address into your "
+            u"web browser to see it.");
         QCOMPARE(toolTipWords(object), notice);
         QCOMPARE(object->accessibleDescription(), notice);
         // Resting the mouse on the object shows the notice wrapped to a

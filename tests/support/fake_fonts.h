@@ -13,7 +13,7 @@ namespace quillora::testing {
 class FixedFont : public ui::FontMetrics {
   public:
     FixedFont(int charWidth, int lineHeight) : charWidth_(charWidth), lineHeight_(lineHeight) {}
-    int advance(std::string_view text) const override {
+    int advance(ui::Caption text) const override {
         return static_cast<int>(text.size()) * charWidth_;
     }
     int lineHeight() const override { return lineHeight_; }

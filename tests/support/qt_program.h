@@ -84,7 +84,7 @@ struct Program {
 
     QWidget* control(std::string_view window, std::string_view name) const {
         qt::FormWindow* w = windowSystem.window(window);
-        return w ? w->findChild<QWidget*>(qt::toQString(name)) : nullptr;
+        return w ? w->findChild<QWidget*>(qt::fromAscii(name)) : nullptr;
     }
 
     // Deleted windows go away only when the event loop turns.

@@ -29,8 +29,8 @@ class RecordingPageServices : public app::PageServices {
     ui::PageWrite writePage(const ui::ExamplePage& page) override {
         if (!writes)
             return ui::PageWrite::failed(whyNot);
-        written.emplace_back(page.fileName);
-        return ui::PageWrite::written(ui::PathText(folder + std::string(page.fileName)));
+        written.emplace_back(page.fileName.bytes());
+        return ui::PageWrite::written(ui::PathText(folder + std::string(page.fileName.bytes())));
     }
     std::vector<std::shared_ptr<app::PendingActivation>> activations;
 

@@ -31,7 +31,8 @@ using namespace quillora;
 
 // The program's texts as tools read them: Windows-1252, without the spaces
 // the labels' captions begin or end with.
-std::wstring wide(std::string_view cp1252) {
+std::wstring wide(ui::Caption caption) {
+    std::string_view cp1252 = caption.bytes();
     while (!cp1252.empty() && cp1252.back() == ' ')
         cp1252.remove_suffix(1);
     while (!cp1252.empty() && cp1252.front() == ' ')
@@ -189,7 +190,9 @@ bool waitFor(const std::function<bool()>& done, int seconds = 30) {
     return true;
 }
 
-std::wstring classOf(std::string_view window) { return L"Quillora." + wide(window); }
+std::wstring classOf(std::string_view window) {
+    return L"Quillora." + std::wstring(window.begin(), window.end());
+}
 
 HWND findWindow(std::string_view window) {
     HWND found = nullptr;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,21 +38,21 @@ TEST(GdiFonts, DescribedFontsGetTheBitmapFaceCells) {
     // Where a face is missing GDI chooses the closest one; here the font
     // substitutes of the desktop make the OCR-A face stand in for "OCR A
     // Extended", under the name asked for.
-    const std::string_view sample = "Links (text links, image links)";
+    const ui::Caption sample = "Links (text links, image links)";
     EXPECT_EQ(fonts.get({"OCR A Extended", 1575, false}).advance(sample),
               fonts.get({"OCRA", 1575, false}).advance(sample));
 }
 
 TEST(GdiFonts, TextIsDrawnWithinTheWidthItMeasures) {
     win32::GdiFonts fonts(96);
-    const std::string_view samples[] = {"Starting (HTML, head, titel, body)", "W", "l",
-                                        "homepage1.html", "Version 1.0.0"};
+    const ui::Caption samples[] = {"Starting (HTML, head, titel, body)", "W", "l", "homepage1.html",
+                                   "Version 1.0.0"};
     for (const ui::Font font :
          {ui::defaultFont, ui::Font{"MS Sans Serif", 975, true},
           ui::Font{"MS Sans Serif", 1200, false}, ui::Font{"OCR A Extended", 1575, false}}) {
-        for (std::string_view text : samples) {
+        for (const ui::Caption text : samples) {
             SCOPED_TRACE(std::string(font.face) + " " + std::to_string(font.centipoints) +
-                         (font.bold ? " bold: " : ": ") + std::string(text));
+                         (font.bold ? " bold: " : ": ") + std::string(text.bytes()));
             const int advance = fonts.get(font).advance(text);
             Surface s(advance + 20, 40);
             const ui::Rect all{0, 0, s.width(), s.height()};
@@ -70,6 +71,43 @@ TEST(GdiFonts, TextIsDrawnWithinTheWidthItMeasures) {
             EXPECT_GE(rightmost, advance - fonts.get(font).lineHeight() / 2);
         }
     }
+}
+
+// A caption's bytes above 0x7F are Windows-1252 and are drawn and measured
+// as their characters: the text lesson's ellipsis (0x85) as U+2026, not as
+// the control code of the same number.
+TEST(GdiPainter, HighBytesAreDrawnAsTheirCharacters) {
+    win32::GdiFonts fonts(96);
+    const win32::GdiFont& font = fonts.get(ui::defaultFont);
+    const std::wstring expected = L"Canada\u2026And";
+    const ui::Rect all{0, 0, 120, 30};
+    Surface drawn(all.width, all.height), reference(all.width, all.height);
+    win32::execute(drawn.dc(),
+                   {ui::FillRect{all, ui::white}, ui::TextLine{{4, 4},
+                                                               all,
+                                                               "Canada\x85"
+                                                               "And",
+                                                               ui::defaultFont,
+                                                               ui::black}},
+                   fonts);
+    win32::execute(reference.dc(), {ui::FillRect{all, ui::white}}, fonts);
+    const HGDIOBJ previous = SelectObject(reference.dc(), font.handle());
+    SetTextColor(reference.dc(), RGB(0, 0, 0));
+    SetBkMode(reference.dc(), TRANSPARENT);
+    SetTextAlign(reference.dc(), TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    TextOutW(reference.dc(), 4, 4, expected.data(), static_cast<int>(expected.size()));
+    SIZE size{};
+    GetTextExtentPoint32W(reference.dc(), expected.data(), static_cast<int>(expected.size()),
+                          &size);
+    SelectObject(reference.dc(), previous);
+    EXPECT_EQ(font.advance("Canada\x85"
+                           "And"),
+              size.cx);
+    int differing = 0;
+    for (int y = 0; y < all.height; ++y)
+        for (int x = 0; x < all.width; ++x)
+            differing += drawn.at(x, y) != reference.at(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(GdiPainter, TextIsCutAtItsBox) {

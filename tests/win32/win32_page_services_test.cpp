@@ -181,7 +181,7 @@ const ui::ExamplePage& startingPage() {
 TEST_P(HostileRootsTest, ThePageGoesToTheFirstRootThatWorksElseTheNoticeSaysWhy) {
     const HostileRoots& row = GetParam();
     const ui::ExamplePage& example = startingPage();
-    ASSERT_EQ(example.fileName, "homepage1.html");
+    ASSERT_EQ(example.fileName.bytes(), "homepage1.html");
     ASSERT_NE(GetFileAttributesW(readOnlyFolder.c_str()), INVALID_FILE_ATTRIBUTES);
     const std::wstring local = folder_ + L"local";
     if (row.localAppDataTemp != Root::Missing)

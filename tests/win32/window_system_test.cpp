@@ -281,7 +281,7 @@ TEST_P(CutWindowTest, AScreenReaderGetsTheBoxesAsScrolled) {
     GetClientRect(hwnd, &client);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const ui::Rect& box = items[i].box;
-        SCOPED_TRACE(items[i].name);
+        SCOPED_TRACE(items[i].name.bytes());
         POINT corner{box.x - scrolled.x, box.y - scrolled.y};
         ClientToScreen(hwnd, &corner);
         VARIANT child{};
@@ -923,7 +923,7 @@ TEST_F(WindowSystemTest, ExampleObjectIsAButtonToAssistiveToolsWithItsNoticeAndA
     BSTR text = nullptr;
 
     EXPECT_EQ(acc->get_accName(self, &text), S_OK);
-    EXPECT_EQ(take(text), win32::cp1252ToWide(ui::accessibleName(live.description(), object)));
+    EXPECT_EQ(take(text), win32::toWide(ui::accessibleName(live.description(), object)));
     VARIANT role{};
     EXPECT_EQ(acc->get_accRole(self, &role), S_OK);
     EXPECT_EQ(role.vt, VT_I4);
@@ -998,7 +998,7 @@ TEST_F(WindowSystemTest, FormChildrenAreFoundByPointAndInReadingOrder) {
     };
     // A point in each item's box finds that item, or its grouping.
     for (const ui::AccessibleItem& item : all) {
-        SCOPED_TRACE(item.name);
+        SCOPED_TRACE(item.name.bytes());
         POINT p{item.box.x + item.box.width / 2, item.box.y + item.box.height / 2};
         ClientToScreen(window("Form2"), &p);
         VARIANT hit{};
@@ -1006,13 +1006,13 @@ TEST_F(WindowSystemTest, FormChildrenAreFoundByPointAndInReadingOrder) {
         const bool object = item.role == ui::AccessibleRole::Grouping ||
                             live.description().controls[item.control].isWindowed();
         EXPECT_EQ(hit.vt, object ? VT_DISPATCH : VT_I4);
-        EXPECT_EQ(nameOf(hit), win32::cp1252ToWide(item.group ? all[*item.group].name : item.name));
+        EXPECT_EQ(nameOf(hit), win32::toWide(item.group ? all[*item.group].name : item.name));
         if (item.group && hit.vt == VT_DISPATCH) {
             IAccessible* group = nullptr;
             hit.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&group));
             VARIANT inside{};
             ASSERT_EQ(group->accHitTest(p.x, p.y, &inside), S_OK);
-            EXPECT_EQ(nameOf(inside), win32::cp1252ToWide(item.name));
+            EXPECT_EQ(nameOf(inside), win32::toWide(item.name));
             VariantClear(&inside);
             group->Release();
         }
@@ -1025,8 +1025,8 @@ TEST_F(WindowSystemTest, FormChildrenAreFoundByPointAndInReadingOrder) {
     VARIANT next{};
     ASSERT_EQ(form->accNavigate(NAVDIR_FIRSTCHILD, at, &next), S_OK);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        SCOPED_TRACE(items[i].name);
-        EXPECT_EQ(nameOf(next), win32::cp1252ToWide(items[i].name));
+        SCOPED_TRACE(items[i].name.bytes());
+        EXPECT_EQ(nameOf(next), win32::toWide(items[i].name));
         VariantClear(&next);
         at.lVal = static_cast<LONG>(i + 1);
         EXPECT_EQ(form->accNavigate(NAVDIR_NEXT, at, &next), i + 1 < items.size() ? S_OK : S_FALSE);
@@ -1036,8 +1036,8 @@ TEST_F(WindowSystemTest, FormChildrenAreFoundByPointAndInReadingOrder) {
     VARIANT previous{};
     ASSERT_EQ(form->accNavigate(NAVDIR_LASTCHILD, at, &previous), S_OK);
     for (std::size_t i = items.size(); i-- > 0;) {
-        SCOPED_TRACE(items[i].name);
-        EXPECT_EQ(nameOf(previous), win32::cp1252ToWide(items[i].name));
+        SCOPED_TRACE(items[i].name.bytes());
+        EXPECT_EQ(nameOf(previous), win32::toWide(items[i].name));
         VariantClear(&previous);
         at.lVal = static_cast<LONG>(i + 1);
         EXPECT_EQ(form->accNavigate(NAVDIR_PREVIOUS, at, &previous), i > 0 ? S_OK : S_FALSE);
@@ -1074,7 +1074,8 @@ TEST_F(WindowSystemTest, AWindowedControlOverAPaintedItemIsWhatAPointFinds) {
                 const int bottom = std::min(over.box.bottom(), under.box.bottom());
                 if (left >= right || top >= bottom)
                     continue;
-                SCOPED_TRACE(std::string(name) + ": " + over.name + " over " + under.name);
+                SCOPED_TRACE(std::string(name) + ": " + over.name.bytes() + " over " +
+                             under.name.bytes());
                 ++overlaps;
                 POINT p{(left + right) / 2, (top + bottom) / 2};
                 ClientToScreen(window(name), &p);
@@ -1088,7 +1089,7 @@ TEST_F(WindowSystemTest, AWindowedControlOverAPaintedItemIsWhatAPointFinds) {
                 self.vt = VT_I4;
                 BSTR text = nullptr;
                 child->get_accName(self, &text);
-                EXPECT_EQ(take(text), win32::cp1252ToWide(over.name));
+                EXPECT_EQ(take(text), win32::toWide(over.name));
                 child->Release();
                 VariantClear(&hit);
             }
