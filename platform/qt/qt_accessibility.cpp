@@ -1,6 +1,7 @@
 #include "platform/qt/qt_accessibility.h"
 
 #include "platform/qt/accessible_menu_title.h"
+#include "platform/qt/accessible_notification_frame.h"
 #include "platform/qt/accessible_painted_item.h"
 #include "platform/qt/accessible_text.h"
 
@@ -76,14 +77,14 @@ class AccessibleCanvas : public QAccessibleWidget {
     }
 
   private:
-    // The items in reading order, then what the window announces (About's
-    // greeting), which stays hidden until it announced something and then
-    // stays for a reader to find again. It is always there, so that the
-    // window's children do not change as it speaks.
+    // The items in reading order, then the frame of what the window
+    // announces (About's greeting), which stays hidden until it announced
+    // something and then stays for a reader to find again. It is always
+    // there, so that the window's children do not change as it speaks.
     std::vector<QObject*> children() const {
-        const auto* canvas = static_cast<ClientCanvas*>(widget());
+        auto* canvas = static_cast<ClientCanvas*>(widget());
         std::vector<QObject*> all = canvas->readingOrder();
-        all.push_back(canvas->announcement());
+        all.push_back(&NotificationFrame::of(*canvas->announcement(), *canvas));
         return all;
     }
 };
@@ -142,17 +143,17 @@ class AccessiblePushButton : public AccessiblePressable {
 };
 
 // The example object is a button that is pressed to open its page. Its
-// notice, while shown, is its child.
+// notice, while shown, is its child, in the notice's frame.
 class AccessibleExample : public AccessiblePressable {
   public:
     explicit AccessibleExample(ExampleWidget* object) : AccessiblePressable(object) {}
 
     int childCount() const override { return shownNotice() ? 1 : 0; }
     QAccessibleInterface* child(int index) const override {
-        return index == 0 ? interfaceOf(shownNotice()) : nullptr;
+        return index == 0 ? interfaceOf(noticeFrame()) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child && shownNotice() && child->object() == shownNotice() ? 0 : -1;
+        return child && shownNotice() && child->object() == noticeFrame() ? 0 : -1;
     }
 
   private:
@@ -160,6 +161,10 @@ class AccessibleExample : public AccessiblePressable {
     NoticePopup* shownNotice() const {
         NoticePopup* notice = static_cast<ExampleWidget*>(widget())->noticePopup();
         return notice && notice->isVisible() ? notice : nullptr;
+    }
+    NotificationFrame* noticeFrame() const {
+        NoticePopup* notice = shownNotice();
+        return notice ? &NotificationFrame::of(*notice, *widget()) : nullptr;
     }
 };
 
@@ -184,9 +189,9 @@ class NotificationText : public ReadOnlyText {
 };
 
 // An announcement of a changed text: a notification named by the new text,
-// whose words can be reviewed. It is the last child of the client area it
-// was announced in; a screen reader says only the notification when it
-// shows.
+// whose words can be reviewed. Its frame is the last child of the client
+// area it was announced in; a screen reader says only the notification
+// when it shows.
 class AccessibleAnnouncement : public QAccessibleObject, public NotificationText {
   public:
     explicit AccessibleAnnouncement(Announcement* announcement)
@@ -196,7 +201,9 @@ class AccessibleAnnouncement : public QAccessibleObject, public NotificationText
         const QWidget* top = announcement_->canvas().window();
         return top ? top->windowHandle() : nullptr;
     }
-    QAccessibleInterface* parent() const override { return interfaceOf(&announcement_->canvas()); }
+    QAccessibleInterface* parent() const override {
+        return interfaceOf(&NotificationFrame::of(*announcement_, announcement_->canvas()));
+    }
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface*>(this);
@@ -229,7 +236,7 @@ class AccessibleAnnouncement : public QAccessibleObject, public NotificationText
 };
 
 // The notice beside an example object: a notification, which screen
-// readers read out when it appears, and the child of its object. Its name
+// readers read out when it appears, in its frame under its object. Its name
 // and its text are the whole notice.
 class AccessibleNotice : public QAccessibleWidget, public NotificationText {
   public:
@@ -240,7 +247,10 @@ class AccessibleNotice : public QAccessibleWidget, public NotificationText {
             return words();
         return QAccessibleWidget::text(t);
     }
-    QAccessibleInterface* parent() const override { return interfaceOf(widget()->parentWidget()); }
+    QAccessibleInterface* parent() const override {
+        QWidget* object = widget()->parentWidget();
+        return object ? interfaceOf(&NotificationFrame::of(*widget(), *object)) : nullptr;
+    }
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface*>(this);
@@ -285,6 +295,8 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new AccessibleCanvas(canvas);
     if (QAccessibleInterface* title = menuTitleFor(object))
         return title;
+    if (QAccessibleInterface* frame = notificationFrameFor(object))
+        return frame;
     if (auto* button = dynamic_cast<PushButton*>(object))
         return new AccessiblePushButton(button);
     if (auto* example = dynamic_cast<ExampleWidget*>(object))

@@ -49,8 +49,8 @@ class PaintedItem : public QObject {
 // How a window tells assistive tools that one of its painted texts was
 // replaced while it was open (About's greeting): a notification that
 // appears with the new text, which screen readers read out; they leave the
-// change of a label's own text unsaid. It is no window's child, so nothing
-// reads the text twice.
+// change of a label's own text unsaid. It appears in a frame of its own
+// (accessible_notification_frame.h), so the reader says the text once.
 class Announcement : public QObject {
   public:
     explicit Announcement(ClientCanvas& canvas);

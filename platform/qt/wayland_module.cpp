@@ -34,6 +34,10 @@ void* loadWaylandModule() {
     if (void* module = besideProgram())
         return module;
 #endif
+#ifdef QUILLORA_WAYLAND_MODULE_BUILD_DIR
+    if (void* module = load(QUILLORA_WAYLAND_MODULE_BUILD_DIR "/" QUILLORA_WAYLAND_MODULE))
+        return module;
+#endif
     return load(QUILLORA_WAYLAND_MODULE_DIR "/" QUILLORA_WAYLAND_MODULE);
 }
 

@@ -76,10 +76,12 @@ class AccessibilityTest : public QObject {
             {QAccessible::Button, "Start Program"},
             {QAccessible::Button, "End"},
         };
-        // And last, hidden until About, what the window announces.
+        // And last, hidden until About, the frame of what the window
+        // announces.
         QCOMPARE(canvas->childCount(), expected.size() + 1);
-        QCOMPARE(canvas->child(static_cast<int>(expected.size()))->role(),
-                 QAccessible::Notification);
+        QAccessibleInterface* frame = canvas->child(static_cast<int>(expected.size()));
+        QCOMPARE(frame->role(), QAccessible::Window);
+        QCOMPARE(frame->child(0)->role(), QAccessible::Notification);
         for (int i = 0; i < expected.size(); ++i) {
             QAccessibleInterface* child = canvas->child(i);
             QVERIFY(child && child->isValid());
@@ -158,21 +160,32 @@ class AccessibilityTest : public QObject {
         QVERIFY(lines > 0);
     }
 
-    // About's announcement stays for review: the last child of the client
-    // area it was announced in, at a valid index, its words a text.
+    // About's announcement stays for review: in a frame of its own, which
+    // is the last child of the client area it was announced in, at a valid
+    // index, its words a text. Straight inside the dialog, a screen reader
+    // would read the whole window, the new greeting with it, before the
+    // notification.
     void aboutsAnnouncementIsListedAndReadable() {
         Program p;
         QAccessibleInterface* canvas = canvasOf(p, "Form1");
         const int last = canvas->childCount() - 1;
-        QVERIFY(canvas->child(last)->state().invisible);
+        QAccessibleInterface* frame = canvas->child(last);
+        QVERIFY(frame->state().invisible);
         p.table.click("Form1", "about");
         QCOMPARE(canvas->childCount(), last + 1);
-        QAccessibleInterface* said = canvas->child(last);
-        QVERIFY(!said->state().invisible);
+        QCOMPARE(canvas->child(last), frame);
+        QVERIFY(!frame->state().invisible);
+        QCOMPARE(frame->role(), QAccessible::Window);
+        QCOMPARE(frame->parent(), canvas);
+        QCOMPARE(canvas->indexOfChild(frame), last);
+        QCOMPARE(frame->childCount(), 1);
+        QAccessibleInterface* said = frame->child(0);
         QVERIFY(said && said->isValid());
+        QVERIFY(!said->state().invisible);
         QCOMPARE(said->role(), QAccessible::Notification);
-        QCOMPARE(said->parent(), canvas);
-        QCOMPARE(canvas->indexOfChild(said), last);
+        QCOMPARE(said->parent(), frame);
+        QCOMPARE(frame->indexOfChild(said), 0);
+        QCOMPARE(frame->rect(), said->rect());
         const QString about = qt::toQString(content::aboutText).trimmed();
         QCOMPARE(said->text(QAccessible::Name), about);
         QAccessibleTextInterface* text = said->textInterface();

@@ -1,7 +1,9 @@
-// Where the installed program takes its Wayland module from: a copy of the
-// loader built as installed, run from a temporary folder with a module
-// planted beside it, loads the one in the install folder and runs nothing
-// of the planted one; with none installed it loads nothing at all.
+// Where the program takes its Wayland module from: a copy of the loader,
+// built as the package's program or as a developer's build, run from a
+// temporary folder with a module planted beside it, loads the one in the
+// folder it was built for (the install folder; the build folder before it
+// for the developer's build) and runs nothing of the planted one; with none
+// there it loads nothing at all.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -24,14 +26,14 @@ class WaylandModuleTest : public QObject {
 
     // The probe copied into the temporary folder with the planted module
     // beside it under the real module's name, run there.
-    Run runCopy() {
+    Run runCopy(const QString& probePath) {
         const QString copy = folder_.filePath(QStringLiteral("quillora"));
         const QString planted = folder_.filePath(QStringLiteral("quillora-wayland.so"));
         const QString marker = folder_.filePath(QStringLiteral("planted-ran"));
         QFile::remove(copy);
         QFile::remove(planted);
         QFile::remove(marker);
-        if (!QFile::copy(QStringLiteral(QUILLORA_PROBE), copy) ||
+        if (!QFile::copy(probePath, copy) ||
             !QFile::copy(QStringLiteral(QUILLORA_PLANTED), planted))
             qFatal("could not copy the probe and the planted module");
         QProcess probe;
@@ -49,17 +51,35 @@ class WaylandModuleTest : public QObject {
   private slots:
     void initTestCase() { QVERIFY(folder_.isValid()); }
 
-    void plantedModuleIsNotLoaded() {
-        const QString installed = QStringLiteral(QUILLORA_PROBE_INSTALL_DIR "/quillora-wayland.so");
-        QVERIFY(QDir().mkpath(QStringLiteral(QUILLORA_PROBE_INSTALL_DIR)));
-        QFile::remove(installed);
-        QVERIFY(QFile::copy(QStringLiteral(QUILLORA_WAYLAND_MODULE_FILE), installed));
-        const Run withInstalled = runCopy();
-        QVERIFY(!withInstalled.planted);
-        QCOMPARE(withInstalled.loaded, installed + " entry");
+    void plantedModuleIsNotLoaded_data() {
+        QTest::addColumn<QString>("probe");
+        QTest::addColumn<QStringList>("folders"); // in the order the loader tries them
+        const QString install = QStringLiteral(QUILLORA_PROBE_INSTALL_DIR);
+        QTest::newRow("package") << QStringLiteral(QUILLORA_PACKAGE_PROBE) << QStringList{install};
+        QTest::newRow("developer build")
+            << QStringLiteral(QUILLORA_DEVELOPER_PROBE)
+            << QStringList{QStringLiteral(QUILLORA_PROBE_BUILD_DIR), install};
+    }
 
-        QVERIFY(QFile::remove(installed));
-        const Run without = runCopy();
+    // With the module in every folder the probe knows, it takes the first;
+    // taken from each in turn, the next; then none.
+    void plantedModuleIsNotLoaded() {
+        QFETCH(QString, probe);
+        QFETCH(QStringList, folders);
+        for (const QString& folder : folders) {
+            QVERIFY(QDir().mkpath(folder));
+            QFile::remove(folder + QStringLiteral("/quillora-wayland.so"));
+            QVERIFY(QFile::copy(QStringLiteral(QUILLORA_WAYLAND_MODULE_FILE),
+                                folder + QStringLiteral("/quillora-wayland.so")));
+        }
+        for (const QString& folder : folders) {
+            const QString module = folder + QStringLiteral("/quillora-wayland.so");
+            const Run run = runCopy(probe);
+            QVERIFY(!run.planted);
+            QCOMPARE(run.loaded, module + QStringLiteral(" entry"));
+            QVERIFY(QFile::remove(module));
+        }
+        const Run without = runCopy(probe);
         QVERIFY(!without.planted);
         QCOMPARE(without.loaded, QString());
     }

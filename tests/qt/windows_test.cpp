@@ -488,11 +488,15 @@ class WindowsTest : public QObject {
             QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(popup);
             QCOMPARE(shown->role(), QAccessible::Notification);
             QCOMPARE(shown->text(QAccessible::Name), notice);
-            // It is its object's child, and its words can be reviewed.
+            // It is its object's child, in a frame of its own, and its words
+            // can be reviewed.
             QAccessibleInterface* owner = QAccessible::queryAccessibleInterface(object);
-            QCOMPARE(shown->parent(), owner);
+            QAccessibleInterface* frame = shown->parent();
+            QCOMPARE(frame->role(), QAccessible::Window);
+            QCOMPARE(frame->parent(), owner);
             QCOMPARE(owner->childCount(), 1);
-            QCOMPARE(owner->indexOfChild(shown), 0);
+            QCOMPARE(owner->indexOfChild(frame), 0);
+            QCOMPARE(frame->indexOfChild(shown), 0);
             QVERIFY(shown->textInterface());
             QCOMPARE(shown->textInterface()->text(0, shown->textInterface()->characterCount()),
                      notice);

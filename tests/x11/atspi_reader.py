@@ -150,7 +150,7 @@ def reading(shown):
         if child is None:
             raise Stale()
         kind = ROLES.get(child.getRole(), child.getRoleName())
-        if child.getRole() == pyatspi.ROLE_NOTIFICATION:
+        if child.getRole() == pyatspi.ROLE_FRAME:
             continue  # what the window announces, read as it appears
         if kind == "text":
             text = child.queryText()
@@ -372,15 +372,22 @@ if not greeting.queryText().getText(0, -1).startswith("Hi, I'm Brennik"):
     fail("the greeting's text did not change")
 
 
-def reviewable(notification, parent, index, words):
-    """The notification is its parent's child at the index, and its words
-    can be reviewed through its text."""
+def reviewable(frame, parent, index, words):
+    """The notification's frame, a window of its own (a frame to AT-SPI), so
+    that a screen reader does not read the dialog around it first, is its
+    parent's child at the index; the
+    notification is the frame's only child, and its words can be reviewed
+    through its text."""
+    if frame is None or frame.getRole() != pyatspi.ROLE_FRAME or frame.childCount != 1:
+        fail("%s has no notification's frame at %d" % (parent.name, index))
+    if frame.parent != parent or frame.getIndexInParent() != index:
+        fail("the notification's frame names %r as parent, at %d"
+             % (frame.parent and frame.parent.name, frame.getIndexInParent()))
+    notification = frame.getChildAtIndex(0)
     if notification is None or notification.getRole() != pyatspi.ROLE_NOTIFICATION:
-        fail("%s has no notification at %d" % (parent.name, index))
-    if notification.parent != parent or notification.getIndexInParent() != index:
-        fail("the notification %r names %r as parent, at %d"
-             % (notification.name[:30], notification.parent and notification.parent.name,
-                notification.getIndexInParent()))
+        fail("the frame at %d of %s holds no notification" % (index, parent.name))
+    if notification.parent != frame or notification.getIndexInParent() != 0:
+        fail("the notification %r is not its frame's child" % notification.name[:30])
     if not notification.queryText().getText(0, -1).startswith(words):
         fail("the notification's text is %r" % notification.queryText().getText(0, -1)[:40])
 

@@ -7,7 +7,7 @@
 # example object's page cannot be opened. The test fails when one of these
 # is not spoken:
 #   - the welcome text, read from the active welcome window as Orca starts;
-#   - About's greeting, when About replaces the welcome text;
+#   - About's greeting, once, when About replaces the welcome text;
 #   - the lesson menu's opening: which window it is, the heading
 #     "Introduction" once, before the first lesson, and "Advanced lessons"
 #     once, as Tab enters its group before "Tabel's";
@@ -15,7 +15,8 @@
 #     each heading once;
 #   - the lesson "starting" when it opens and by Say All, with the colour
 #     chart once, each swatch as its colour and its code;
-#   - the notice, after Enter on the example object.
+#   - the notice, after Enter on the example object, with no second reading
+#     of the lesson.
 # The whole transcript is written to the file given as second argument.
 #   orca_speech.sh <quillora> <transcript>
 set -euo pipefail
@@ -128,6 +129,10 @@ xdotool key Down
 x11_wait_spoken "About."
 xdotool key Return
 x11_wait_spoken "notification Hi, I'm Brennik Ostra from the Netherlands."
+# The greeting once: not read a second time with the window around it.
+about=$(said | sed -n '/^About\.$/,$p')
+[ "$(grep -cF "Hi, I'm Brennik Ostra" <<<"$about")" = 1 ] ||
+    x11_fail "About's greeting was not said once: $about"
 
 # Start Program, which has the focus again, opens the lesson menu.
 xdotool key Return
@@ -214,8 +219,11 @@ done
 [ "$(lesson_read | wc -l)" -ge 2 ] || x11_fail "Say All did not read the lesson"
 check_chart "by Say All"
 
-# Enter on the example object: nothing can open the page, so the notice.
+# Enter on the example object: nothing can open the page, so the notice,
+# and the lesson is not read again before it.
+readings=$(lesson_read | wc -l)
 xdotool key Return
 x11_wait_spoken "notification Your page is saved as $(realpath "$tmp")/quillora-$(id -u)/homepage1.html. Type this address into your web browser to see it."
+[ "$(lesson_read | wc -l)" = "$readings" ] || x11_fail "the lesson was read again with its notice"
 kill -0 "$x11_program_pid" || x11_fail "the program ended"
 echo "PASS: Orca said the welcome text, About, the lesson menu in flat review, the lesson with its colour chart and the notice"
