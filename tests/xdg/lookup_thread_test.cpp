@@ -55,11 +55,16 @@ struct Gate {
 };
 
 // Waits, bounded, until `done` holds.
+// Asks `done` until it holds, at most for 10 s. It is asked once more only
+// while it has not held: a post that was taken must not be posted again.
 template <typename Done> bool eventually(Done done) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!done() && std::chrono::steady_clock::now() < deadline)
+    bool held = done();
+    while (!held && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(1ms);
-    return done();
+        held = done();
+    }
+    return held;
 }
 
 // With every thread inside a job, a further one waits for a thread while
