@@ -188,6 +188,8 @@ scenario_held_return() {
     d_wait_focused "$form2" Form2
     d_held_into "$form2" "the lesson menu"
     d_key_up Return
+    # For looking at: the lesson menu alone, its first button focused.
+    d_screenshot "$out/held-return.png"
     # Had the held key pressed Command1, the introduction would keep the
     # program running after End.
     d_keys shift+Tab shift+Tab space
