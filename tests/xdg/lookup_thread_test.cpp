@@ -60,7 +60,6 @@ struct Gate {
     }
 };
 
-// Waits, bounded, until `done` holds.
 // Asks `done` until it holds, at most for 10 s. It is asked once more only
 // while it has not held: a post that was taken must not be posted again.
 template <typename Done> bool eventually(Done done) {
