@@ -21,10 +21,10 @@ char32_t cp1252ToCodePoint(unsigned char byte) {
     return byte;
 }
 
-std::u16string cp1252ToUtf16(std::string_view text) {
+std::u16string cp1252ToUtf16(Caption text) {
     std::u16string out;
     out.reserve(text.size());
-    for (char c : text)
+    for (char c : text.bytes())
         out.push_back(static_cast<char16_t>(cp1252ToCodePoint(static_cast<unsigned char>(c))));
     return out;
 }

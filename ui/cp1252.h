@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/caption.h"
+
 #include <string>
-#include <string_view>
 
 namespace quillora::ui {
 
@@ -10,6 +11,6 @@ namespace quillora::ui {
 // ellipsis). Only each platform's one caption conversion (qt::toQString,
 // win32::toWide) uses it.
 char32_t cp1252ToCodePoint(unsigned char byte);
-std::u16string cp1252ToUtf16(std::string_view text);
+std::u16string cp1252ToUtf16(Caption text);
 
 } // namespace quillora::ui

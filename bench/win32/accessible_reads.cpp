@@ -7,6 +7,7 @@
 //   wine quillora_bench_accessible_reads.exe [ROUNDS]
 #include "app/form_table.h"
 #include "forms/forms.h"
+#include "platform/win32/delegating_accessible.h"
 #include "platform/win32/win32_window_system.h"
 #include "tests/win32/table_events.h"
 
@@ -20,13 +21,7 @@
 namespace {
 
 using namespace quillora;
-
-VARIANT childId(LONG id) {
-    VARIANT v{};
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
+using win32::childId;
 
 enum class Read { Name, Role, State };
 

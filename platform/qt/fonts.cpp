@@ -100,7 +100,7 @@ QFont scaledStandIn(int characterHeight, bool bold) {
 } // namespace
 
 QString toQString(ui::Caption text) {
-    const std::u16string wide = ui::cp1252ToUtf16(text.bytes());
+    const std::u16string wide = ui::cp1252ToUtf16(text);
     return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
 }
 

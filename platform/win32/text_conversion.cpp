@@ -6,7 +6,7 @@
 namespace quillora::win32 {
 
 std::wstring toWide(ui::Caption text) {
-    const std::u16string wide = ui::cp1252ToUtf16(text.bytes());
+    const std::u16string wide = ui::cp1252ToUtf16(text);
     return {wide.begin(), wide.end()};
 }
 

@@ -148,12 +148,9 @@ LRESULT FormWindow::message(UINT message, WPARAM wParam, LPARAM lParam) {
         dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_SYSCOLORCHANGE:
-        windowSystem_.coloursMayHaveChanged();
-        break;
     case WM_SETTINGCHANGE:
-        // Of the settings Windows announces (the environment, the work
-        // area, the wallpaper...) only high contrast changes what shows.
-        if (wParam == SPI_SETHIGHCONTRAST)
+        // The colours or high contrast; no other setting changes what shows.
+        if (message == WM_SYSCOLORCHANGE || wParam == SPI_SETHIGHCONTRAST)
             windowSystem_.coloursMayHaveChanged();
         break;
     case WM_COMMAND:

@@ -5,6 +5,7 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <atomic>
@@ -27,8 +28,9 @@ struct HtmlOpener::Request {
     std::shared_ptr<app::PendingActivation> activation;
     // On the user-interface thread only.
     std::function<void(bool)> done;
-    // Runs while the lookup does; the page counts as not opened when it fires.
-    QTimer* lookupTime = nullptr;
+    // The opener's timer that runs while the lookup does; the page counts as
+    // not opened when it fires. 0 once stopped.
+    int lookupTimer = 0;
     // Looking until the lookup thread takes the request on to a start or the
     // lookup time runs out, whichever comes first; the other then does
     // nothing.
@@ -44,11 +46,6 @@ struct HtmlOpener::Request {
             std::exchange(done, nullptr)(opened);
     }
     bool decided() const { return !done; }
-    void stopLookupTime() {
-        if (lookupTime)
-            lookupTime->deleteLater();
-        lookupTime = nullptr;
-    }
 };
 
 // What the lookup thread did with a request.
@@ -165,15 +162,11 @@ void HtmlOpener::open(const std::string& path, std::shared_ptr<app::PendingActiv
     request->activation = std::move(activation);
     request->done = std::move(done);
     // Settings that take this long to read count as no handler; should the
-    // lookup still finish, nothing is started then.
-    request->lookupTime = new QTimer(this);
-    request->lookupTime->setSingleShot(true);
-    connect(request->lookupTime, &QTimer::timeout, this, [request] {
-        request->stopLookupTime();
-        if (request->take(Request::Late))
-            request->decide(false);
-    });
-    request->lookupTime->start(timing_.lookupMs);
+    // lookup still finish, nothing is started then. A timer of the opener's
+    // own, not a timer object for each request.
+    request->lookupTimer = startTimer(timing_.lookupMs);
+    if (request->lookupTimer != 0)
+        lookupTimes_.emplace(request->lookupTimer, request);
     // The thread starts with the first page, not with the program.
     if (!lookups_)
         lookups_ = std::make_unique<LookupThread>(std::chrono::milliseconds(longestJobMs(timing_)));
@@ -234,7 +227,7 @@ HtmlOpener::Launched HtmlOpener::lookUpAndStart(const Finder& finder,
 
 void HtmlOpener::started(const std::shared_ptr<Request>& request, const Launched& launched) {
     // The lookup is over: what the handler does from here on is its own.
-    request->stopLookupTime();
+    stopLookupTime(*request);
     if (!launched.found || !launched.pid) {
         if (launched.found)
             traceNotStarted(launched.id, launched.failure);
@@ -257,6 +250,26 @@ void HtmlOpener::started(const std::shared_ptr<Request>& request, const Launched
     // is the handler's own affair.
     request->decide(true);
     reapWhenEnded(*launched.pid);
+}
+
+void HtmlOpener::stopLookupTime(Request& request) {
+    if (request.lookupTimer == 0)
+        return;
+    killTimer(request.lookupTimer);
+    lookupTimes_.erase(request.lookupTimer);
+    request.lookupTimer = 0;
+}
+
+void HtmlOpener::timerEvent(QTimerEvent* event) {
+    const auto found = lookupTimes_.find(event->timerId());
+    if (found == lookupTimes_.end()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    const std::shared_ptr<Request> request = found->second;
+    stopLookupTime(*request);
+    if (request->take(Request::Late))
+        request->decide(false);
 }
 
 void HtmlOpener::reapWhenEnded(pid_t pid) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace quillora::xdg {
 
@@ -77,12 +78,16 @@ class HtmlOpener : public QObject {
     static Launched lookUpAndStart(const Finder& finder, const EnvironmentSource& environment,
                                    const Timing& timing, Request& request);
     void started(const std::shared_ptr<Request>& request, const Launched& launched);
+    void stopLookupTime(Request& request);
+    void timerEvent(QTimerEvent* event) override;
     void reapWhenEnded(pid_t pid);
 
     Timing timing_;
     Finder finder_;
     EnvironmentSource environment_;
     std::shared_ptr<Receiver> receiver_;
+    // The requests whose lookup time runs, by their timer.
+    std::unordered_map<int, std::shared_ptr<Request>> lookupTimes_;
     std::unique_ptr<LookupThread> lookups_;
 };
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #if defined(_WIN32)
 #ifndef NOMINMAX
@@ -96,11 +97,17 @@ TEST(Cp1252, UndefinedBytesBecomeTheirControlCodePoints) {
 
 // A whole text converts byte by byte, in order, including the bytes above
 // 0x7F and an embedded zero byte.
-TEST(Cp1252, TextConvertsEachByteInPlace) {
-    std::string all;
+constexpr std::array<char, 256> everyByte = [] {
+    std::array<char, 256> bytes{};
     for (int b = 255; b >= 0; --b)
-        all.push_back(static_cast<char>(b));
-    const std::u16string wide = cp1252ToUtf16(all);
+        bytes[static_cast<std::size_t>(255 - b)] = static_cast<char>(b);
+    return bytes;
+}();
+constexpr quillora::ui::Caption everyByteCaption{std::string_view(everyByte.data(), 256)};
+
+TEST(Cp1252, TextConvertsEachByteInPlace) {
+    const std::string_view all = everyByteCaption.bytes();
+    const std::u16string wide = cp1252ToUtf16(everyByteCaption);
     ASSERT_EQ(wide.size(), all.size());
     for (std::size_t i = 0; i < all.size(); ++i)
         EXPECT_EQ(static_cast<char32_t>(wide[i]),

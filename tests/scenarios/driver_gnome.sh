@@ -16,6 +16,16 @@ c_activate() { gn_activate "$1"; }
 c_close() { gn_close "$1"; }
 c_keys() { gn_keys "$@"; }
 c_screenshot() { gn_screenshot "$1"; }
+# The shell's virtual keyboard, which gn_keys makes, holds the key until
+# told to let it go.
+gn_key_state() {
+    gn_keys
+    gn_eval "const C = imports.gi.Clutter, G = imports.gi.GLib;
+        global.quilloraKeyboard.notify_keyval(G.get_monotonic_time(), C.KEY_$1, C.KeyState.$2);" \
+        >/dev/null || x11_fail "the shell took no $2 of $1"
+}
+c_key_down() { gn_key_state "$1" PRESSED; }
+c_key_up() { gn_key_state "$1" RELEASED; }
 c_click() { gn_click "$1" "$2"; }
 # Inside the toolkit's border, at the bottom of the window, as c_placed
 # finds it.
@@ -47,7 +57,7 @@ c_placed() {
 d_setup() {
     wd_setup "$1" "$2"
     px_make_reference "${3:-}"
-    d_scenarios=(title_bar_close browser_front)
+    d_scenarios=(held_return title_bar_close browser_front)
 }
 
 # The window is wider than its client area: the toolkit's frame is there.

@@ -23,6 +23,16 @@ c_views() { kw_views; }
 c_activate() { kw_activate "$1"; }
 c_close() { kw_close "$1"; }
 c_keys() { kw_keys "$@"; }
+# The fake-input client holds the key until its input ends.
+c_key_down() {
+    exec {kd_hold}> >(wl_as_user "$kw_fake_input" hold "${kw_codes[$1]}")
+    kd_holder=$!
+}
+kd_let_go() { ! kill -0 "$kd_holder" 2>/dev/null; }
+c_key_up() {
+    exec {kd_hold}>&-
+    x11_until 100 kd_let_go || x11_fail "the fake-input client did not let $1 go"
+}
 c_screenshot() { kw_screenshot "$1"; }
 c_click() { kw_click "$1" "$2"; }
 # The client area lies at the bottom of the client's part, below the menu
@@ -52,5 +62,5 @@ d_setup() {
     kw_source=$3
     wd_setup "$1" "$2"
     px_make_reference "${4:-}"
-    d_scenarios=(browser_front)
+    d_scenarios=(held_return browser_front)
 }

@@ -23,6 +23,16 @@ c_keys() {
     done
     wl_keys "${args[@]}"
 }
+# wtype holds the key from -P until its input ends, and lets it go at -p.
+c_key_down() {
+    exec {sw_hold}> >(wl_as_user wtype -P "$1" - -p "$1")
+    sw_holder=$!
+}
+sw_let_go() { ! kill -0 "$sw_holder" 2>/dev/null; }
+c_key_up() {
+    exec {sw_hold}>&-
+    x11_until 100 sw_let_go || x11_fail "wtype did not let $1 go"
+}
 c_screenshot() { wl_as_user grim "$1"; }
 c_click() {
     wl_as_user swaymsg seat - cursor set "$1" "$2" >/dev/null &&
@@ -46,4 +56,7 @@ c_placed() {
         x11_fail "$name at $(wd_view "$id" .rect) lies over the lesson menu at $(wd_view "$menu" .rect)"
 }
 
-d_setup() { wd_setup "$@"; }
+d_setup() {
+    wd_setup "$@"
+    d_scenarios=(held_return)
+}

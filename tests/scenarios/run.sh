@@ -176,6 +176,28 @@ scenario_example_page() {
     d_expect_exit "closing the last lesson"
 }
 
+# Where the driver can hold a key down (d_key_down KEY, d_key_up KEY, and
+# d_held_into ID NAME, which waits until the held key has gone on into the
+# window), it lists held_return among its scenarios.
+scenario_held_return() {
+    echo "scenario: holding Return opens the lesson menu only"
+    start
+    d_key_down Return
+    d_wait_gone "$form1"
+    form2=$(d_window "$title_main" "$form1")
+    d_wait_focused "$form2" Form2
+    d_held_into "$form2" "the lesson menu"
+    d_key_up Return
+    # For looking at: the lesson menu alone, its first button focused.
+    d_screenshot "$out/held-return.png"
+    # Had the held key pressed Command1, the introduction would keep the
+    # program running after End.
+    d_keys shift+Tab shift+Tab space
+    [ "$(d_count Introduction)" = 0 ] || x11_fail "a held Return opened a lesson"
+    d_expect_exit "End after a held Return"
+    [ "$(d_count Introduction)" = 0 ] || x11_fail "a held Return opened a lesson"
+}
+
 scenarios=(windows tab_order menu_about end example_page "${d_scenarios[@]}")
 # QUILLORA_SCENARIOS names some of them, for a run by hand.
 [ -z "${QUILLORA_SCENARIOS:-}" ] || read -ra scenarios <<<"$QUILLORA_SCENARIOS"

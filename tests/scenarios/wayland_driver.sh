@@ -11,6 +11,9 @@
 #                           client's part of rect), bottom to top where
 #                           c_stacked is set
 #   c_activate ID, c_close ID, c_keys KEY..., c_screenshot FILE
+#   c_key_down KEY, c_key_up KEY
+#                           a key held down until let go; where they are
+#                           given, the driver lists held_return
 #   c_click X Y             a click of the left button at a point of the screen
 #   c_client_at ID NAME     where the described window NAME's client area
 #                           lies on the screen, "x y"
@@ -162,6 +165,27 @@ d_click_window() {
 }
 
 d_keys() { c_keys "$@"; }
+d_key_down() { c_key_down "$1"; }
+d_key_up() { c_key_up "$1"; }
+
+# The keyboard came to the window with a key down: the compositor's last
+# wl_keyboard.enter lists one.
+wd_entered_held() {
+    grep -E 'wl_keyboard@[0-9]+\.enter\(' "$x11_work/program.log" | tail -n 1 | grep -qv 'array\[0\]'
+}
+wd_lesson_opened() { [ "$(d_count Introduction)" != 0 ]; }
+# The toolkit repeats a held key itself, after the delay and at the rate
+# the compositor gave (wl_keyboard.repeat_info), and stops when its window
+# loses the keyboard. The key that came down into the window stays down
+# for that delay and ten repeats more, unless a lesson opens before.
+d_held_into() {
+    local rate delay
+    x11_until 300 wd_entered_held || x11_fail "$2 got the keyboard with no key down"
+    read -r rate delay < <(grep -oE 'repeat_info\([0-9]+, [0-9]+\)' "$x11_work/program.log" |
+        tail -n 1 | tr -c '0-9\n' ' ')
+    [ "${rate:-0}" -gt 0 ] || x11_fail "the compositor gave no repeat rate"
+    x11_until $(((delay + 10000 / rate) / 100 + 1)) wd_lesson_opened || true
+}
 d_close() { c_close "$1"; }
 
 wd_gone() { [ -z "$(wd_view "$1" .id)" ]; }

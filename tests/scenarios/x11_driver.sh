@@ -2,8 +2,9 @@
 # What the scenarios' drivers on an X server share (driver_x11.sh for the
 # Qt program, driver_wine.sh for the Windows program under Wine): real keys
 # and clicks through xdotool, the windows, the active one and the stacking
-# as openbox sets them on the root window; and the scenarios that need the
-# X server: a held Return, the close box. Each driver gives the rest:
+# as openbox sets them on the root window; a key held down for the held
+# Return of run.sh, and the scenario that needs the X server: the close
+# box. Each driver gives the rest:
 # d_setup, d_start, d_expect_exit, d_request (the Qt program's drivers
 # through recorded_pages.sh), d_check_token.
 
@@ -98,42 +99,29 @@ xd_click_control() {
     x11_click $((wx + x + w / 2)) $((wy + y + h / 2))
 }
 
-# The presses of a key that reach the window $1 from now on, as another
-# client of the X server sees them; xd_stop_keys ends the watch.
-xd_watch_keys() {
+# A key held down: the X server repeats it after its delay, first on the
+# welcome window, then on the lesson menu that replaced it. Under Wine the
+# repeats come to the program as key-downs with bit 30 set, to the Qt
+# program as a release and a press of one time each.
+d_key_down() { xdotool keydown "$1"; }
+d_key_up() {
+    xdotool keyup "$1"
+    x11_stop_pid "$xd_keys_watch"
+}
+
+# The presses of the held key that reach the window $1, as another client
+# of the X server sees them.
+xd_presses_reach() { [ "$(grep -c '^KeyPress event' "$xd_keys_seen")" -ge "$1" ]; }
+# Every repeat is one more chance for the program to take it for a press.
+xd_repeats_done() { xd_presses_reach 8 || [ "$(d_count Introduction)" != 0 ]; }
+# The key stays down until the lesson menu has had eight repeats, or one of
+# them opened a lesson.
+d_held_into() {
     xd_keys_seen="$x11_work/keys-seen.txt"
     xev -id "$1" -event keyboard >"$xd_keys_seen" 2>&1 &
     xd_keys_watch=$!
     x11_pids+=("$xd_keys_watch")
-}
-xd_presses_reach() { [ "$(grep -c '^KeyPress event' "$xd_keys_seen")" -ge "$1" ]; }
-# Every repeat is one more chance for the program to take it for a press.
-xd_repeats_done() { xd_presses_reach 8 || [ "$(d_count Introduction)" != 0 ]; }
-xd_stop_keys() { x11_stop_pid "$xd_keys_watch"; }
-
-scenario_held_return() {
-    echo "scenario: holding Return opens the lesson menu only"
-    start
-    # The X server repeats a held key after its delay, first on the welcome
-    # window, then on the lesson menu that replaced it: under Wine the
-    # repeats come to the program as key-downs with bit 30 set, to the Qt
-    # program as a release and a press of one time each.
-    xdotool keydown Return
-    d_wait_gone "$form1"
-    form2=$(d_window "$title_main")
-    d_wait_focused "$form2" Form2
-    # The key stays down until the lesson menu has had eight repeats, or
-    # one of them opened a lesson.
-    xd_watch_keys "$form2"
-    x11_until 100 xd_repeats_done || x11_fail "no repeats of a held Return reached the lesson menu"
-    xdotool keyup Return
-    xd_stop_keys
-    # Had a repeat pressed Command1, the introduction would keep the
-    # program running after End.
-    d_keys shift+Tab shift+Tab space
-    [ "$(d_count Introduction)" = 0 ] || x11_fail "a held Return opened a lesson"
-    d_expect_exit "End after a held Return"
-    [ "$(d_count Introduction)" = 0 ] || x11_fail "a held Return opened a lesson"
+    x11_until 100 xd_repeats_done || x11_fail "no repeats of a held key reached $2"
 }
 
 scenario_close_box() {

@@ -4,6 +4,8 @@
 //   fake_input key CODE...          presses and releases each Linux key code;
 //                                   a code after "+" stays down until the
 //                                   next plain code is released (shift+Tab)
+//   fake_input hold CODE            presses the key, and lets it go once its
+//                                   input ends
 //   fake_input click X Y            moves the pointer there, clicks the left button
 // Exits 0 once the compositor has taken every request.
 #include "fake-input-client-protocol.h"
@@ -56,8 +58,11 @@ void typeChord(std::string_view chord) {
 
 int main(int argc, char** argv) {
     const std::string_view what = argc > 1 ? argv[1] : "";
-    if ((what != "key" || argc < 3) && (what != "click" || argc != 4)) {
-        std::fprintf(stderr, "usage: fake_input key CODE... | fake_input click X Y\n");
+    if ((what != "key" || argc < 3) && (what != "hold" || argc != 3) &&
+        (what != "click" || argc != 4)) {
+        std::fprintf(
+            stderr,
+            "usage: fake_input key CODE... | fake_input hold CODE | fake_input click X Y\n");
         return 2;
     }
     wl_display* display = wl_display_connect(nullptr);
@@ -76,6 +81,14 @@ int main(int argc, char** argv) {
     if (what == "key") {
         for (int i = 2; i < argc; ++i)
             typeChord(argv[i]);
+    } else if (what == "hold") {
+        const auto key = static_cast<uint32_t>(std::atoi(argv[2]));
+        org_kde_kwin_fake_input_keyboard_key(fakeInput, key, pressed);
+        if (wl_display_roundtrip(display) < 0)
+            return 1;
+        while (std::getchar() != EOF) {
+        }
+        org_kde_kwin_fake_input_keyboard_key(fakeInput, key, released);
     } else {
         org_kde_kwin_fake_input_pointer_motion_absolute(fakeInput,
                                                         wl_fixed_from_int(std::atoi(argv[2])),

@@ -2,6 +2,7 @@
 // object: each of its buttons, asked about by its child id, answers as the
 // button's own object answers for itself, and an id that names no button is
 // refused.
+#include "platform/win32/delegating_accessible.h"
 #include "tests/win32/open_windows.h"
 
 #include <oleacc.h>
@@ -13,13 +14,7 @@
 namespace {
 
 using namespace quillora;
-
-VARIANT childId(LONG id) {
-    VARIANT v{};
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
+using win32::childId;
 
 IAccessible* accessibleOf(IDispatch* dispatch) {
     IAccessible* object = nullptr;

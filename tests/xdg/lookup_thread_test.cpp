@@ -31,6 +31,7 @@ struct Gate {
     std::mutex mutex;
     std::condition_variable changed;
     int entered = 0;
+    int left = 0;
     bool open = false;
 
     void pass() {
@@ -38,6 +39,7 @@ struct Gate {
         ++entered;
         changed.notify_all();
         changed.wait(lock, [this] { return open; });
+        ++left;
     }
     bool waitEntered(int count) {
         std::unique_lock lock(mutex);
@@ -47,6 +49,10 @@ struct Gate {
         const std::lock_guard lock(mutex);
         return entered;
     }
+    int leftNow() {
+        const std::lock_guard lock(mutex);
+        return left;
+    }
     void release() {
         const std::lock_guard lock(mutex);
         open = true;
@@ -54,12 +60,16 @@ struct Gate {
     }
 };
 
-// Waits, bounded, until `done` holds.
+// Asks `done` until it holds, at most for 10 s. It is asked once more only
+// while it has not held: a post that was taken must not be posted again.
 template <typename Done> bool eventually(Done done) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!done() && std::chrono::steady_clock::now() < deadline)
+    bool held = done();
+    while (!held && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(1ms);
-    return done();
+        held = done();
+    }
+    return held;
 }
 
 // With every thread inside a job, a further one waits for a thread while
@@ -97,49 +107,65 @@ TEST(LookupThreadTest, AJobBeyondTheBusyThreadsWaitsAndBeyondTheStuckOnesIsRefus
 
 // The opener, once its lookups are stuck: each was answered "not opened"
 // when its lookup time was up, and a further request is answered so as
-// well, without a thread of its own; the stuck ones start nothing once
-// their lookups return.
+// well, without a thread of its own. While the stuck ones may still come
+// back it waits for one of them (and is looked up, late, once they do);
+// once they have been stuck for longer than any request takes, it is
+// refused and never looked up.
 TEST(LookupThreadTest, TheOpenerAnswersARequestBeyondTheStuckLookups) {
     int argc = 1;
     char name[] = "xdg_tests";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    auto gate = std::make_shared<Gate>();
-    HtmlOpener::Timing timing;
-    timing.lookupMs = 300;
-    auto opener =
-        std::make_unique<HtmlOpener>(timing, [gate]() -> std::optional<quillora::xdg::HtmlHandler> {
-            gate->pass();
-            return std::nullopt;
-        });
-    std::vector<std::optional<bool>> answers(stuckThreads + 1);
-    int given = 0;
-    const auto open = [&](std::size_t i) {
-        opener->open("/nonexistent/page.html", nullptr, [&, i](bool opened) {
-            answers[i] = opened;
-            ++given;
-        });
-    };
-    for (std::size_t i = 0; i < stuckThreads; ++i)
-        open(i);
-    ASSERT_TRUE(gate->waitEntered(stuckThreads));
-    QElapsedTimer clock;
-    clock.start();
-    while (given < stuckThreads && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(given, stuckThreads);
+    HtmlOpener::Timing waits;
+    waits.lookupMs = 300;
+    // Every step but the lookup itself takes no time: stuck after 50 ms.
+    const HtmlOpener::Timing refuses{0, 0, 50, 0};
+    for (const auto& [timing, lookedUp] :
+         {std::pair{waits, stuckThreads + 1}, std::pair{refuses, stuckThreads}}) {
+        SCOPED_TRACE(timing.lookupMs);
+        auto gate = std::make_shared<Gate>();
+        auto opener = std::make_unique<HtmlOpener>(
+            timing, [gate]() -> std::optional<quillora::xdg::HtmlHandler> {
+                gate->pass();
+                return std::nullopt;
+            });
+        std::vector<std::optional<bool>> answers(stuckThreads + 1);
+        int given = 0;
+        const auto open = [&](std::size_t i) {
+            opener->open("/nonexistent/page.html", nullptr, [&, i](bool opened) {
+                answers[i] = opened;
+                ++given;
+            });
+        };
+        const auto turnUntil = [](auto done, int ms) {
+            QElapsedTimer clock;
+            clock.start();
+            while (!done() && clock.elapsed() < ms)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        };
+        for (std::size_t i = 0; i < stuckThreads; ++i)
+            open(i);
+        ASSERT_TRUE(gate->waitEntered(stuckThreads));
+        turnUntil([&] { return given == stuckThreads; }, 10000);
+        ASSERT_EQ(given, stuckThreads);
+        // Stuck for longer than the refusing timing allows.
+        QElapsedTimer stuck;
+        stuck.start();
+        turnUntil([&] { return stuck.elapsed() > 200; }, 1000);
 
-    open(stuckThreads);
-    EXPECT_FALSE(answers[stuckThreads].has_value()) << "answered inside open";
-    while (given == stuckThreads && clock.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(given, stuckThreads + 1);
-    EXPECT_EQ(gate->enteredNow(), stuckThreads);
-    for (const std::optional<bool>& answer : answers)
-        EXPECT_EQ(answer, std::optional<bool>(false));
+        open(stuckThreads);
+        EXPECT_FALSE(answers[stuckThreads].has_value()) << "answered inside open";
+        turnUntil([&] { return given > stuckThreads; }, 10000);
+        EXPECT_EQ(given, stuckThreads + 1);
+        EXPECT_EQ(gate->enteredNow(), stuckThreads);
+        for (const std::optional<bool>& answer : answers)
+            EXPECT_EQ(answer, std::optional<bool>(false));
 
-    gate->release();
-    opener.reset();
+        gate->release();
+        EXPECT_TRUE(eventually([&] { return gate->leftNow() == lookedUp; }));
+        EXPECT_EQ(gate->enteredNow(), lookedUp);
+        opener.reset();
+    }
 }
 
 } // namespace
