@@ -54,12 +54,26 @@ wd_requests() {
 }
 wd_requests_reach() { [ "$(wd_requests)" -ge "$1" ]; }
 
+# A request that did not come: what the screen showed (a notice at the
+# object, a window in front), whether a recorder was still running, and
+# whether the request came late after all, so that a slow start tells
+# itself apart from a lost request. The test fails either way.
+wd_no_request() {
+    local n=$1 lesson=$2 count running late="never, in a further 30 s"
+    count=$(wd_requests)
+    import -window root "$out/no-request-$n.png"
+    running=$(pgrep -fa 'open_recorder\.exe ' | tr '\n' ';' || true)
+    x11_until 300 wd_requests_reach "$n" && late="late, within a further 30 s"
+    x11_fail "$lesson: no open request $n in 10 s ($count so far); it came $late;" \
+        "recorders running then: ${running:-none}; the screen then: $out/no-request-$n.png"
+}
+
 # Waits for the open request number $1 (counted from 1): it names the
 # lesson's page in the temporary folder, and the file handed over held the
 # page byte for byte.
 d_request() {
     local n=$1 lesson=$2 file=homepage.html path
-    x11_until 100 wd_requests_reach "$n" || x11_fail "$lesson: no open request $n"
+    x11_until 100 wd_requests_reach "$n" || wd_no_request "$n" "$lesson"
     path=$(sed -n "${n}p" "$wd_record/requests.txt" | tr -d '\r')
     [ "$lesson" = starting ] && file=homepage1.html
     [[ "$path" == *"\\Temp\\$file" ]] || x11_fail "$lesson: opened '$path', not the temporary $file"
