@@ -93,6 +93,29 @@ bool writeAll(HANDLE h, std::string_view bytes) {
     return true;
 }
 
+// A reader that still has the file open, as a browser showing the page of
+// an earlier double-click may, keeps its name from being replaced unless it
+// shares deletion, which the C library's readers do not; they share writing,
+// so the page is written over the file in place. Only a plain file with a
+// single name is written so: FILE_FLAG_OPEN_REPARSE_POINT keeps the open
+// from following a link, and a hard link's other name keeps its contents.
+bool overwrite(const std::wstring& target, std::string_view bytes) {
+    HANDLE h = CreateFileW(
+        target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    bool done =
+        GetFileInformationByHandle(h, &info) &&
+        !(info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) &&
+        info.nNumberOfLinks == 1 && writeAll(h, bytes) && SetEndOfFile(h);
+    done = CloseHandle(h) != 0 && done;
+    return done;
+}
+
+bool inUse(DWORD error) { return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION; }
+
 // The page in one root: the target's path, or why not (in `why`).
 bool writeInto(const std::wstring& folder, const ui::ExamplePage& page, std::wstring& target,
                PageWriteFailure& why) {
@@ -118,14 +141,19 @@ bool writeInto(const std::wstring& folder, const ui::ExamplePage& page, std::wst
     done = CloseHandle(h) != 0 && done;
     // Replacing a name swaps what the name points at; a link planted at the
     // final name is replaced itself, never followed.
-    if (done && !MoveFileExW(temporary.c_str(), target.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = GetLastError();
-        done = false;
+    bool moved = false;
+    if (done) {
+        moved = MoveFileExW(temporary.c_str(), target.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        if (!moved) {
+            error = GetLastError();
+            done = inUse(error) && overwrite(target, page.document);
+        }
     }
+    if (!moved)
+        DeleteFileW(temporary.c_str());
     if (done)
         return true;
-    DeleteFileW(temporary.c_str());
     const DWORD there = GetFileAttributesW(target.c_str());
     why = there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_DIRECTORY)
               ? PageWriteFailure::FolderInTheWay

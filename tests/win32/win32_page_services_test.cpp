@@ -121,6 +121,23 @@ TEST_F(PageServicesTest, WritesThePageExactlyAndReplacesAnEarlierFile) {
     }
 }
 
+// A browser that still reads the page of the last double-click holds the
+// file open, sharing reading and writing but not deletion, as std::ifstream
+// and the C library's fopen do: its name cannot be replaced then, yet the
+// next double-click writes the page all the same.
+TEST_F(PageServicesTest, APageStillOpenInTheBrowserIsWrittenAgain) {
+    const std::wstring target = folder_ + L"homepage.html";
+    writeAll(target, std::string(4096, 'x'));
+    std::ifstream reader(target.c_str(), std::ios::binary);
+    ASSERT_TRUE(reader.is_open());
+    const auto path = services_.writePage(page);
+    ASSERT_TRUE(path) << "failure " << static_cast<int>(path.failure());
+    EXPECT_EQ(win32::toWide(path.path()), target);
+    reader.close();
+    EXPECT_EQ(readAll(target), page.document);
+    EXPECT_EQ(namesIn(folder_), std::vector<std::wstring>{L"homepage.html"});
+}
+
 // The roots a user's settings may give, each as a folder of the test's own.
 enum class Root { Fine, Missing, ReadOnly, TooLong, FolderInTheWay };
 
