@@ -14,6 +14,8 @@
 #include <system_error>
 #include <thread>
 
+#include <pthread.h>
+
 namespace quillora::xdg {
 
 namespace {
@@ -228,6 +230,7 @@ void startConnecting(LaunchBus& bus) {
     bus.connecting = true;
     try {
         std::thread([&bus] {
+            ::pthread_setname_np(::pthread_self(), "quillora-bus");
             GDBusConnection* connection =
                 gio()->g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
             const std::lock_guard lock(bus.mutex);

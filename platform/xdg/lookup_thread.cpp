@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include <pthread.h>
+
 namespace quillora::xdg {
 
 LookupThread::LookupThread(std::chrono::milliseconds stuckAfter, int mostThreads)
@@ -60,6 +62,8 @@ void LookupThread::runJob(Queue& queue, std::unique_lock<std::mutex>& lock) {
 }
 
 void LookupThread::run(const std::shared_ptr<Queue>& queue) {
+    // Named, so that a debugger, top and the tests can tell it apart.
+    ::pthread_setname_np(::pthread_self(), "quillora-lookup");
     std::unique_lock lock(queue->mutex);
     for (;;) {
         queue->wake.wait(lock, [&] { return queue->stopping || !queue->jobs.empty(); });

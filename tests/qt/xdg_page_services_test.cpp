@@ -18,6 +18,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -60,6 +61,19 @@ bool isUriOf(const std::string& uri, const std::string& path) {
 }
 
 // A token the test gives, which records how it was waited for.
+// The threads of this process whose name begins with `prefix`: all of them
+// for an empty one.
+int threadsNamed(const std::string& prefix) {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (prefix.empty() || (std::getline(comm, name) && name.rfind(prefix, 0) == 0))
+            ++count;
+    }
+    return count;
+}
+
 class GivenActivation : public quillora::app::PendingActivation {
   public:
     explicit GivenActivation(std::optional<ActivationToken> token,
@@ -298,20 +312,19 @@ class XdgPageServicesTest : public QObject {
 
     // The page services start no thread until a page is asked for: the
     // lookup thread comes with the first page (GIO's own threads with it),
-    // and no further one with the next.
+    // and no further one with the next. Earlier cases' threads of ours,
+    // which end on their own once their lookups return, are waited out
+    // first, so that only this case's are counted.
     void theLookupThreadComesWithTheFirstPage() {
-        const auto threads = [] {
-            return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                                 std::filesystem::directory_iterator());
-        };
-        const auto before = threads();
+        const auto lookupThreads = [] { return threadsNamed("quillora-lookup"); };
+        QTRY_COMPARE_WITH_TIMEOUT(threadsNamed("quillora-"), 0, 20000);
+        const auto before = threadsNamed({});
         XdgPageServices pages;
-        QCOMPARE(threads(), before);
+        QCOMPARE(threadsNamed({}), before);
         QCOMPARE(openAndWait(pages), std::optional<bool>(true));
-        const auto afterFirst = threads();
-        QVERIFY(afterFirst > before);
+        QCOMPARE(lookupThreads(), 1);
         QCOMPARE(openAndWait(pages), std::optional<bool>(true));
-        QCOMPARE(threads(), afterFirst);
+        QCOMPARE(lookupThreads(), 1);
     }
 
     // The time a lookup may take ends with the lookup: a handler still
