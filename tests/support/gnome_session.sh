@@ -84,7 +84,7 @@ gn_shell_pid=
 gn_report_gone() {
     [ -n "$gn_shell_pid" ] && ! kill -0 "$gn_shell_pid" 2>/dev/null || return 0
     local status=unknown
-    [ "$BASHPID" != $$ ] || { wait "$gn_shell_pid" 2>/dev/null; status=$?; }
+    [ "$BASHPID" != $$ ] || { wait "$gn_shell_pid" 2>/dev/null && status=0 || status=$?; }
     echo "GNOME Shell is gone (exit status $status); the end of its log:"
     tail -n 40 "$x11_work/shell.log"
 }
