@@ -22,7 +22,7 @@ std::string controlName(const ui::WindowDescription& w, std::size_t i) {
     const ui::ControlDescription& c = w.controls[i];
     std::string name(c.name);
     if (c.index)
-        name += "(" + std::to_string(*c.index) + ")";
+        name.append("(").append(std::to_string(*c.index)).append(")");
     return name;
 }
 

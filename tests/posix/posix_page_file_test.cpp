@@ -264,7 +264,8 @@ TEST(DesktopTemporaryFolder, TakesAnAbsoluteTmpdirThenTmp) {
 TEST_F(PageFileTest, SkipsARootTooLongForAPathAHandlerCanOpen) {
     std::string deep = root_.path();
     while (deep.size() < PATH_MAX - 20) {
-        deep += "/" + std::string(std::min<std::size_t>(200, PATH_MAX - 20 - deep.size()), 'd');
+        const std::size_t segment = std::min<std::size_t>(200, PATH_MAX - 20 - deep.size());
+        deep.append("/").append(segment, 'd');
         ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0) << std::strerror(errno);
     }
     const std::string spare = root_.path() + "/spare";

@@ -31,10 +31,28 @@ x11_stop_pid() {
     wait "$pid" 2>/dev/null || true
 }
 
+# The end of the program's output, on standard error: its work folder goes
+# with the run, and a program that failed or aborted says why there. The
+# Wayland protocol log's lines (WAYLAND_DEBUG) are left out; they are most
+# of it. With the program ended, how it ended.
+x11_show_program_log() {
+    local log="$x11_work/program.log" status=0
+    [ -n "${x11_program_pid:-}" ] && [ -e "$log" ] || return 0
+    echo "--- the program's output, the last 60 lines that are not protocol messages:" >&2
+    grep -avE '^\[ *[0-9]+\.[0-9]{3}\] ' "$log" | tail -n 60 >&2 || true
+    if ! kill -0 "$x11_program_pid" 2>/dev/null; then
+        wait "$x11_program_pid" 2>/dev/null || status=$?
+        # 127: reaped before, by a wait of the test's own.
+        [ "$status" = 127 ] || echo "--- the program ended with status $status" >&2
+    fi
+    echo "---" >&2
+}
+
 # Ends the processes this script started, newest first, then removes the
-# work folder.
+# work folder; on a failure, shows the program's output first.
 x11_cleanup() {
-    local i hook
+    local status=$? i hook
+    [ "$status" = 0 ] || x11_show_program_log
     for hook in "${x11_exit_hooks[@]}"; do
         ("$hook") || true
     done
@@ -202,7 +220,7 @@ x11_single_window() {
             return 0
         fi
         kill -0 "$x11_program_pid" 2>/dev/null ||
-            x11_fail "the program ended early: $(grep -av '^\[' "$x11_work/program.log" | tail -20)"
+            x11_fail "the program ended early (its output follows)"
         sleep 0.1
     done
     x11_fail "no single window: $x11_wanted"
