@@ -68,6 +68,7 @@ gn_start() {
     XDG_DATA_DIRS="$x11_work/gnome-data:/usr/local/share:/usr/share" \
         "${wl_user[@]}" gnome-shell --headless --wayland --no-x11 --virtual-monitor 1280x1024 \
         --wayland-display "$WAYLAND_DISPLAY" --mode quillora-test >"$x11_work/shell.log" 2>&1 &
+    gn_shell_pid=$!
     x11_pids+=($!)
     wl_wait_compositor "GNOME Shell" $! "$x11_work/shell.log" "answer in unsafe mode" gn_unsafe
     # A headless shell has no keyboard and no pointer until they are made;
@@ -76,6 +77,22 @@ gn_start() {
     gn_pointer_at 0 0
 }
 gn_unsafe() { [ "$(gn_eval "global.context.unsafe_mode" 2>/dev/null)" = true ]; }
+
+# A failure once the shell has gone says how it went: its exit status where
+# this shell can still reap it, and the end of what it wrote.
+gn_shell_pid=
+gn_report_gone() {
+    [ -n "$gn_shell_pid" ] && ! kill -0 "$gn_shell_pid" 2>/dev/null || return 0
+    local status=unknown
+    [ "$BASHPID" != $$ ] || { wait "$gn_shell_pid" 2>/dev/null && status=0 || status=$?; }
+    echo "GNOME Shell is gone (exit status $status); the end of its log:"
+    tail -n 40 "$x11_work/shell.log"
+}
+eval "gn_fail_plain() $(declare -f x11_fail | tail -n +2)"
+x11_fail() {
+    gn_report_gone >&2
+    gn_fail_plain "$@"
+}
 
 gn_has_name() {
     wl_as_user dbus-send "$1" --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
