@@ -1,5 +1,6 @@
 #include "platform/xdg/lookup_thread.h"
 
+#include <system_error>
 #include <thread>
 
 #include <pthread.h>
@@ -9,6 +10,8 @@ namespace quillora::xdg {
 LookupThread::LookupThread(std::chrono::milliseconds stuckAfter, int mostThreads)
     : stuckAfter_(stuckAfter), mostThreads_(mostThreads), queue_(std::make_shared<Queue>()) {
     const std::lock_guard lock(queue_->mutex);
+    // One thread ready for the first job; without one, the first post tries
+    // again.
     startThread();
 }
 
@@ -21,11 +24,18 @@ LookupThread::~LookupThread() {
     queue_->left.wait(lock, [this] { return queue_->idle == 0; });
 }
 
-// Called with the queue's mutex held.
-void LookupThread::startThread() {
+// Called with the queue's mutex held, so the new thread waits for the
+// counts to be right before it looks at them. False when the system gives
+// no thread (too many of this user's, or no memory for a stack).
+bool LookupThread::startThread() {
+    try {
+        std::thread([queue = queue_] { run(queue); }).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
     ++queue_->threads;
     ++queue_->idle;
-    std::thread([queue = queue_] { run(queue); }).detach();
+    return true;
 }
 
 // Called with the queue's mutex held, when no thread waits: whether even the
@@ -42,8 +52,11 @@ bool LookupThread::post(std::function<void()> job) {
     if (needsThread && !mayStart && allStuck())
         return false;
     queue_->jobs.push_back(std::move(job));
-    if (needsThread && mayStart)
-        startThread();
+    if (needsThread && mayStart && !startThread() && queue_->threads == 0) {
+        // No thread to run it, now or later.
+        queue_->jobs.pop_back();
+        return false;
+    }
     queue_->wake.notify_one();
     return true;
 }

@@ -33,7 +33,8 @@ class LookupThread {
     ~LookupThread();
 
     // Queues the job; false, with the job dropped unrun, when every thread
-    // is stuck inside a job and no other may be started.
+    // is stuck inside a job and no other may be started, or when there is
+    // no thread at all and the system gives none.
     bool post(std::function<void()> job);
 
   private:
@@ -50,7 +51,7 @@ class LookupThread {
     };
     static void run(const std::shared_ptr<Queue>& queue);
     static void runJob(Queue& queue, std::unique_lock<std::mutex>& lock);
-    void startThread();
+    bool startThread();
     bool allStuck() const;
 
     const std::chrono::milliseconds stuckAfter_;

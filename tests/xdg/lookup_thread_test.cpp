@@ -12,11 +12,17 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -103,6 +109,47 @@ TEST(LookupThreadTest, AJobBeyondTheBusyThreadsWaitsAndBeyondTheStuckOnesIsRefus
         EXPECT_TRUE(eventually([&] { return ranLater.load(); }));
         EXPECT_EQ(ranFurther, !refused);
     }
+}
+
+// In the process this test starts again with no thread to be had (as a
+// user at the limit of their processes): the job is refused, not thrown at
+// the caller, which would end the program. Exits 0 when refused, 1 when
+// taken, 5 when the limit does not hold here.
+[[noreturn]] void postWithoutThreads() {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+        std::_Exit(5);
+    const rlimit none{0, 0};
+    if (::setrlimit(RLIMIT_NPROC, &none) != 0)
+        std::_Exit(5);
+    try {
+        std::thread([] {}).join();
+        std::_Exit(5);
+    } catch (const std::system_error&) {
+    }
+    LookupThread threads(10min);
+    std::_Exit(threads.post([] {}) ? 1 : 0);
+}
+
+TEST(LookupThreadTest, WithoutAThreadToBeHadAJobIsRefused) {
+    if (std::getenv("QUILLORA_NO_THREADS") != nullptr)
+        postWithoutThreads();
+    char self[] = "/proc/self/exe";
+    char filter[] = "--gtest_filter=LookupThreadTest.WithoutAThreadToBeHadAJobIsRefused";
+    char* const argv[] = {self, filter, nullptr};
+    char marker[] = "QUILLORA_NO_THREADS=1";
+    char* const envp[] = {marker, nullptr};
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::execve(self, argv, envp);
+        std::_Exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the process ended by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == 5)
+        GTEST_SKIP() << "threads are not limited for this user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the job was taken with no thread to run it";
 }
 
 // The opener, once its lookups are stuck: each was answered "not opened"
