@@ -28,9 +28,9 @@ LONG accessibleRole(ui::AccessibleRole role) {
 }
 
 // The window's items in reading order, where they are now in its client
-// area, scrolled to `at`; `windows` are the controls' child windows.
+// area, scrolled to `at`, with the child windows of `form`'s controls.
 std::vector<AccessibleChild> readingOrder(const ui::LiveWindow& live, int dpi, POINT at,
-                                          const std::vector<HWND>& windows) {
+                                          const FormWindow& form) {
     std::vector<AccessibleChild> out;
     std::vector<std::size_t> groupAt; // by core item: its place in out
     for (const ui::AccessibleItem& item : ui::accessibleItems(live, dpi)) {
@@ -41,7 +41,7 @@ std::vector<AccessibleChild> readingOrder(const ui::LiveWindow& live, int dpi, P
         c.description = toWide(item.description) + toWide(item.notice);
         c.box = RECT{item.box.x - at.x, item.box.y - at.y, item.box.right() - at.x,
                      item.box.bottom() - at.y};
-        c.window = item.control < windows.size() ? windows[item.control] : nullptr;
+        c.window = form.control(item.control);
         // The core lists a grouping before the items it holds.
         if (item.group)
             out[groupAt[*item.group]].members.push_back(std::move(c));
@@ -119,8 +119,7 @@ const std::vector<AccessibleChild>& FormWindow::accessibleChildren() const {
     const POINT at = scroll_.at();
     const ChildrenKey key{live_ ? live_->revision() : 0, dpi_, at.x, at.y};
     if (childrenMadeFor_ != key) {
-        children_ =
-            live_ ? readingOrder(*live_, dpi_, at, controls_) : std::vector<AccessibleChild>{};
+        children_ = live_ ? readingOrder(*live_, dpi_, at, *this) : std::vector<AccessibleChild>{};
         childrenMadeFor_ = key;
     }
     return children_;

@@ -99,19 +99,30 @@ bool writeAll(HANDLE h, std::string_view bytes) {
 // so the page is written over the file in place. Only a plain file with a
 // single name is written so: FILE_FLAG_OPEN_REPARSE_POINT keeps the open
 // from following a link, and a hard link's other name keeps its contents.
-bool overwrite(const std::wstring& target, std::string_view bytes) {
+// The file takes the page's length before any of its bytes change, so a
+// full disk fails then and leaves the earlier page whole. Returns the error,
+// or ERROR_SUCCESS.
+DWORD overwrite(const std::wstring& target, std::string_view bytes) {
     HANDLE h = CreateFileW(
         target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return false;
+        return GetLastError();
     BY_HANDLE_FILE_INFORMATION info{};
-    bool done =
-        GetFileInformationByHandle(h, &info) &&
-        !(info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) &&
-        info.nNumberOfLinks == 1 && writeAll(h, bytes) && SetEndOfFile(h);
-    done = CloseHandle(h) != 0 && done;
-    return done;
+    LARGE_INTEGER size{};
+    size.QuadPart = static_cast<LONGLONG>(bytes.size());
+    DWORD error = ERROR_SUCCESS;
+    if (!GetFileInformationByHandle(h, &info))
+        error = GetLastError();
+    else if ((info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
+             info.nNumberOfLinks != 1)
+        error = ERROR_ACCESS_DENIED;
+    else if (!SetFilePointerEx(h, size, nullptr, FILE_BEGIN) || !SetEndOfFile(h) ||
+             !SetFilePointerEx(h, LARGE_INTEGER{}, nullptr, FILE_BEGIN) || !writeAll(h, bytes))
+        error = GetLastError();
+    if (!CloseHandle(h) && error == ERROR_SUCCESS)
+        error = GetLastError();
+    return error;
 }
 
 bool inUse(DWORD error) { return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION; }
@@ -145,13 +156,17 @@ bool writeInto(const std::wstring& folder, const ui::ExamplePage& page, std::wst
     if (done) {
         moved = MoveFileExW(temporary.c_str(), target.c_str(),
                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        if (!moved) {
+        if (!moved)
             error = GetLastError();
-            done = inUse(error) && overwrite(target, page.document);
-        }
     }
     if (!moved)
         DeleteFileW(temporary.c_str());
+    // Written over in place once the temporary copy's room is free again.
+    if (done && !moved) {
+        if (inUse(error))
+            error = overwrite(target, page.document);
+        done = error == ERROR_SUCCESS;
+    }
     if (done)
         return true;
     const DWORD there = GetFileAttributesW(target.c_str());

@@ -45,7 +45,6 @@ struct HtmlOpener::Request {
         if (done)
             std::exchange(done, nullptr)(opened);
     }
-    bool decided() const { return !done; }
 };
 
 // What the lookup thread did with a request.

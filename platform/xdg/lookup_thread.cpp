@@ -33,7 +33,6 @@ bool LookupThread::startThread() {
     } catch (const std::system_error&) {
         return false;
     }
-    ++queue_->threads;
     ++queue_->idle;
     return true;
 }
@@ -48,11 +47,13 @@ bool LookupThread::post(std::function<void()> job) {
     const std::lock_guard lock(queue_->mutex);
     // Every thread would be inside a job, which may never end.
     const bool needsThread = queue_->idle <= static_cast<int>(queue_->jobs.size());
-    const bool mayStart = queue_->threads < mostThreads_;
+    // Each thread is waiting or inside a job whenever the mutex is free.
+    const int threads = queue_->idle + static_cast<int>(queue_->busySince.size());
+    const bool mayStart = threads < mostThreads_;
     if (needsThread && !mayStart && allStuck())
         return false;
     queue_->jobs.push_back(std::move(job));
-    if (needsThread && mayStart && !startThread() && queue_->threads == 0) {
+    if (needsThread && mayStart && !startThread() && threads == 0) {
         // No thread to run it, now or later.
         queue_->jobs.pop_back();
         return false;
@@ -86,13 +87,11 @@ void LookupThread::run(const std::shared_ptr<Queue>& queue) {
         runJob(*queue, lock);
         if (queue->idle > 0 && queue->jobs.empty()) {
             // Another thread waits already; this one is not needed.
-            --queue->threads;
             return;
         }
         ++queue->idle;
     }
     --queue->idle;
-    --queue->threads;
     queue->left.notify_all();
 }
 

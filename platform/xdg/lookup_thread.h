@@ -45,7 +45,6 @@ class LookupThread {
         std::condition_variable left;
         std::deque<std::function<void()>> jobs;
         std::multiset<Clock::time_point> busySince; // one for each job being run
-        int threads = 0;                            // alive, waiting or inside a job
         int idle = 0;                               // threads waiting for a job
         bool stopping = false;
     };
